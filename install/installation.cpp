@@ -1,0 +1,99 @@
+#include "installation.h"
+
+#include "codepage.h"
+#include "paths.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace vorlix {
+
+std::string InstallDir;
+
+bool FindInstallDir(TRegistry& registry, std::string& installDir) {
+  if (!registry.OpenKey(GameKey)) return false;
+  struct TCloser {
+    TRegistry& r;
+    ~TCloser() { r.CloseKey(); }
+  } closer{registry};
+  installDir = registry.ReadString(InstallDirValue);
+  return true;
+}
+
+bool FindInstallDir(const std::optional<std::string>& givenDir) {
+  if (givenDir) {
+    auto dir = Utf8ToCp1252(*givenDir);
+    if (!dir) throw std::runtime_error("Der Ordner \"" + *givenDir + "\" lässt sich nicht in Windows-1252 darstellen");
+    InstallDir = *dir;
+    return true;
+  }
+  auto registry = SystemRegistry(WinePrefix());
+  return FindInstallDir(*registry, InstallDir);
+}
+
+std::string LanguageCodeOf(const std::string& fileName) {
+  std::string code = fileName.size() > 3 ? fileName.substr(fileName.size() - 3) : fileName;
+  for (char& c : code)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return code;
+}
+
+bool IsSafeLanguageCode(const std::string& code) {
+  return code.find_first_of(std::string("\\/:\0", 4)) == std::string::npos;
+}
+
+namespace {
+
+void AddCode(std::vector<std::string>& codes, const std::string& name) {
+  std::string code = LanguageCodeOf(name);
+  if (code != "DBG" && code != "NUM") codes.push_back(std::move(code));
+}
+
+}  // namespace
+
+std::vector<std::string> ListLanguages(const std::string& installDir) {
+  std::vector<std::string> codes;
+#ifdef _WIN32
+  WIN32_FIND_DATAA data;
+  HANDLE h = FindFirstFileExA(ListingPattern(installDir).c_str(), FindExInfoStandard, &data,
+                              FindExSearchNameMatch, nullptr, 0);
+  if (h == INVALID_HANDLE_VALUE) return codes;
+  do AddCode(codes, data.cFileName);
+  while (FindNextFileA(h, &data));
+  FindClose(h);
+#else
+  namespace fs = std::filesystem;
+  std::vector<std::string> names;
+  std::error_code ec;
+  const std::string folder = ToNativePath(TextFolderPath(installDir));
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    // Names are UTF-8 here and Windows-1252 in the program.
+    const std::string native = it->path().filename().string();
+    auto name = Utf8ToCp1252(native);
+    std::string n = name ? *name : native;
+    std::string head = n.substr(0, 5);
+    for (char& c : head)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (head == "text.") names.push_back(std::move(n));
+  }
+  // Windows lists a folder in case-blind name order; this file system has no order.
+  const auto upper = [](std::string s) {
+    for (char& c : s)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+  };
+  std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+    const std::string ua = upper(a), ub = upper(b);
+    return ua != ub ? ua < ub : a < b;
+  });
+  for (const auto& n : names) AddCode(codes, n);
+#endif
+  return codes;
+}
+
+}  // namespace vorlix

@@ -1,0 +1,40 @@
+#pragma once
+// Finding the game and listing its languages.
+
+#include "registry.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlix {
+
+inline constexpr char GameKey[] = "SOFTWARE\\EA Games\\Need For Speed Hot Pursuit 2";
+inline constexpr char InstallDirValue[] = "Install Dir";
+inline constexpr char GameNotFoundText[] =
+    "NFS: Hot Pursuit 2 konnte auf Deinem System nicht gefunden werden!";
+
+// The game's installation folder exactly as the registry holds it (Windows-1252).
+extern std::string InstallDir;
+
+// Reads the folder from the registry into installDir. False when the game's
+// key cannot be opened; raises EDataTypeError for a value that is not text.
+bool FindInstallDir(TRegistry& registry, std::string& installDir);
+
+// The program's start: a folder given by the user (UTF-8, as the command
+// line gives it) comes before the registry. Sets InstallDir.
+bool FindInstallDir(const std::optional<std::string>& givenDir);
+
+// The code a file name in the Text folder gives: its last three characters,
+// a-z upper-cased.
+std::string LanguageCodeOf(const std::string& fileName);
+
+// The language codes of the Text folder, in the order a Windows listing gives:
+// every entry named "text.*" without regard to case, DBG and NUM left out,
+// neither sorted by code nor made unique.
+std::vector<std::string> ListLanguages(const std::string& installDir);
+
+// True when a code can stand in a file name without leaving the Text folder.
+bool IsSafeLanguageCode(const std::string& code);
+
+}  // namespace vorlix

@@ -1,0 +1,28 @@
+#!/bin/sh
+# Installs the Debian 12 packages Vorlix needs to build, run and test.
+# Only what is missing is installed; run as root or with sudo available.
+set -eu
+
+PACKAGES="
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-translations-l10n fonts-wine fontconfig
+  libcli11-dev libcsv-dev libgettextpo-dev
+  googletest libgtest-dev libbenchmark-dev
+  xvfb xdotool imagemagick
+  g++-mingw-w64-x86-64
+  clang libclang-rt-14-dev
+  appstream pandoc dpkg-dev file
+"
+
+missing=""
+for p in $PACKAGES; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+
+[ -z "$missing" ] && exit 0
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+echo "Installiere:$missing"
+$SUDO apt-get update
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends $missing

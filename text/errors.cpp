@@ -1,0 +1,53 @@
+#include "errors.h"
+
+#include <cstdio>
+
+namespace vorlix {
+
+std::string ErrorText(const TErrorFacts& f) {
+  switch (f.Kind) {
+    case TErrorKind::NotFound: return "Datei nicht gefunden";
+    case TErrorKind::PathNotFound: return "Ungültiger Dateiname";
+    case TErrorKind::TooManyOpenFiles: return "Zu viele geöffnete Dateien";
+    case TErrorKind::AccessDenied: return "Dateizugriff verweigert";
+    case TErrorKind::ReadPastEnd: return "Versuch hinter dem Dateiende zu lesen";
+    case TErrorKind::DiskFull: return "Zu wenig Speicherplatz";
+    case TErrorKind::TooManyEntries:
+      return "Die Datei enthält mehr als 4096 Einträge und kann nicht geladen werden";
+    case TErrorKind::CountMismatch:
+      return "Die Sprachdatei enthält " + std::to_string(f.Count) +
+             " Einträge, die Schlüsseldatei aber " + std::to_string(f.Expected);
+    case TErrorKind::IoError: break;
+  }
+  return "E/A-Fehler " + std::to_string(f.Code);
+}
+
+static std::string Describe(const TErrorFacts& f) {
+  std::string text = ErrorText(f);
+  if (!f.Path.empty()) text += ": " + f.Path;
+  return text;
+}
+
+EFileError::EFileError(TErrorFacts facts) : std::runtime_error(Describe(facts)), facts_(std::move(facts)) {}
+
+void ThrowFileError(TErrorKind kind, const std::string& path, int code) {
+  TErrorFacts f;
+  f.Kind = kind;
+  f.Path = path;
+  f.Code = code;
+  throw EFileError(std::move(f));
+}
+
+std::string ErrorPlace(const TErrorFacts& f) {
+  std::string place;
+  if (f.Entry >= 0) place = "Eintrag " + std::to_string(f.Entry);
+  if (f.Offset >= 0) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "Byte 0x%llx", static_cast<unsigned long long>(f.Offset));
+    if (!place.empty()) place += ", ";
+    place += buf;
+  }
+  return place;
+}
+
+}  // namespace vorlix

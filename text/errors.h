@@ -1,0 +1,53 @@
+#pragma once
+// Errors of the text files. They carry facts (kind, file, entry, offset);
+// the German text is derived from the kind in ErrorText() alone.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace vorlix {
+
+enum class TErrorKind {
+  NotFound,          // the file itself is missing
+  PathNotFound,      // a folder on the way is missing
+  TooManyOpenFiles,
+  AccessDenied,      // refused, read-only, read-only file system
+  ReadPastEnd,       // fewer bytes than asked for, or an offset outside the file
+  DiskFull,          // fewer bytes written than asked for
+  TooManyEntries,    // an offset table longer than the table's capacity
+  CountMismatch,     // language file and keys file differ in their entry count
+  IoError,           // any other system error, with its number
+};
+
+struct TErrorFacts {
+  TErrorKind Kind = TErrorKind::IoError;
+  int Code = 0;            // system error number for IoError
+  std::string Path;        // the file concerned, as the program named it
+  int Entry = -1;          // entry index, where one is concerned
+  std::int64_t Offset = -1;  // byte position, where one is concerned
+  int Count = 0;           // CountMismatch: entries in the language file
+  int Expected = 0;        // CountMismatch: entries in the keys file
+};
+
+// The German text for a kind, without the file name, e.g. "Datei nicht gefunden".
+std::string ErrorText(const TErrorFacts& facts);
+
+class EFileError : public std::runtime_error {
+public:
+  explicit EFileError(TErrorFacts facts);
+  const TErrorFacts& Facts() const noexcept { return facts_; }
+  TErrorKind Kind() const noexcept { return facts_.Kind; }
+  const std::string& Path() const noexcept { return facts_.Path; }
+
+private:
+  TErrorFacts facts_;
+};
+
+[[noreturn]] void ThrowFileError(TErrorKind kind, const std::string& path, int code = 0);
+
+// Where an offset or string went wrong, for messages of the command-line tool:
+// "Eintrag 5, Byte 0x1a4". Empty when the error has no position.
+std::string ErrorPlace(const TErrorFacts& facts);
+
+}  // namespace vorlix

@@ -1,0 +1,262 @@
+#include "fileio.h"
+
+#include "errors.h"
+
+#include <filesystem>
+#include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace vorlix {
+
+namespace {
+
+#ifdef _WIN32
+
+[[noreturn]] void ThrowSystem(DWORD code, const std::string& path) {
+  switch (code) {
+    case ERROR_FILE_NOT_FOUND: ThrowFileError(TErrorKind::NotFound, path);
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME: ThrowFileError(TErrorKind::PathNotFound, path);
+    case ERROR_TOO_MANY_OPEN_FILES: ThrowFileError(TErrorKind::TooManyOpenFiles, path);
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_WRITE_PROTECT: ThrowFileError(TErrorKind::AccessDenied, path);
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: ThrowFileError(TErrorKind::DiskFull, path);
+    default: ThrowFileError(TErrorKind::IoError, path, static_cast<int>(code));
+  }
+}
+
+class TWinFile final : public TFile {
+public:
+  TWinFile(HANDLE h, std::string path) : h_(h), path_(std::move(path)) {}
+  ~TWinFile() override {
+    if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
+  }
+  std::int64_t Size() override {
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(h_, &size)) ThrowSystem(GetLastError(), path_);
+    return size.QuadPart;
+  }
+  std::size_t Read(void* buf, std::size_t n) override {
+    DWORD got = 0;
+    if (!ReadFile(h_, buf, static_cast<DWORD>(n), &got, nullptr)) ThrowSystem(GetLastError(), path_);
+    return got;
+  }
+  void Write(const void* buf, std::size_t n) override {
+    const char* p = static_cast<const char*>(buf);
+    while (n > 0) {
+      DWORD done = 0;
+      if (!WriteFile(h_, p, static_cast<DWORD>(n), &done, nullptr)) ThrowSystem(GetLastError(), path_);
+      if (done == 0) ThrowFileError(TErrorKind::DiskFull, path_);
+      p += done;
+      n -= done;
+    }
+  }
+  void Sync() override {
+    if (!FlushFileBuffers(h_)) ThrowSystem(GetLastError(), path_);
+  }
+  void Close() override {
+    HANDLE h = h_;
+    h_ = INVALID_HANDLE_VALUE;
+    if (h != INVALID_HANDLE_VALUE && !CloseHandle(h)) ThrowSystem(GetLastError(), path_);
+  }
+
+private:
+  HANDLE h_;
+  std::string path_;
+};
+
+class TWinFileSystem final : public TFileSystem {
+public:
+  std::unique_ptr<TFile> OpenExisting(const std::string& path) override {
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) ThrowSystem(GetLastError(), path);
+    return std::make_unique<TWinFile>(h, path);
+  }
+  std::unique_ptr<TFile> CreateNew(const std::string& path, const std::string& modeFrom) override {
+    DWORD attrs = FILE_ATTRIBUTE_NORMAL;
+    const DWORD old = GetFileAttributesA(modeFrom.c_str());
+    if (old != INVALID_FILE_ATTRIBUTES)
+      attrs = old & (FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    if (attrs == 0) attrs = FILE_ATTRIBUTE_NORMAL;
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, attrs, nullptr);
+    if (h == INVALID_HANDLE_VALUE) ThrowSystem(GetLastError(), path);
+    return std::make_unique<TWinFile>(h, path);
+  }
+  void Rename(const std::string& from, const std::string& to) override {
+    if (!MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      ThrowSystem(GetLastError(), to);
+  }
+  void Remove(const std::string& path) override {
+    if (!DeleteFileA(path.c_str())) {
+      const DWORD e = GetLastError();
+      if (e != ERROR_FILE_NOT_FOUND) ThrowSystem(e, path);
+    }
+  }
+  bool Exists(const std::string& path) override {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  }
+  void SyncFolder(const std::string&) override {}
+};
+
+#else
+
+bool FolderExists(const std::string& path) {
+  std::error_code ec;
+  const auto parent = std::filesystem::path(path).parent_path();
+  return parent.empty() || std::filesystem::is_directory(parent, ec);
+}
+
+[[noreturn]] void ThrowSystem(int err, const std::string& path) {
+  switch (err) {
+    case ENOENT:
+      ThrowFileError(FolderExists(path) ? TErrorKind::NotFound : TErrorKind::PathNotFound, path);
+    case ENOTDIR:
+    case ENAMETOOLONG: ThrowFileError(TErrorKind::PathNotFound, path);
+    case EMFILE:
+    case ENFILE: ThrowFileError(TErrorKind::TooManyOpenFiles, path);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY: ThrowFileError(TErrorKind::AccessDenied, path);
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: ThrowFileError(TErrorKind::DiskFull, path);
+    default: ThrowFileError(TErrorKind::IoError, path, err);
+  }
+}
+
+class TPosixFile final : public TFile {
+public:
+  TPosixFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  ~TPosixFile() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  std::int64_t Size() override {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) ThrowSystem(errno, path_);
+    return st.st_size;
+  }
+  std::size_t Read(void* buf, std::size_t n) override {
+    for (;;) {
+      const ssize_t got = ::read(fd_, buf, n);
+      if (got >= 0) return static_cast<std::size_t>(got);
+      if (errno != EINTR) ThrowSystem(errno, path_);
+    }
+  }
+  void Write(const void* buf, std::size_t n) override {
+    const char* p = static_cast<const char*>(buf);
+    while (n > 0) {
+      const ssize_t done = ::write(fd_, p, n);
+      if (done < 0) {
+        if (errno == EINTR) continue;
+        ThrowSystem(errno, path_);
+      }
+      if (done == 0) ThrowFileError(TErrorKind::DiskFull, path_);
+      p += done;
+      n -= static_cast<std::size_t>(done);
+    }
+  }
+  void Sync() override {
+    if (::fsync(fd_) != 0) ThrowSystem(errno, path_);
+  }
+  void Close() override {
+    const int fd = fd_;
+    fd_ = -1;
+    if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) ThrowSystem(errno, path_);
+  }
+
+private:
+  int fd_;
+  std::string path_;
+};
+
+class TPosixFileSystem final : public TFileSystem {
+public:
+  std::unique_ptr<TFile> OpenExisting(const std::string& path) override {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) ThrowSystem(errno, path);
+    auto file = std::make_unique<TPosixFile>(fd, path);
+    // A file nobody may write counts as marked read-only, as Wine maps that
+    // attribute; the game's own loader refuses it even for an administrator.
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) ThrowSystem(errno, path);
+    if (S_ISDIR(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+      ThrowFileError(TErrorKind::AccessDenied, path);
+    return file;
+  }
+  std::unique_ptr<TFile> CreateNew(const std::string& path, const std::string& modeFrom) override {
+    struct stat old {};
+    const bool hasOld = ::stat(modeFrom.c_str(), &old) == 0;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) ThrowSystem(errno, path);
+    auto file = std::make_unique<TPosixFile>(fd, path);
+    if (hasOld) {
+      // Keep owner and permissions of the file this one replaces; an owner
+      // change is only possible for a privileged user and may be refused.
+      [[maybe_unused]] const int ignored = ::fchown(fd, old.st_uid, old.st_gid);
+      if (::fchmod(fd, old.st_mode & 07777) != 0) ThrowSystem(errno, path);
+    }
+    return file;
+  }
+  void Rename(const std::string& from, const std::string& to) override {
+    if (::rename(from.c_str(), to.c_str()) != 0) ThrowSystem(errno, to);
+  }
+  void Remove(const std::string& path) override {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) ThrowSystem(errno, path);
+  }
+  bool Exists(const std::string& path) override {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+  }
+  void SyncFolder(const std::string& folder) override {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    const int rc = ::fsync(fd);
+    const int err = errno;
+    ::close(fd);
+    if (rc != 0 && err != EINVAL && err != EROFS) ThrowSystem(err, folder);
+  }
+};
+
+#endif
+
+}  // namespace
+
+TFileSystem& SystemFiles() {
+#ifdef _WIN32
+  static TWinFileSystem fs;
+#else
+  static TPosixFileSystem fs;
+#endif
+  return fs;
+}
+
+std::string ReadWholeFile(TFileSystem& fs, const std::string& path) {
+  auto file = fs.OpenExisting(path);
+  const std::int64_t size = file->Size();
+  std::string bytes;
+  bytes.resize(static_cast<std::size_t>(size > 0 ? size : 0));
+  std::size_t have = 0;
+  while (have < bytes.size()) {
+    const std::size_t got = file->Read(bytes.data() + have, bytes.size() - have);
+    if (got == 0) break;  // the file shrank meanwhile
+    have += got;
+  }
+  bytes.resize(have);
+  file->Close();
+  return bytes;
+}
+
+}  // namespace vorlix

@@ -1,0 +1,50 @@
+#pragma once
+// The byte-stream file layer under the reader and writer. Every operation
+// raises EFileError with the kind of its failure. Tests replace the layer to
+// make any single operation fail.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace vorlix {
+
+class TFile {
+public:
+  virtual ~TFile() = default;
+  virtual std::int64_t Size() = 0;
+  // Reads up to n bytes at the current position; returns how many were read (0 at the end).
+  virtual std::size_t Read(void* buf, std::size_t n) = 0;
+  // Writes all n bytes or raises (a short write is DiskFull).
+  virtual void Write(const void* buf, std::size_t n) = 0;
+  // Flushes the file's data to the disk.
+  virtual void Sync() = 0;
+  virtual void Close() = 0;
+};
+
+class TFileSystem {
+public:
+  virtual ~TFileSystem() = default;
+  // Opens an existing file for reading and writing, shared. A file marked
+  // read-only is refused as access denied, also for a privileged user.
+  virtual std::unique_ptr<TFile> OpenExisting(const std::string& path) = 0;
+  // Creates a new file that must not exist yet, with the permissions of
+  // modeFrom when that file exists.
+  virtual std::unique_ptr<TFile> CreateNew(const std::string& path, const std::string& modeFrom) = 0;
+  // Replaces `to` by `from` in one step.
+  virtual void Rename(const std::string& from, const std::string& to) = 0;
+  // Removes a file; raises when it exists and cannot be removed.
+  virtual void Remove(const std::string& path) = 0;
+  virtual bool Exists(const std::string& path) = 0;
+  // Makes renames in the folder durable, where the platform needs it.
+  virtual void SyncFolder(const std::string& folder) = 0;
+};
+
+// The operating system's files.
+TFileSystem& SystemFiles();
+
+// Reads a whole file through the layer, opened as OpenExisting opens it.
+std::string ReadWholeFile(TFileSystem& fs, const std::string& path);
+
+}  // namespace vorlix

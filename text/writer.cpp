@@ -1,0 +1,116 @@
+#include "writer.h"
+
+#include "errors.h"
+#include "installation.h"
+#include "paths.h"
+
+#include <atomic>
+#include <filesystem>
+#include <stdexcept>
+
+#ifdef _WIN32
+#include <process.h>
+#define VORLIX_GETPID _getpid
+#else
+#include <unistd.h>
+#define VORLIX_GETPID getpid
+#endif
+
+namespace vorlix {
+
+namespace {
+
+void PutInt32(std::string& out, std::size_t pos, std::int64_t value) {
+  const auto v = static_cast<std::uint32_t>(value);
+  out[pos] = static_cast<char>(v & 0xFF);
+  out[pos + 1] = static_cast<char>((v >> 8) & 0xFF);
+  out[pos + 2] = static_cast<char>((v >> 16) & 0xFF);
+  out[pos + 3] = static_cast<char>((v >> 24) & 0xFF);
+}
+
+// A name in the Text folder that is never taken for a language ("text.*").
+std::string TemporaryPath(const std::string& folder) {
+  static std::atomic<unsigned> counter{0};
+  const std::string name = "~vorlix-" + std::to_string(VORLIX_GETPID()) + "-" + std::to_string(counter++) + ".tmp";
+  return folder.empty() ? name : folder + "/" + name;
+}
+
+// Creates a temporary with `bytes`, on the disk, with the mode of `target`.
+std::string WriteTemporary(TFileSystem& fs, const std::string& folder, const std::string& target,
+                           const std::string& bytes, std::vector<std::string>& made) {
+  std::string path = TemporaryPath(folder);
+  auto file = fs.CreateNew(path, target);
+  made.push_back(path);
+  file->Write(bytes.data(), bytes.size());
+  file->Sync();
+  file->Close();
+  return path;
+}
+
+}  // namespace
+
+std::string BuildLanguageFile(TTextTable& table, bool wide) {
+  const std::vector<int> order = table.FileOrder();
+  const std::size_t n = order.size();
+  std::size_t size = 4 * n;
+  for (const int s : order) {
+    if (s < 0) throw std::logic_error("text table: file positions are not a permutation");
+    size += (table.Texts[s].Text.size() + 1) * (wide ? 2 : 1);
+  }
+  std::string out(size, '\0');
+  std::size_t pos = 4 * n;
+  for (std::size_t j = 0; j < n; ++j) {
+    TText& t = table.Texts[order[j]];
+    t.Offset = static_cast<std::int32_t>(pos);
+    PutInt32(out, 4 * j, static_cast<std::int64_t>(pos));
+    if (wide) {
+      for (const char c : t.Text) {
+        out[pos] = c;  // the high byte stays zero: each byte is its own unit
+        pos += 2;
+      }
+      pos += 2;
+    } else {
+      t.Text.copy(out.data() + pos, t.Text.size());
+      pos += t.Text.size() + 1;
+    }
+  }
+  return out;
+}
+
+void SaveLanguage(TTextTable& table, const std::string& installDir, const std::string& code, TFileSystem& fs) {
+  const std::string langPath = ToNativePath(LanguageFilePath(installDir, code));
+  const std::string widePath = ToNativePath(WideLanguageFilePath(installDir, code));
+  if (!IsSafeLanguageCode(code)) ThrowFileError(TErrorKind::PathNotFound, langPath);
+  const std::string folder = std::filesystem::path(langPath).parent_path().string();
+
+  // A rename would replace a read-only file; refuse it as opening it would.
+  for (const auto* target : {&langPath, &widePath})
+    if (fs.Exists(*target)) fs.OpenExisting(*target)->Close();
+
+  const std::string bytes8 = BuildLanguageFile(table, false);
+  const std::string bytes16 = BuildLanguageFile(table, true);
+
+  std::vector<std::string> made;
+  try {
+    const std::string tmp8 = WriteTemporary(fs, folder, langPath, bytes8, made);
+    const std::string tmp16 = WriteTemporary(fs, folder, widePath, bytes16, made);
+    fs.Rename(tmp8, langPath);
+    made.erase(made.begin());
+    fs.Rename(tmp16, widePath);
+    made.clear();
+    fs.SyncFolder(folder);
+  } catch (...) {
+    for (const auto& path : made) {
+      try {
+        fs.Remove(path);
+      } catch (...) {
+        // The first error is the one to report.
+      }
+    }
+    throw;
+  }
+}
+
+void SaveLanguage(const std::string& code) { SaveLanguage(ProgramTable, InstallDir, code); }
+
+}  // namespace vorlix
