@@ -1,0 +1,148 @@
+#include "UMain.h"
+
+#include "appearance.h"
+#include "displaytext.h"
+#include "installation.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QUrl>
+
+namespace vorlix {
+
+TfrmMain::TfrmMain(TStartup startup, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      startup_(std::move(startup)) {
+  if (startup_.Messages) {
+    messages_ = startup_.Messages;
+  } else {
+    ownMessages_ = std::make_unique<TMessageBoxes>();
+    messages_ = ownMessages_.get();
+  }
+  setObjectName(QStringLiteral("frmMain"));
+  setWindowTitle(QStringLiteral("Vorlix .:. BETA 2"));
+  setWindowIcon(WindowIcon());
+  setFont(WindowFont());
+  setAutoFillBackground(true);
+  setBackgroundRole(QPalette::Button);
+  setGeometry(192, 107, 368, 312);
+  setFixedSize(368, 312);
+  CreateControls();
+  ConnectHandlers();
+  Report([this] { FormCreate(); });
+}
+
+TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::ConnectHandlers() {
+  const auto on = [this](auto* control, auto signal, void (TfrmMain::*handler)()) {
+    connect(control, signal, this, [this, handler] { Report([this, handler] { (this->*handler)(); }); });
+  };
+  on(cmdRead, &QPushButton::clicked, &TfrmMain::cmdReadClick);
+  on(cmdUnload, &QPushButton::clicked, &TfrmMain::cmdUnloadClick);
+  on(cmdApply, &QPushButton::clicked, &TfrmMain::cmdApplyClick);
+  on(cmdSave, &QPushButton::clicked, &TfrmMain::cmdSaveClick);
+  on(cmdSort, &QPushButton::clicked, &TfrmMain::cmdSortClick);
+  on(cmdSearch, &QPushButton::clicked, &TfrmMain::cmdSearchClick);
+  on(memText, &QPlainTextEdit::textChanged, &TfrmMain::memTextChange);
+  on(txtQuick, &QLineEdit::textChanged, &TfrmMain::txtQuickChange);
+  connect(lstKeys, &QListWidget::itemSelectionChanged, this, [this] {
+    if (!programSelects_) Report([this] { lstKeysClick(lstKeys); });
+  });
+  // Outside a dialog Qt has no default button; Enter presses "Go!" while it is one.
+  connect(txtSearch, &QLineEdit::returnPressed, this, [this] {
+    if (cmdSearch->isDefault() && cmdSearch->isEnabled()) cmdSearch->click();
+  });
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Label2 && event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    Report([this] { Label2Click(); });
+    return true;
+  }
+  if (watched == txtSearch && event->type() == QEvent::FocusIn) Report([this] { txtSearchEnter(); });
+  if (watched == txtSearch && event->type() == QEvent::FocusOut) Report([this] { txtSearchExit(); });
+  return QWidget::eventFilter(watched, event);
+}
+
+void TfrmMain::Report(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    Message(ErrorReportText(e), AppTitle, QMessageBox::Critical, QMessageBox::Ok);
+  }
+}
+
+QMessageBox::StandardButton TfrmMain::Message(const QString& text, const QString& title, QMessageBox::Icon icon,
+                                              QMessageBox::StandardButtons buttons) {
+  // The general error report belongs to the application, every other box to the window.
+  QWidget* owner = title == AppTitle ? nullptr : this;
+  return messages_->Show(owner, TMessage{text, title, icon, buttons});
+}
+
+void TfrmMain::FormCreate() {
+  bool found = false;
+  if (startup_.Registry && !startup_.GivenDir)
+    found = FindInstallDir(*startup_.Registry, InstallDir);
+  else
+    found = FindInstallDir(startup_.GivenDir);
+  if (!found) {
+    Message(QString::fromUtf8(GameNotFoundText), QStringLiteral("Fehler"), QMessageBox::Critical, QMessageBox::Ok);
+    mayShow_ = false;
+    return;
+  }
+  cmdRead->setEnabled(true);
+  for (const std::string& code : ListLanguages(InstallDir))
+    cmbLang->addItem(ToDisplay(code), QByteArray::fromStdString(code));
+  cmbLang->setCurrentIndex(cmbLang->count() > 0 ? 0 : -1);
+}
+
+void TfrmMain::EnableEdit(bool loaded) {
+  cmbLang->setEnabled(!loaded);
+  cmdRead->setEnabled(!loaded);
+  for (QWidget* w : std::initializer_list<QWidget*>{cmdSort, cmdSave, lstKeys, memText, txtQuick, cmdUnload,
+                                                     txtSearch, cmdSearch, chkCase})
+    w->setEnabled(loaded);
+}
+
+void TfrmMain::Label2Click() {
+  const QUrl url(QStringLiteral(VORLIX_UPDATE_URL "/"));
+  if (startup_.OpenUrl)
+    startup_.OpenUrl(url);
+  else
+    QDesktopServices::openUrl(url);
+}
+
+int TfrmMain::SelectedRow() const {
+  const auto rows = lstKeys->selectionModel()->selectedRows();
+  return rows.isEmpty() ? -1 : rows.front().row();
+}
+
+void TfrmMain::SelectRow(int row) {
+  programSelects_ = true;
+  lstKeys->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+  programSelects_ = false;
+}
+
+void TfrmMain::ClearKeys() {
+  programSelects_ = true;
+  lstKeys->clear();
+  programSelects_ = false;
+}
+
+std::string TfrmMain::SelectedCode() const {
+  if (cmbLang->currentIndex() < 0) return {};
+  return cmbLang->currentData().toByteArray().toStdString();
+}
+
+}  // namespace vorlix

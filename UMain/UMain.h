@@ -1,0 +1,112 @@
+#pragma once
+// The editor's one window. Its handlers are the program's commands; the data
+// they work on are the program's text table and installation folder.
+
+#include "messages.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QUrl;
+
+namespace vorlix {
+
+class TRegistry;
+
+// Where the window looks for the game and how it reaches the user. Empty
+// members mean the real thing.
+struct TStartup {
+  std::optional<std::string> GivenDir;  // --install-dir, UTF-8; comes before the registry
+  TRegistry* Registry = nullptr;        // the system's registry when null
+  TMessageSeam* Messages = nullptr;     // real message boxes when null
+  std::function<void(const QUrl&)> OpenUrl;  // the desktop's browser when empty
+};
+
+class TfrmMain : public QWidget {
+  Q_OBJECT
+
+public:
+  explicit TfrmMain(TStartup startup = {}, QWidget* parent = nullptr);
+  ~TfrmMain() override;
+
+  // False when the game was not found: the window must never be shown.
+  bool MayShow() const { return mayShow_; }
+
+  void EnableEdit(bool loaded);
+
+  // Handlers. They may raise; the connections run them through Report().
+  void FormCreate();
+  void Label2Click();
+  void cmdReadClick();
+  void cmdUnloadClick();
+  void lstKeysClick(QObject* sender);
+  void memTextChange();
+  void cmdApplyClick();
+  void cmdSortClick();
+  void txtQuickChange();
+  void txtSearchEnter();
+  void txtSearchExit();
+  void cmdSearchClick();
+  void cmdSaveClick();
+
+  // The texts of the save warning and of an unsuccessful search.
+  static QString SaveWarningText(const std::string& installDir, const std::string& code);
+  static QString NotFoundText(const QString& term);
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void CreateControls();
+  void ConnectHandlers();
+  // The general error report around one handler.
+  void Report(const std::function<void()>& handler);
+  QMessageBox::StandardButton Message(const QString& text, const QString& title, QMessageBox::Icon icon,
+                                      QMessageBox::StandardButtons buttons);
+
+  int SelectedRow() const;
+  // Selects a row without running lstKeysClick.
+  void SelectRow(int row);
+  void ClearKeys();
+  std::string SelectedCode() const;
+
+  TStartup startup_;
+  std::unique_ptr<TMessageSeam> ownMessages_;
+  TMessageSeam* messages_ = nullptr;
+  bool mayShow_ = true;
+  bool programSelects_ = false;
+
+public:
+  // The controls, named as the window's layout names them.
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLabel* Label3 = nullptr;
+  QListWidget* lstKeys = nullptr;
+  QPlainTextEdit* memText = nullptr;
+  QGroupBox* grpRead = nullptr;
+  QPushButton* cmdRead = nullptr;
+  QComboBox* cmbLang = nullptr;
+  QPushButton* cmdUnload = nullptr;
+  QPushButton* cmdApply = nullptr;
+  QPushButton* cmdSave = nullptr;
+  QPushButton* cmdSort = nullptr;
+  QLineEdit* txtQuick = nullptr;
+  QGroupBox* grpSearch = nullptr;
+  QLineEdit* txtSearch = nullptr;
+  QPushButton* cmdSearch = nullptr;
+  QCheckBox* chkCase = nullptr;
+};
+
+}  // namespace vorlix

@@ -1,0 +1,67 @@
+#include "appearance.h"
+
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QPainter>
+#include <QPixmap>
+#include <QTranslator>
+
+namespace vorlix {
+
+namespace {
+
+void EnsureTahoma() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  if (QFontDatabase::families().contains(QStringLiteral("Tahoma"))) return;
+  // Debian's fonts-wine keeps its faces out of fontconfig's folders.
+  for (const char* file : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
+    QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+}
+
+QPixmap DrawIcon(int size) {
+  QPixmap pixmap(size, size);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing, size > 16);
+  const qreal s = size / 16.0;
+  // A page with a red stripe, like a text sheet with a racing band.
+  p.setPen(QPen(QColor(40, 40, 40), s > 1 ? 1.5 : 1));
+  p.setBrush(QColor(250, 250, 240));
+  p.drawRect(QRectF(2 * s, 1 * s, 11 * s, 14 * s));
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(200, 20, 20));
+  p.drawRect(QRectF(2.5 * s, 3 * s, 10.5 * s, 2.5 * s));
+  p.setBrush(QColor(40, 40, 40));
+  for (int line = 0; line < 3; ++line) p.drawRect(QRectF(4 * s, (8 + 2.5 * line) * s, (7 - 2 * (line % 2)) * s, s));
+  return pixmap;
+}
+
+}  // namespace
+
+QFont WindowFont() {
+  EnsureTahoma();
+  QFont font(QStringLiteral("Tahoma"));
+  font.setPixelSize(11);
+  return font;
+}
+
+QIcon WindowIcon() {
+  QIcon icon;
+  icon.addPixmap(DrawIcon(16));
+  icon.addPixmap(DrawIcon(32));
+  return icon;
+}
+
+bool LoadGermanTranslations(QCoreApplication& app) {
+  auto* translator = new QTranslator(&app);
+  if (!translator->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  return QCoreApplication::installTranslator(translator);
+}
+
+}  // namespace vorlix

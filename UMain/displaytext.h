@@ -1,0 +1,24 @@
+#pragma once
+// The table holds Windows-1252 bytes; the controls hold Unicode. Every
+// string between the two passes here, over the one shared conversion.
+
+#include <QString>
+
+#include <optional>
+#include <string>
+
+namespace vorlix {
+
+QString ToDisplay(const std::string& bytes);
+// Nothing when the text holds a character Windows-1252 cannot hold.
+std::optional<std::string> FromDisplay(const QString& text);
+
+// The memo shows line breaks as its own; the texts keep them as CR LF.
+QString ToMemo(const std::string& bytes);
+std::optional<std::string> FromMemo(const QString& text);
+
+// The first character that Windows-1252 cannot hold, with its U+ name, for
+// messages; empty when there is none.
+QString FirstForeignCharacter(const QString& text);
+
+}  // namespace vorlix

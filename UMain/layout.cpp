@@ -1,0 +1,112 @@
+// The window's controls: kinds, parents, places, sizes, texts, first states
+// and tab order.
+
+#include "UMain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+
+namespace vorlix {
+
+namespace {
+
+constexpr int RowHeight = 13;
+
+class TRowDelegate final : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return {QStyledItemDelegate::sizeHint(option, index).width(), RowHeight};
+  }
+};
+
+template <class T>
+T* Make(QWidget* parent, const char* name, int left, int top, int width, int height) {
+  auto* w = new T(parent);
+  w->setObjectName(QLatin1String(name));
+  w->setGeometry(left, top, width, height);
+  return w;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, int top, const QString& text) {
+  auto* label = Make<QLabel>(parent, name, 160, top, 192, 17);
+  label->setText(text);
+  label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, int left, int top, int width, const QString& text) {
+  auto* button = Make<QPushButton>(parent, name, left, top, width, 25);
+  button->setText(text);
+  button->setEnabled(false);
+  button->setAutoDefault(false);
+  return button;
+}
+
+}  // namespace
+
+void TfrmMain::CreateControls() {
+  Label1 = MakeLabel(this, "Label1", 256, QStringLiteral("visit"));
+  Label2 = MakeLabel(this, "Label2", 272, QStringLiteral(VORLIX_UPDATE_URL));
+  Label2->setCursor(Qt::PointingHandCursor);
+  QPalette blue = Label2->palette();
+  blue.setColor(QPalette::WindowText, Qt::blue);
+  Label2->setPalette(blue);
+  Label2->installEventFilter(this);
+  Label3 = MakeLabel(this, "Label3", 288, QStringLiteral("for updates"));
+
+  lstKeys = Make<QListWidget>(this, "lstKeys", 8, 96, 137, 173);
+  lstKeys->setSelectionMode(QAbstractItemView::SingleSelection);
+  lstKeys->setUniformItemSizes(true);
+  lstKeys->setItemDelegate(new TRowDelegate(lstKeys));
+  lstKeys->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  lstKeys->setEnabled(false);
+
+  memText = Make<QPlainTextEdit>(this, "memText", 152, 72, 209, 89);
+  memText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  memText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  memText->setTabChangesFocus(true);
+  memText->setEnabled(false);
+
+  grpRead = Make<QGroupBox>(this, "grpRead", 8, 8, 305, 49);
+  grpRead->setTitle(QStringLiteral(" Sprachdatei "));
+  cmdRead = MakeButton(grpRead, "cmdRead", 112, 16, 88, QStringLiteral("Öffnen"));
+  cmbLang = Make<QComboBox>(grpRead, "cmbLang", 16, 16, 81, 21);
+  cmbLang->setEditable(false);
+  cmbLang->view()->setItemDelegate(new TRowDelegate(cmbLang->view()));
+  cmdUnload = MakeButton(grpRead, "cmdUnload", 200, 16, 89, QStringLiteral("Schließen"));
+
+  cmdApply = MakeButton(this, "cmdApply", 160, 168, 97, QStringLiteral("Übernehmen"));
+  cmdSave = MakeButton(this, "cmdSave", 264, 168, 89, QStringLiteral("Speichern"));
+  cmdSort = MakeButton(this, "cmdSort", 8, 280, 137, QStringLiteral("alphabetisch sortieren"));
+  txtQuick = Make<QLineEdit>(this, "txtQuick", 8, 72, 137, 21);
+  txtQuick->setEnabled(false);
+
+  grpSearch = Make<QGroupBox>(this, "grpSearch", 152, 200, 209, 49);
+  grpSearch->setTitle(QStringLiteral(" Suche in Texten "));
+  txtSearch = Make<QLineEdit>(grpSearch, "txtSearch", 8, 18, 97, 21);
+  txtSearch->setText(QStringLiteral("Suchbegriff"));
+  txtSearch->setEnabled(false);
+  txtSearch->installEventFilter(this);
+  cmdSearch = MakeButton(grpSearch, "cmdSearch", 160, 16, 41, QStringLiteral("Go!"));
+  chkCase = Make<QCheckBox>(grpSearch, "chkCase", 112, 16, 41, 25);
+  chkCase->setText(QStringLiteral("a=A"));
+  chkCase->setChecked(true);
+  chkCase->setToolTip(QStringLiteral("Groß-/Kleinschreibung ignorieren"));
+  chkCase->setEnabled(false);
+
+  // Tab order: the window's own controls, each group's controls in its place.
+  QWidget* const order[] = {lstKeys, memText,  cmdRead, cmbLang,  cmdUnload, cmdApply,
+                            cmdSave, cmdSort, txtQuick, txtSearch, cmdSearch, chkCase};
+  for (std::size_t i = 1; i < std::size(order); ++i)
+    QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+}  // namespace vorlix

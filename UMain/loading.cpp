@@ -1,0 +1,70 @@
+// Opening and closing a language, showing an entry and applying a changed text.
+
+#include "UMain.h"
+
+#include "busycursor.h"
+#include "displaytext.h"
+#include "reader.h"
+#include "table.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalBlocker>
+
+#include <stdexcept>
+
+namespace vorlix {
+
+void TfrmMain::cmdReadClick() {
+  TBusyCursor busy;
+  ClearKeys();
+  QStringList rows;
+  {
+    // One insertion for all keys, also for those read before a failure.
+    const auto flush = qScopeGuard([&] { lstKeys->addItems(rows); });
+    LoadLanguage(SelectedCode(), [&](const std::string& key) { rows.append(ToDisplay(key)); });
+  }
+  EnableEdit(true);
+}
+
+void TfrmMain::cmdUnloadClick() {
+  ProgramTable.Clear();
+  ClearKeys();
+  {
+    // Emptying the memo is no edit: "Übernehmen" keeps its state.
+    const QSignalBlocker quiet(memText);
+    memText->clear();
+  }
+  txtQuick->clear();
+  EnableEdit(false);
+  ProgramTable.TextCount = 0;
+}
+
+void TfrmMain::lstKeysClick(QObject* sender) {
+  const int row = SelectedRow();
+  if (row < 0) return;
+  const TText& entry = ProgramTable.Texts[row];
+  memText->setPlainText(ToMemo(entry.Text));
+  cmdApply->setEnabled(false);
+  if (sender == lstKeys) txtQuick->setText(ToDisplay(entry.Key));
+}
+
+void TfrmMain::memTextChange() { cmdApply->setEnabled(true); }
+
+void TfrmMain::cmdApplyClick() {
+  const int row = SelectedRow();
+  if (row < 0) return;
+  const QString shown = memText->toPlainText();
+  const auto text = FromMemo(shown);
+  if (!text)
+    throw std::runtime_error(("Das Zeichen " + FirstForeignCharacter(shown) +
+                              " gibt es in Windows-1252 nicht. Der Text wurde nicht übernommen!")
+                                 .toStdString());
+  ProgramTable.Texts[row].Text = *text;
+  cmdApply->setEnabled(false);
+}
+
+}  // namespace vorlix

@@ -1,0 +1,41 @@
+#pragma once
+// Every message box of the window goes through one seam, so that tests can
+// read what would be shown and choose the answer.
+
+#include <QMessageBox>
+#include <QString>
+
+#include <exception>
+
+namespace vorlix {
+
+struct TMessage {
+  QString Text;   // a CR stands for a line break
+  QString Title;
+  QMessageBox::Icon Icon = QMessageBox::NoIcon;
+  QMessageBox::StandardButtons Buttons = QMessageBox::Ok;
+};
+
+class TMessageSeam {
+public:
+  virtual ~TMessageSeam() = default;
+  // owner is null for boxes of the application (the general error report).
+  virtual QMessageBox::StandardButton Show(QWidget* owner, const TMessage& message) = 0;
+};
+
+// The real boxes.
+class TMessageBoxes final : public TMessageSeam {
+public:
+  QMessageBox::StandardButton Show(QWidget* owner, const TMessage& message) override;
+};
+
+// The title of the application, of the general error report and of nothing else.
+inline const QString AppTitle = QStringLiteral("Vorlix");
+
+// The text the general error report shows for an error: the German text of a
+// file error (without its path) or the error's own text, with a full stop
+// appended when the last character is greater than '.'.
+QString ErrorReportText(const std::exception& error);
+QString WithFullStop(const QString& text);
+
+}  // namespace vorlix

@@ -1,0 +1,65 @@
+// Sorting the key list, the quick key box and the search in the texts.
+
+#include "UMain.h"
+
+#include "busycursor.h"
+#include "displaytext.h"
+#include "ordering.h"
+#include "table.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace vorlix {
+
+void TfrmMain::cmdSortClick() {
+  TBusyCursor busy;
+  SortByKey(ProgramTable);
+  // In place, so that the selected row number stays.
+  lstKeys->setUpdatesEnabled(false);
+  for (int i = 0; i < ProgramTable.TextCount && i < lstKeys->count(); ++i)
+    lstKeys->item(i)->setText(ToDisplay(ProgramTable.Texts[i].Key));
+  lstKeys->setUpdatesEnabled(true);
+}
+
+void TfrmMain::txtQuickChange() {
+  if (lstKeys->count() == 0) return;
+  if (SelectedRow() < 0) SelectRow(0);
+  // A character the code page lacks begins no key.
+  const auto pattern = FromDisplay(txtQuick->text());
+  if (!pattern) return;
+  const int row = FindKeyPrefix(ProgramTable, SelectedRow(), *pattern);
+  if (row < 0) return;
+  SelectRow(row);
+  lstKeysClick(txtQuick);
+}
+
+void TfrmMain::txtSearchEnter() {
+  cmdSearch->setDefault(true);
+  txtSearch->selectAll();
+}
+
+void TfrmMain::txtSearchExit() { cmdSearch->setDefault(false); }
+
+QString TfrmMain::NotFoundText(const QString& term) {
+  return QStringLiteral("Der Begriff \"") + term + QStringLiteral("\" wurde nicht gefunden.\r\r") +
+         QStringLiteral("Hinweis: Die Suche beginnt immer vom gewählten Eintrag aus abwärts.");
+}
+
+void TfrmMain::cmdSearchClick() {
+  if (SelectedRow() < 0) SelectRow(0);
+  const QString term = txtSearch->text();
+  const auto bytes = FromDisplay(term);
+  // A term with a character the code page lacks occurs in no text.
+  const int row = bytes ? FindInTexts(ProgramTable, SelectedRow(), *bytes, chkCase->isChecked()) : -1;
+  if (row < 0) {
+    Message(NotFoundText(term), QStringLiteral("Suche"), QMessageBox::Information, QMessageBox::Ok);
+    return;
+  }
+  SelectRow(row);
+  lstKeysClick(lstKeys);
+}
+
+}  // namespace vorlix
