@@ -1,0 +1,104 @@
+#include "fixture.h"
+
+#include "codepage.h"
+#include "table.h"
+#include "writer.h"
+
+#include <QDir>
+#include <QListWidget>
+
+#include <fstream>
+#include <sstream>
+
+namespace vorlix::test {
+
+QMessageBox::StandardButton TFakeMessages::Show(QWidget* owner, const TMessage& message) {
+  Shown.push_back({message, owner != nullptr});
+  return message.Buttons.testFlag(Answer) ? Answer : QMessageBox::Ok;
+}
+
+TGame::TGame() { QDir(dir_.path()).mkpath(QStringLiteral("Text")); }
+
+std::string TGame::FileBytes(const std::vector<std::string>& strings, bool wide) {
+  auto table = std::make_unique<TTextTable>();
+  for (std::size_t i = 0; i < strings.size(); ++i) {
+    table->Texts[i].Text = strings[i];
+    table->Texts[i].OrigIndex = static_cast<int>(i);
+  }
+  table->TextCount = static_cast<int>(strings.size());
+  return BuildLanguageFile(*table, wide);
+}
+
+static void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  if (!out) qFatal("cannot write %s", path.c_str());
+}
+
+void TGame::Keys(const std::vector<std::string>& keys) { WriteBytes(TextFile("text.dbg"), FileBytes(keys, false)); }
+
+void TGame::Language(const std::string& code, const std::vector<std::string>& texts) {
+  WriteBytes(TextFile("text." + code), FileBytes(texts, false));
+  WriteBytes(TextFile("unicodeText." + code), FileBytes(texts, true));
+}
+
+std::string TGame::Dir() const { return dir_.path().toStdString(); }
+std::string TGame::TextFile(const std::string& name) const { return Dir() + "/Text/" + name; }
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string WriteSystemReg(const QTemporaryDir& dir, const std::string& valueLine) {
+  const std::string path = dir.path().toStdString() + "/system.reg";
+  std::string body = "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n";
+  if (!valueLine.empty())
+    body += "[Software\\\\EA Games\\\\Need For Speed Hot Pursuit 2] 1700000000\n#time=1\n" + valueLine + "\n";
+  WriteBytes(path, body);
+  return path;
+}
+
+std::unique_ptr<TfrmMain> Open(TStartup startup) {
+  auto window = std::make_unique<TfrmMain>(std::move(startup));
+  if (window->MayShow()) {
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get())) qFatal("window not exposed");
+  }
+  return window;
+}
+
+std::unique_ptr<TfrmMain> OpenOn(const TGame& game, TFakeMessages& messages) {
+  TStartup startup;
+  startup.GivenDir = game.Dir();
+  startup.Messages = &messages;
+  return Open(std::move(startup));
+}
+
+void ClickRow(TfrmMain& window, int row) {
+  auto* list = Find<QListWidget>(window, "lstKeys");
+  list->scrollToItem(list->item(row));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+}
+
+int SelectedRow(TfrmMain& window) {
+  const auto rows = Find<QListWidget>(window, "lstKeys")->selectionModel()->selectedRows();
+  return rows.isEmpty() ? -1 : rows.front().row();
+}
+
+QStringList Rows(TfrmMain& window) {
+  auto* list = Find<QListWidget>(window, "lstKeys");
+  QStringList rows;
+  for (int i = 0; i < list->count(); ++i) rows << list->item(i)->text();
+  return rows;
+}
+
+std::string Bytes(const QString& text) {
+  auto bytes = Utf8ToCp1252(text.toStdString());
+  if (!bytes) qFatal("text outside Windows-1252");
+  return *bytes;
+}
+
+}  // namespace vorlix::test

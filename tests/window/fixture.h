@@ -1,0 +1,67 @@
+#pragma once
+// What the window tests share: a game folder built in code, a message seam
+// that records and answers, a fake registry file, and finding controls.
+
+#include "UMain.h"
+
+#include <QList>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vorlix::test {
+
+struct TShown {
+  TMessage Message;
+  bool OwnedByWindow = false;
+};
+
+class TFakeMessages final : public TMessageSeam {
+public:
+  QMessageBox::StandardButton Show(QWidget* owner, const TMessage& message) override;
+  std::vector<TShown> Shown;
+  QMessageBox::StandardButton Answer = QMessageBox::Ok;
+};
+
+// A game folder in a temporary directory: Text/text.dbg and, per code,
+// Text/text.CODE and Text/unicodeText.CODE, made by the project's writer.
+class TGame {
+public:
+  TGame();
+  void Keys(const std::vector<std::string>& keys);
+  void Language(const std::string& code, const std::vector<std::string>& texts);
+  std::string Dir() const;                // UTF-8, for --install-dir
+  std::string TextFile(const std::string& name) const;
+  static std::string FileBytes(const std::vector<std::string>& strings, bool wide);
+
+private:
+  QTemporaryDir dir_;
+};
+
+std::string ReadBytes(const std::string& path);
+// A Wine system.reg holding the game's key with the given value line, or no key at all.
+std::string WriteSystemReg(const QTemporaryDir& dir, const std::string& valueLine);
+
+// The window, shown, started on a folder.
+std::unique_ptr<TfrmMain> Open(TStartup startup);
+std::unique_ptr<TfrmMain> OpenOn(const TGame& game, TFakeMessages& messages);
+
+template <class T>
+T* Find(QWidget& window, const char* name) {
+  T* w = window.findChild<T*>(QLatin1String(name));
+  if (!w) qFatal("control %s missing", name);
+  return w;
+}
+
+// A real click into the list's row, as the mouse does it.
+void ClickRow(TfrmMain& window, int row);
+int SelectedRow(TfrmMain& window);
+QStringList Rows(TfrmMain& window);
+// Windows-1252 bytes of a shown text, for byte-for-byte comparisons.
+std::string Bytes(const QString& text);
+
+}  // namespace vorlix::test

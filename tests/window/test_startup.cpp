@@ -1,0 +1,279 @@
+// The window's start: the three ways the game can be found or not, the
+// controls as laid out, and the two states of EnableEdit.
+
+#include "fixture.h"
+
+#include "appearance.h"
+#include "registry.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QUrl>
+
+using namespace vorlix;
+using namespace vorlix::test;
+
+class TestStartup : public QObject {
+  Q_OBJECT
+
+private slots:
+  void registryDecidesTheStart_data();
+  void registryDecidesTheStart();
+  void givenFolderWithoutLanguagesStillEnablesOpening();
+  void controlsStandWhereTheLayoutPutsThem_data();
+  void controlsStandWhereTheLayoutPutsThem();
+  void windowIsFixedTahomaAndUnclipped();
+  void tabOrderFollowsTheLayout();
+  void enableEditSwitchesBothStates();
+  void label2OpensTheUpdatePage();
+  void qtButtonsSpeakGerman();
+};
+
+void TestStartup::registryDecidesTheStart_data() {
+  QTest::addColumn<QString>("valueLine");   // empty: no key at all
+  QTest::addColumn<bool>("mayShow");
+  QTest::addColumn<QString>("message");     // the one box shown, empty for none
+  QTest::addColumn<QString>("title");
+  QTest::addColumn<bool>("readEnabled");
+  QTest::addColumn<QStringList>("languages");
+
+  QTest::newRow("no key") << QString() << false
+                          << "NFS: Hot Pursuit 2 konnte auf Deinem System nicht gefunden werden!" << "Fehler"
+                          << false << QStringList();
+  QTest::newRow("value of wrong type") << "\"Install Dir\"=dword:00000001" << true
+                                       << "Ungültiger Datentyp für 'Install Dir'" << "Vorlix" << false
+                                       << QStringList();
+  QTest::newRow("found") << "\"Install Dir\"=\"GAME\"" << true << QString() << QString() << true
+                         << QStringList{"ENG", "GER"};
+}
+
+void TestStartup::registryDecidesTheStart() {
+  QFETCH(QString, valueLine);
+  QFETCH(bool, mayShow);
+  QFETCH(QString, message);
+  QFETCH(QString, title);
+  QFETCH(bool, readEnabled);
+  QFETCH(QStringList, languages);
+
+  TGame game;
+  game.Keys({"A"});
+  game.Language("ENG", {"a"});
+  game.Language("GER", {"ä"});
+  QTemporaryDir prefix;
+  valueLine.replace(QStringLiteral("GAME"), QString::fromStdString(game.Dir()));
+  TWineRegistry registry(WriteSystemReg(prefix, valueLine.toStdString()));
+  TFakeMessages messages;
+  TStartup startup;
+  startup.Registry = &registry;
+  startup.Messages = &messages;
+  TfrmMain window(std::move(startup));
+
+  QCOMPARE(window.MayShow(), mayShow);
+  if (message.isEmpty()) {
+    QVERIFY(messages.Shown.empty());
+  } else {
+    QCOMPARE(messages.Shown.size(), 1u);
+    const TMessage& shown = messages.Shown[0].Message;
+    QCOMPARE(shown.Text, message);
+    QCOMPARE(shown.Title, title);
+    QCOMPARE(shown.Icon, QMessageBox::Critical);
+    QCOMPARE(shown.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+  }
+  QCOMPARE(Find<QPushButton>(window, "cmdRead")->isEnabled(), readEnabled);
+  auto* lang = Find<QComboBox>(window, "cmbLang");
+  QStringList listed;
+  for (int i = 0; i < lang->count(); ++i) listed << lang->itemText(i);
+  QCOMPARE(listed, languages);
+  QCOMPARE(lang->currentIndex(), languages.isEmpty() ? -1 : 0);
+  QVERIFY(lang->isEnabled());
+}
+
+void TestStartup::givenFolderWithoutLanguagesStillEnablesOpening() {
+  TGame game;
+  game.Keys({"A"});
+  TFakeMessages messages;
+  auto window = OpenOn(game, messages);
+  QVERIFY(messages.Shown.empty());
+  QVERIFY(Find<QPushButton>(*window, "cmdRead")->isEnabled());
+  QCOMPARE(Find<QComboBox>(*window, "cmbLang")->count(), 0);
+}
+
+void TestStartup::controlsStandWhereTheLayoutPutsThem_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("parent");
+  QTest::addColumn<QRect>("geometry");
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<bool>("enabled");
+
+  struct TRow {
+    const char* name;
+    const char* parent;
+    QRect geometry;
+    const char* caption;
+    bool enabled;
+  };
+  const TRow rows[] = {
+      {"Label1", "frmMain", {160, 256, 192, 17}, "visit", true},
+      {"Label2", "frmMain", {160, 272, 192, 17}, VORLIX_UPDATE_URL, true},
+      {"Label3", "frmMain", {160, 288, 192, 17}, "for updates", true},
+      {"lstKeys", "frmMain", {8, 96, 137, 173}, "", false},
+      {"memText", "frmMain", {152, 72, 209, 89}, "", false},
+      {"grpRead", "frmMain", {8, 8, 305, 49}, " Sprachdatei ", true},
+      {"cmdRead", "grpRead", {112, 16, 88, 25}, "Öffnen", false},
+      {"cmbLang", "grpRead", {16, 16, 81, 21}, "", true},
+      {"cmdUnload", "grpRead", {200, 16, 89, 25}, "Schließen", false},
+      {"cmdApply", "frmMain", {160, 168, 97, 25}, "Übernehmen", false},
+      {"cmdSave", "frmMain", {264, 168, 89, 25}, "Speichern", false},
+      {"cmdSort", "frmMain", {8, 280, 137, 25}, "alphabetisch sortieren", false},
+      {"txtQuick", "frmMain", {8, 72, 137, 21}, "", false},
+      {"grpSearch", "frmMain", {152, 200, 209, 49}, " Suche in Texten ", true},
+      {"txtSearch", "grpSearch", {8, 18, 97, 21}, "Suchbegriff", false},
+      {"cmdSearch", "grpSearch", {160, 16, 41, 25}, "Go!", false},
+      {"chkCase", "grpSearch", {112, 16, 41, 25}, "a=A", false},
+  };
+  for (const TRow& r : rows)
+    QTest::newRow(r.name) << r.name << r.parent << r.geometry << QString::fromUtf8(r.caption) << r.enabled;
+}
+
+// The caption of a control of any kind, as the user reads it.
+static QString Caption(QWidget* w) {
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+  if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+  if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title();
+  if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+  if (auto* m = qobject_cast<QPlainTextEdit*>(w)) return m->toPlainText();
+  return {};
+}
+
+void TestStartup::controlsStandWhereTheLayoutPutsThem() {
+  QFETCH(QString, name);
+  QFETCH(QString, parent);
+  QFETCH(QRect, geometry);
+  QFETCH(QString, caption);
+  QFETCH(bool, enabled);
+
+  TGame game;
+  game.Keys({"A"});
+  TFakeMessages messages;
+  TStartup startup;
+  startup.Messages = &messages;
+  // The starting state: before the game is found, as on a wrong value type.
+  QTemporaryDir prefix;
+  TWineRegistry registry(WriteSystemReg(prefix, "\"Install Dir\"=dword:00000001"));
+  startup.Registry = &registry;
+  auto window = Open(std::move(startup));
+
+  auto* w = Find<QWidget>(*window, name.toLatin1().constData());
+  QCOMPARE(w->parentWidget()->objectName(), parent);
+  QCOMPARE(w->geometry(), geometry);
+  QCOMPARE(Caption(w), caption);
+  QCOMPARE(w->isEnabled(), enabled);
+}
+
+void TestStartup::windowIsFixedTahomaAndUnclipped() {
+  TGame game;
+  game.Keys({"A"});
+  TFakeMessages messages;
+  auto window = OpenOn(game, messages);
+  QCOMPARE(window->windowTitle(), QStringLiteral("Vorlix .:. BETA 2"));
+  QCOMPARE(window->geometry(), QRect(192, 107, 368, 312));
+  QCOMPARE(window->minimumSize(), QSize(368, 312));
+  QCOMPARE(window->maximumSize(), QSize(368, 312));
+  QVERIFY(!window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  QVERIFY(window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+  QVERIFY(!window->windowIcon().isNull());
+  QVERIFY(window->windowIcon().availableSizes().contains(QSize(16, 16)));
+  QVERIFY(window->windowIcon().availableSizes().contains(QSize(32, 32)));
+  QCOMPARE(window->backgroundRole(), QPalette::Button);
+
+  QCOMPARE(QFontInfo(window->font()).family(), QStringLiteral("Tahoma"));
+  QCOMPARE(window->font().pixelSize(), 11);
+  // Every caption fits its control with room for the frame of a button.
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    const QString text = Caption(w);
+    if (text.isEmpty() || qobject_cast<QPlainTextEdit*>(w)) continue;
+    QCOMPARE(QFontInfo(w->font()).family(), QStringLiteral("Tahoma"));
+    int room = w->width() - 6;
+    if (auto* box = qobject_cast<QCheckBox*>(w)) {
+      QStyleOptionButton option;
+      option.initFrom(box);
+      option.text = text;
+      room = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box).width();
+    }
+    QVERIFY2(w->fontMetrics().horizontalAdvance(text) <= room, qPrintable(w->objectName()));
+  }
+}
+
+void TestStartup::tabOrderFollowsTheLayout() {
+  TGame game;
+  game.Keys({"A"});
+  TFakeMessages messages;
+  auto window = OpenOn(game, messages);
+  const QStringList expected = {"lstKeys", "memText",  "cmdRead",   "cmbLang",   "cmdUnload", "cmdApply",
+                                "cmdSave", "cmdSort", "txtQuick",  "txtSearch", "cmdSearch", "chkCase"};
+  QStringList chain;
+  QWidget* w = Find<QWidget>(*window, "lstKeys");
+  while (chain.size() < expected.size()) {
+    if (w->focusPolicy() & Qt::TabFocus && expected.contains(w->objectName())) chain << w->objectName();
+    w = w->nextInFocusChain();
+  }
+  QCOMPARE(chain, expected);
+}
+
+void TestStartup::enableEditSwitchesBothStates() {
+  TGame game;
+  game.Keys({"A"});
+  TFakeMessages messages;
+  auto window = OpenOn(game, messages);
+  const QStringList notLoaded = {"cmbLang", "cmdRead"};
+  const QStringList loaded = {"cmdSort", "cmdSave", "lstKeys", "memText", "txtQuick",
+                              "cmdUnload", "txtSearch", "cmdSearch", "chkCase"};
+  auto* apply = Find<QPushButton>(*window, "cmdApply");
+  for (const bool apply_on : {false, true}) {
+    apply->setEnabled(apply_on);
+    for (const bool state : {true, false, true}) {
+      window->EnableEdit(state);
+      for (const QString& n : notLoaded) QCOMPARE(Find<QWidget>(*window, n.toLatin1())->isEnabled(), !state);
+      for (const QString& n : loaded) QCOMPARE(Find<QWidget>(*window, n.toLatin1())->isEnabled(), state);
+      QCOMPARE(apply->isEnabled(), apply_on);  // never EnableEdit's business
+    }
+  }
+}
+
+void TestStartup::label2OpensTheUpdatePage() {
+  TGame game;
+  game.Keys({"A"});
+  TFakeMessages messages;
+  QList<QUrl> opened;
+  TStartup startup;
+  startup.GivenDir = game.Dir();
+  startup.Messages = &messages;
+  startup.OpenUrl = [&](const QUrl& url) { opened << url; };
+  auto window = Open(std::move(startup));
+  auto* label = Find<QLabel>(*window, "Label2");
+  QCOMPARE(label->cursor().shape(), Qt::PointingHandCursor);
+  QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::blue));
+  QTest::mouseClick(label, Qt::LeftButton);
+  QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral(VORLIX_UPDATE_URL "/"))});
+  QTest::mouseClick(Find<QLabel>(*window, "Label1"), Qt::LeftButton);
+  QCOMPARE(opened.size(), 1);
+}
+
+void TestStartup::qtButtonsSpeakGerman() {
+  QVERIFY(LoadGermanTranslations(*QCoreApplication::instance()));
+  QMessageBox box(QMessageBox::Warning, "t", "x", QMessageBox::Ok | QMessageBox::Cancel);
+  QCOMPARE(box.button(QMessageBox::Ok)->text().remove(QLatin1Char('&')), QStringLiteral("OK"));
+  QCOMPARE(box.button(QMessageBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Abbrechen"));
+}
+
+QTEST_MAIN(TestStartup)
+#include "test_startup.moc"
