@@ -90,25 +90,47 @@ void SaveLanguage(TTextTable& table, const std::string& installDir, const std::s
   const std::string bytes8 = BuildLanguageFile(table, false);
   const std::string bytes16 = BuildLanguageFile(table, true);
 
-  std::vector<std::string> made;
+  std::vector<std::string> made;  // temporaries to remove when the save fails
+  std::string backup;             // a copy of the old language file, once made
+  bool languageReplaced = false;
   try {
     const std::string tmp8 = WriteTemporary(fs, folder, langPath, bytes8, made);
     const std::string tmp16 = WriteTemporary(fs, folder, widePath, bytes16, made);
+    // The two renames are two steps: keep the old language file until the
+    // wide file has been replaced too, so that a failure between them can
+    // put it back.
+    if (fs.Exists(langPath)) backup = WriteTemporary(fs, folder, langPath, ReadWholeFile(fs, langPath), made);
     fs.Rename(tmp8, langPath);
-    made.erase(made.begin());
+    languageReplaced = true;
     fs.Rename(tmp16, widePath);
     made.clear();
-    fs.SyncFolder(folder);
   } catch (...) {
+    if (languageReplaced) {
+      try {
+        if (backup.empty())
+          fs.Remove(langPath);  // there was none before
+        else
+          fs.Rename(backup, langPath);
+      } catch (...) {
+        // Nothing more can be done; the first error is the one to report.
+      }
+    }
     for (const auto& path : made) {
       try {
         fs.Remove(path);
       } catch (...) {
-        // The first error is the one to report.
       }
     }
     throw;
   }
+  if (!backup.empty()) {
+    try {
+      fs.Remove(backup);
+    } catch (...) {
+      // Both files are saved; a leftover copy is not worth failing the save for.
+    }
+  }
+  fs.SyncFolder(folder);
 }
 
 void SaveLanguage(const std::string& code) { SaveLanguage(ProgramTable, InstallDir, code); }

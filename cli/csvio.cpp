@@ -1,0 +1,85 @@
+#include "csvio.h"
+
+#include "clierror.h"
+
+#include <csv.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace vorlix::cli {
+
+std::string CsvField(std::string_view value, char separator) {
+  const char special[] = {separator, '"', '\r', '\n'};
+  if (value.find_first_of(std::string_view(special, 4)) == std::string_view::npos) return std::string(value);
+  std::string out = "\"";
+  for (const char c : value) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+  return out;
+}
+
+std::string CsvRecord(const std::vector<std::string>& fields, char separator) {
+  std::string out;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i) out += separator;
+    out += CsvField(fields[i], separator);
+  }
+  out += "\r\n";
+  return out;
+}
+
+namespace {
+
+struct TParseState {
+  std::vector<TCsvRecord> records;
+  TCsvRecord current;
+  int line = 1;  // the line being fed
+};
+
+void OnField(void* data, std::size_t len, void* user) {
+  auto& st = *static_cast<TParseState*>(user);
+  std::string field(static_cast<const char*>(data), data ? len : 0);
+  if (st.current.Fields.empty()) {
+    // A quoted first field may span lines: the record began before them.
+    st.current.Line = st.line - static_cast<int>(std::count(field.begin(), field.end(), '\n'));
+  }
+  st.current.Fields.push_back(std::move(field));
+}
+
+void OnRecord(int, void* user) {
+  auto& st = *static_cast<TParseState*>(user);
+  st.records.push_back(std::move(st.current));
+  st.current = {};
+}
+
+int NoSpaces(unsigned char) { return 0; }  // keep every blank of a field
+
+}  // namespace
+
+std::vector<TCsvRecord> ParseCsv(std::string_view text, char separator) {
+  csv_parser parser;
+  if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) throw ECliError("Zu wenig Arbeitsspeicher");
+  std::unique_ptr<csv_parser, void (*)(csv_parser*)> guard(&parser, csv_free);
+  csv_set_delim(&parser, static_cast<unsigned char>(separator));
+  csv_set_space_func(&parser, NoSpaces);
+
+  TParseState st;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    end = end == std::string_view::npos ? text.size() : end + 1;
+    const std::size_t len = end - pos;
+    if (csv_parse(&parser, text.data() + pos, len, OnField, OnRecord, &st) != len)
+      throw ECliError("Zeile " + std::to_string(st.line) + ": fehlerhaftes CSV (ein Anführungszeichen steht an falscher Stelle)");
+    pos = end;
+    if (text[end - 1] == '\n') ++st.line;
+  }
+  if (csv_fini(&parser, OnField, OnRecord, &st) != 0)
+    throw ECliError("Zeile " + std::to_string(st.line) + ": Anführungszeichen nicht geschlossen");
+  return st.records;
+}
+
+}  // namespace vorlix::cli

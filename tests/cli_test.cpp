@@ -1,0 +1,147 @@
+#include "support/runcli.h"
+#include "support/textfiles.h"
+
+#include <gtest/gtest.h>
+
+using namespace vorlix::test;
+
+namespace {
+
+TRun Cli(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+  return Run(VORLIX_CLI, args, env);
+}
+
+// Keys and texts that need quoting, a line break, umlauts and the euro sign.
+void MakeGame(const TGameDir& game) {
+  game.WriteLanguage("ENG", {"b.menu", "a, comma", "q\"uote"}, {"Hallo\r\nWelt", "\x80 und \xe4", ""});
+}
+
+TEST(CliExport, WritesCsvAsTheGameHoldsIt) {
+  TGameDir game;
+  MakeGame(game);
+  const auto r = Cli({"--install-dir", game.Dir(), "export", "ENG"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Out,
+            "index,key,text\r\n"
+            "0,b.menu,\"Hallo\r\nWelt\"\r\n"
+            "1,\"a, comma\",\xe2\x82\xac und \xc3\xa4\r\n"
+            "2,\"q\"\"uote\",\r\n");
+}
+
+TEST(CliExport, SortsAndWritesToAFileWithOptionsOnEitherSide) {
+  TGameDir game;
+  MakeGame(game);
+  TScratchDir out;
+  const std::string file = out.Str() + "/sorted.csv";
+  const auto r = Cli({"export", "ENG", "--sorted", "-o", file, "--install-dir", game.Dir()});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Out, "");
+  const std::string csv = ReadFileBytes(file);
+  EXPECT_EQ(csv.substr(0, csv.find("\r\n", 16)), "index,key,text\r\n1,\"a, comma\",\xe2\x82\xac und \xc3\xa4");
+  EXPECT_NE(csv.find("\r\n0,b.menu,"), std::string::npos);
+}
+
+TEST(CliImport, ChangesTextsAndSavesBothFiles) {
+  TGameDir game;
+  MakeGame(game);
+  TScratchDir dir;
+  WriteFileBytes(dir.Path() / "in.csv",
+                 "key,index,text,note\r\n"
+                 "b.menu,0,\"Guten\r\nTag\",x\r\n"
+                 "\"a, comma\",1,\xe2\x82\xac und \xc3\xa4,y\r\n"
+                 "\"q\"\"uote\",2,\"  Leerzeichen bleiben \",z\r\n");
+  const auto r = Cli({"--install-dir", game.Dir(), "import", "ENG", dir.Str() + "/in.csv"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Out, "2 Texte geändert.\n");
+  const std::vector<std::string> want = {"Guten\r\nTag", "\x80 und \xe4", "  Leerzeichen bleiben "};
+  EXPECT_EQ(game.Read("text.ENG"), OffsetTableFile(want));
+  EXPECT_EQ(game.Read("unicodeText.ENG"), OffsetTableFile(want, true));
+}
+
+TEST(CliImport, ExportThenImportChangesNoByte) {
+  TGameDir game;
+  std::string all;
+  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+  game.WriteLanguage("ENG", {"all", "empty", "same", "same"}, {all, "", "\"x\"", "a,b"});
+  const std::string before8 = game.Read("text.ENG"), before16 = game.Read("unicodeText.ENG");
+  TScratchDir dir;
+  const std::string csv = dir.Str() + "/all.csv";
+  ASSERT_EQ(Cli({"--install-dir", game.Dir(), "export", "ENG", "-o", csv}).Status, 0);
+  const auto r = Cli({"--install-dir", game.Dir(), "import", "ENG", csv});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Out, "0 Texte geändert.\n");
+  EXPECT_EQ(game.Read("text.ENG"), before8);
+  EXPECT_EQ(game.Read("unicodeText.ENG"), before16);
+}
+
+TEST(CliImport, RefusesBadInputAndChangesNothing) {
+  struct TCase {
+    const char* name;
+    std::string csv;
+    std::string wantInError;
+  };
+  const std::vector<TCase> cases = {
+      {"damaged quote", "index,text\r\n0,ok\r\n1,\"bad\"x\r\n", "Zeile 3"},
+      {"index out of range", "index,text\r\n3,x\r\n", "Zeile 2: Index 3 gibt es nicht"},
+      {"index not a number", "index,text\r\n-1,x\r\n", "Zeile 2: \"-1\" ist kein Index"},
+      {"index twice", "index,text\r\n0,x\r\n0,y\r\n", "Zeile 3: Index 0 steht schon in Zeile 2"},
+      {"key does not match", "index,key,text\r\n1,b.menu,x\r\n", "Zeile 2: Schlüssel \"b.menu\" passt nicht"},
+      {"character outside the code page", "index,text\r\n0,\xe4\xb8\xad\r\n", "U+4E2D"},
+      {"zero character", std::string("index,text\r\n0,a\0b\r\n", 19), "U+0000"},
+      {"header without text", "index,key\r\n0,b.menu\r\n", "\"index\" und \"text\""},
+      {"short record", "index,text\r\n0\r\n", "Zeile 2: 1 Felder statt 2"},
+      {"empty file", "", "Kopfzeile"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TGameDir game;
+    MakeGame(game);
+    const std::string before8 = game.Read("text.ENG"), before16 = game.Read("unicodeText.ENG");
+    TScratchDir dir;
+    WriteFileBytes(dir.Path() / "bad.csv", c.csv);
+    const auto r = Cli({"--install-dir", game.Dir(), "import", "ENG", dir.Str() + "/bad.csv"});
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Err.find(c.wantInError), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("bad.csv"), std::string::npos) << r.Err;
+    EXPECT_EQ(game.Read("text.ENG"), before8);
+    EXPECT_EQ(game.Read("unicodeText.ENG"), before16);
+  }
+}
+
+TEST(Cli, ReportsUsageAndFileErrors) {
+  TGameDir game;
+  MakeGame(game);
+  struct TCase {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string wantInError;
+  };
+  const std::vector<TCase> cases = {
+      {"no command", {"--install-dir", game.Dir()}, 2, ""},
+      {"unknown option", {"--install-dir", game.Dir(), "export", "ENG", "--frobnicate"}, 2, ""},
+      {"missing code", {"--install-dir", game.Dir(), "export"}, 2, ""},
+      {"missing language", {"--install-dir", game.Dir(), "export", "GER"}, 1, "Datei nicht gefunden: "},
+      {"game not found", {"languages"}, 1, "NFS: Hot Pursuit 2 konnte auf Deinem System nicht gefunden werden!"},
+      {"missing csv", {"--install-dir", game.Dir(), "import", "ENG", "/nonexistent.csv"}, 1, "/nonexistent.csv"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto r = Cli(c.args);
+    EXPECT_EQ(r.Status, c.status) << r.Err;
+    EXPECT_NE(r.Err.find(c.wantInError), std::string::npos) << r.Err;
+  }
+  const auto help = Cli({"--help"});
+  EXPECT_EQ(help.Status, 0);
+  EXPECT_NE(help.Out.find("export"), std::string::npos);
+}
+
+TEST(Cli, ListsLanguages) {
+  TGameDir game;
+  for (const char* f : {"text.dbg", "text.ger", "text.ENG", "text.num"}) game.Write(f, "");
+  const auto r = Cli({"languages", "--install-dir", game.Dir()});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Out, "ENG\nGER\n");
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+#include "errors.h"
+#include "reader.h"
+#include "support/textfiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <sys/stat.h>
+
+using namespace vorlix;
+using namespace vorlix::test;
+
+namespace {
+
+struct TLoadCase {
+  const char* name;
+  std::string keys;                          // the keys file
+  std::string texts;                         // the language file
+  std::vector<std::string> wantKeys;         // when the load succeeds
+  std::vector<std::string> wantTexts;
+  std::optional<TErrorKind> wantError;
+};
+
+std::vector<TLoadCase> LoadCases() {
+  const std::string two = OffsetTableFile({"K0", "K1"});
+  return {
+      {"one entry when entry 0 holds 4", OffsetTableFile({"ONLY"}), OffsetTableFile({"Text"}), {"ONLY"}, {"Text"}, {}},
+      {"strings 1 and 2 stored in reverse order", OffsetTableFile({"K0", "K1", "K2"}),
+       RawFile({12, 16, 14}, std::string("A\0C\0B\0", 6)), {"K0", "K1", "K2"}, {"A", "B", "C"}, {}},
+      {"entries sharing bytes", two, RawFile({8, 12}, std::string("Hallo\0", 6)), {"K0", "K1"}, {"Hallo", "o"}, {}},
+      {"gaps between strings", two, RawFile({8, 14}, std::string("A\0gap!B\0", 8)), {"K0", "K1"}, {"A", "B"}, {}},
+      {"empty key and text", OffsetTableFile({"", "K"}), OffsetTableFile({"x", ""}), {"", "K"}, {"x", ""}, {}},
+      {"bytes 0x80-0xFF unchanged", OffsetTableFile({"\x80\xff"}), OffsetTableFile({"T\xfcr \xe4\x80"}),
+       {"\x80\xff"}, {"T\xfcr \xe4\x80"}, {}},
+      {"entry 0 never met by the read position", RawFile({6, 0}, std::string("ab\0", 3)), OffsetTableFile({"x"}), {},
+       {}, TErrorKind::ReadPastEnd},
+      {"entry 0 below 4", RawFile({0}, std::string("ab\0", 3)), OffsetTableFile({"x"}), {}, {}, TErrorKind::ReadPastEnd},
+      {"string without its zero byte", OffsetTableFile({"K"}), RawFile({4}, "open end"), {}, {},
+       TErrorKind::ReadPastEnd},
+      {"offset behind the end", OffsetTableFile({"K0", "K1"}), RawFile({8, 400}, std::string("a\0", 2)), {}, {},
+       TErrorKind::ReadPastEnd},
+      {"negative offset", OffsetTableFile({"K0", "K1"}), RawFile({8, -3}, std::string("a\0", 2)), {}, {},
+       TErrorKind::ReadPastEnd},
+      {"file shorter than its table", RawFile({16}, ""), OffsetTableFile({"x"}), {}, {}, TErrorKind::ReadPastEnd},
+      {"empty keys file", "", OffsetTableFile({"x"}), {}, {}, TErrorKind::ReadPastEnd},
+      {"language file with fewer entries", OffsetTableFile({"a", "b", "c"}), OffsetTableFile({"x", "y"}), {}, {},
+       TErrorKind::CountMismatch},
+      {"language file with more entries", OffsetTableFile({"a"}), OffsetTableFile({"x", "y"}), {}, {},
+       TErrorKind::CountMismatch},
+  };
+}
+
+class LoadLanguageTest : public testing::TestWithParam<TLoadCase> {};
+
+TEST_P(LoadLanguageTest, LoadsOrFailsAsTheFilesSay) {
+  const auto& c = GetParam();
+  TGameDir game;
+  game.Write("text.dbg", c.keys);
+  game.Write("text.ENG", c.texts);
+  TTextTable table;
+  std::vector<std::string> added;
+  auto load = [&] { LoadLanguage(table, game.Dir(), "ENG", [&](const std::string& k) { added.push_back(k); }); };
+  if (c.wantError) {
+    try {
+      load();
+      FAIL() << "no error";
+    } catch (const EFileError& e) {
+      EXPECT_EQ(e.Kind(), *c.wantError) << e.what();
+    }
+    return;
+  }
+  load();
+  ASSERT_EQ(table.TextCount, static_cast<int>(c.wantKeys.size()));
+  EXPECT_EQ(added, c.wantKeys);
+  for (int i = 0; i < table.TextCount; ++i) {
+    EXPECT_EQ(table.Texts[i].Key, c.wantKeys[i]);
+    EXPECT_EQ(table.Texts[i].Text, c.wantTexts[i]);
+    EXPECT_EQ(table.Texts[i].OrigIndex, i);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LoadLanguageTest, testing::ValuesIn(LoadCases()),
+                         [](const auto& info) {
+                           std::string n = info.param.name;
+                           for (char& ch : n)
+                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return n;
+                         });
+
+TEST(LoadLanguage, OffsetsAreThoseOfTheLanguageFile) {
+  TGameDir game;
+  game.Write("text.dbg", OffsetTableFile({"a", "b"}));
+  game.Write("text.ENG", RawFile({8, 21}, std::string("first\0.......second\0", 20)));
+  TTextTable table;
+  LoadLanguage(table, game.Dir(), "ENG", nullptr);
+  EXPECT_EQ(table.Texts[0].Offset, 8);
+  EXPECT_EQ(table.Texts[1].Offset, 21);
+  EXPECT_EQ(table.Texts[1].Text, "second");
+}
+
+TEST(LoadLanguage, TableLongerThanCapacityStopsThere) {
+  // Entry 0 points past 4096 words: the reader must stop at the capacity.
+  std::vector<std::int32_t> words(5000, 0);
+  words[0] = 4 * 5000;
+  TGameDir game;
+  game.Write("text.dbg", RawFile(words, std::string(1, '\0')));
+  game.Write("text.ENG", OffsetTableFile({"x"}));
+  TTextTable table;
+  try {
+    LoadLanguage(table, game.Dir(), "ENG", nullptr);
+    FAIL();
+  } catch (const EFileError& e) {
+    EXPECT_EQ(e.Kind(), TErrorKind::TooManyEntries);
+    EXPECT_EQ(ErrorText(e.Facts()), "Die Datei enthält mehr als 4096 Einträge und kann nicht geladen werden");
+  }
+  EXPECT_EQ(table.Texts.size(), static_cast<std::size_t>(MaxTexts));
+}
+
+TEST(LoadLanguage, ExactlyFullTableLoads) {
+  std::vector<std::string> keys(MaxTexts), texts(MaxTexts);
+  for (int i = 0; i < MaxTexts; ++i) keys[i] = "K" + std::to_string(i), texts[i] = "T" + std::to_string(i);
+  TGameDir game;
+  game.WriteLanguage("ENG", keys, texts);
+  TTextTable table;
+  LoadLanguage(table, game.Dir(), "ENG", nullptr);
+  EXPECT_EQ(table.TextCount, MaxTexts);
+  EXPECT_EQ(table.Texts[MaxTexts - 1].Text, "T4095");
+}
+
+struct TFileCase {
+  const char* name;
+  std::function<void(TGameDir&)> arrange;
+  TErrorKind kind;
+  const char* text;
+};
+
+TEST(LoadLanguage, FileErrorsHaveTheirKindAndText) {
+  const std::vector<TFileCase> cases = {
+      {"missing keys file", [](TGameDir& g) { g.Write("text.ENG", OffsetTableFile({"x"})); }, TErrorKind::NotFound,
+       "Datei nicht gefunden"},
+      {"missing language file", [](TGameDir& g) { g.Write("text.dbg", OffsetTableFile({"x"})); },
+       TErrorKind::NotFound, "Datei nicht gefunden"},
+      {"missing Text folder", [](TGameDir& g) { std::filesystem::remove_all(g.TextDir()); },
+       TErrorKind::PathNotFound, "Ungültiger Dateiname"},
+      {"read-only language file",
+       [](TGameDir& g) {
+         g.WriteLanguage("ENG", {"k"}, {"t"});
+         chmod((g.TextDir() / "text.ENG").c_str(), 0444);
+       },
+       TErrorKind::AccessDenied, "Dateizugriff verweigert"},
+      {"keys file is a folder",
+       [](TGameDir& g) { std::filesystem::create_directory(g.TextDir() / "text.dbg"); }, TErrorKind::AccessDenied,
+       "Dateizugriff verweigert"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TGameDir game;
+    c.arrange(game);
+    TTextTable table;
+    try {
+      LoadLanguage(table, game.Dir(), "ENG", nullptr);
+      ADD_FAILURE() << "no error";
+    } catch (const EFileError& e) {
+      EXPECT_EQ(e.Kind(), c.kind);
+      EXPECT_EQ(ErrorText(e.Facts()), c.text);
+    }
+  }
+}
+
+TEST(LoadLanguage, ShorterLanguageLeavesNoTraceOfTheLonger) {
+  TGameDir game;
+  game.WriteLanguage("ENG", {"a", "b", "c"}, {"1", "2", "3"});
+  game.Write("text.GER", OffsetTableFile({"x", "y", "z"}));
+  TTextTable table;
+  LoadLanguage(table, game.Dir(), "ENG", nullptr);
+  table.Clear();
+  game.Write("text.dbg", OffsetTableFile({"n"}));
+  game.Write("text.GER", OffsetTableFile({"neu"}));
+  LoadLanguage(table, game.Dir(), "GER", nullptr);
+  ASSERT_EQ(table.TextCount, 1);
+  EXPECT_EQ(table.Texts[0].Key, "n");
+  EXPECT_EQ(table.Texts[0].Text, "neu");
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+#pragma once
+// A file layer that fails at its N-th operation (open, create, each read,
+// write, sync and close, rename, remove, folder sync), counting from 1.
+// With N = 0 it never fails and only counts.
+
+#include "errors.h"
+#include "fileio.h"
+
+#include <memory>
+#include <string>
+
+namespace vorlix::test {
+
+class TFailingFiles final : public TFileSystem {
+public:
+  TFailingFiles(TFileSystem& inner, int failAt, TErrorKind kind = TErrorKind::IoError)
+      : inner_(inner), failAt_(failAt), kind_(kind) {}
+  int Operations() const { return count_; }
+  bool Failed() const { return failed_; }
+
+  // Counts one operation and fails it when its turn has come.
+  void Step(const std::string& path) {
+    if (++count_ == failAt_) {
+      failed_ = true;
+      ThrowFileError(kind_, path, 5);
+    }
+  }
+
+  std::unique_ptr<TFile> OpenExisting(const std::string& path) override;
+  std::unique_ptr<TFile> CreateNew(const std::string& path, const std::string& modeFrom) override;
+  void Rename(const std::string& from, const std::string& to) override {
+    Step(to);
+    inner_.Rename(from, to);
+  }
+  void Remove(const std::string& path) override {
+    Step(path);
+    inner_.Remove(path);
+  }
+  bool Exists(const std::string& path) override { return inner_.Exists(path); }
+  void SyncFolder(const std::string& folder) override {
+    Step(folder);
+    inner_.SyncFolder(folder);
+  }
+
+private:
+  TFileSystem& inner_;
+  int failAt_;
+  TErrorKind kind_;
+  int count_ = 0;
+  bool failed_ = false;
+};
+
+}  // namespace vorlix::test

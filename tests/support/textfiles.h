@@ -1,0 +1,57 @@
+#pragma once
+// Builds the game's offset-table files and game folders for tests.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vorlix::test {
+
+// A well-formed file: the table, then the strings back to back in order.
+std::string OffsetTableFile(const std::vector<std::string>& strings, bool wide = false);
+
+// Any layout: the given table words, then `body` as it stands. Offsets in
+// the words count from the start of the file, so the body starts at 4 * words.
+std::string RawFile(const std::vector<std::int32_t>& words, const std::string& body);
+
+// The same strings widened byte by byte, as the game's wide files hold them.
+std::string Widen(const std::string& bytes);
+
+// A scratch folder removed at the end of the test.
+class TScratchDir {
+public:
+  TScratchDir();
+  ~TScratchDir();
+  TScratchDir(const TScratchDir&) = delete;
+  TScratchDir& operator=(const TScratchDir&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+  std::string Str() const { return path_.string(); }
+
+private:
+  std::filesystem::path path_;
+};
+
+// A game installation: <root>/Text with the files a test puts there.
+class TGameDir {
+public:
+  explicit TGameDir(const std::string& textFolderName = "Text");
+  std::string Dir() const { return scratch_.Str(); }
+  std::filesystem::path TextDir() const { return scratch_.Path() / textFolder_; }
+  void Write(const std::string& name, const std::string& bytes) const;
+  std::string Read(const std::string& name) const;
+  bool Has(const std::string& name) const;
+  // Keys file and one language with the given keys and texts.
+  void WriteLanguage(const std::string& code, const std::vector<std::string>& keys,
+                     const std::vector<std::string>& texts) const;
+  std::vector<std::string> Names() const;  // sorted names in the Text folder
+
+private:
+  TScratchDir scratch_;
+  std::string textFolder_;
+};
+
+std::string ReadFileBytes(const std::filesystem::path& path);
+void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
+
+}  // namespace vorlix::test
