@@ -95,6 +95,10 @@ QStringList Rows(TfrmMain& window) {
   return rows;
 }
 
+void Type(QWidget* widget, const QString& text) {
+  for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
 std::string Bytes(const QString& text) {
   auto bytes = Utf8ToCp1252(text.toStdString());
   if (!bytes) qFatal("text outside Windows-1252");

@@ -61,6 +61,8 @@ T* Find(QWidget& window, const char* name) {
 void ClickRow(TfrmMain& window, int row);
 int SelectedRow(TfrmMain& window);
 QStringList Rows(TfrmMain& window);
+// Types any characters, as a keyboard with them would (keyClicks knows ASCII only).
+void Type(QWidget* widget, const QString& text);
 // Windows-1252 bytes of a shown text, for byte-for-byte comparisons.
 std::string Bytes(const QString& text);
 

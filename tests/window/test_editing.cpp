@@ -1,0 +1,284 @@
+// Opening, showing, changing, applying and closing a language in the window.
+
+#include "fixture.h"
+
+#include "table.h"
+
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <fstream>
+
+using namespace vorlix;
+using namespace vorlix::test;
+
+class TestEditing : public QObject {
+  Q_OBJECT
+
+private slots:
+  void init() { ProgramTable.Clear(); }
+  void openingFillsTheKeysAndSelectsNothing();
+  void clickShowsTextAndKeyAndAnotherRowDropsTheEdit();
+  void keyboardRunsTheClickButTheProgramDoesNot();
+  void applyStoresTheMemoAsWindows1252WithCrLf();
+  void applyWithoutSelectedRowChangesNothing();
+  void applyRefusesCharactersOutsideTheCodePage();
+  void unloadThenOpenShowsOnlyTheNewLanguage();
+  void failedLoadStaysNotLoadedAndRetryDoesNotDuplicate_data();
+  void failedLoadStaysNotLoadedAndRetryDoesNotDuplicate();
+  void errorReportAddsAFullStopByTheByteRule_data();
+  void errorReportAddsAFullStopByTheByteRule();
+  void fullTableArrivesInOneInsertion();
+};
+
+static void ChooseLanguage(TfrmMain& window, const QString& code) {
+  auto* lang = Find<QComboBox>(window, "cmbLang");
+  lang->setCurrentIndex(lang->findText(code));
+}
+
+void TestEditing::openingFillsTheKeysAndSelectsNothing() {
+  TGame game;
+  game.Keys({"K_ONE", "K_TWO", "K_THREE"});
+  game.Language("ENG", {"one", "two", "three"});
+  TFakeMessages messages;
+  auto window = OpenOn(game, messages);
+  QTest::mouseClick(Find<QPushButton>(*window, "cmdRead"), Qt::LeftButton);
+
+  QVERIFY(messages.Shown.empty());
+  QCOMPARE(Rows(*window), (QStringList{"K_ONE", "K_TWO", "K_THREE"}));
+  QCOMPARE(SelectedRow(*window), -1);
+  QVERIFY(Find<QPlainTextEdit>(*window, "memText")->toPlainText().isEmpty());
+  QVERIFY(!Find<QPushButton>(*window, "cmdApply")->isEnabled());
+  QVERIFY(!Find<QPushButton>(*window, "cmdRead")->isEnabled());
+  QVERIFY(Find<QPushButton>(*window, "cmdUnload")->isEnabled());
+  QVERIFY(Find<QListWidget>(*window, "lstKeys")->isEnabled());
+}
+
+void TestEditing::clickShowsTextAndKeyAndAnotherRowDropsTheEdit() {
+  TGame game;
+  game.Keys({"K_A", "K_\xC4"});
+  game.Language("GER", {"Erste Zeile\r\nzweite Zeile", "Gr\xFC\xDF" "e 5 \x80"});
+  TFakeMessages messages;
+  auto window = OpenOn(game, messages);
+  Find<QPushButton>(*window, "cmdRead")->click();
+  auto* memo = Find<QPlainTextEdit>(*window, "memText");
+  auto* quick = Find<QLineEdit>(*window, "txtQuick");
+  auto* apply = Find<QPushButton>(*window, "cmdApply");
+
+  ClickRow(*window, 1);
+  QCOMPARE(memo->toPlainText(), QStringLiteral("Grüße 5 €"));
+  QCOMPARE(quick->text(), QStringLiteral("K_Ä"));
+  QVERIFY(!apply->isEnabled());
+
+  ClickRow(*window, 0);
+  QCOMPARE(memo->toPlainText(), QStringLiteral("Erste Zeile\nzweite Zeile"));
+  QTest::keyClicks(memo, "x");
+  QVERIFY(apply->isEnabled());
+
+  ClickRow(*window, 1);
+  QCOMPARE(memo->toPlainText(), QStringLiteral("Grüße 5 €"));
+  QVERIFY(!apply->isEnabled());
+  QCOMPARE(ProgramTable.Texts[0].Text, std::string("Erste Zeile\r\nzweite Zeile"));
+}
+
+void TestEditing::keyboardRunsTheClickButTheProgramDoesNot() {
+  TGame game;
+  game.Keys({"A", "B", "C"});
+  game.Language("ENG", {"a", "b", "c"});
+  TFakeMessages messages;
+  auto window = OpenOn(game, messages);
+  Find<QPushButton>(*window, "cmdRead")->click();
+  auto* list = Find<QListWidget>(*window, "lstKeys");
+  auto* memo = Find<QPlainTextEdit>(*window, "memText");
+
+  ClickRow(*window, 0);
+  QTest::keyClick(list, Qt::Key_Down);
+  QCOMPARE(SelectedRow(*window), 1);
+  QCOMPARE(memo->toPlainText(), QStringLiteral("b"));
+  QCOMPARE(Find<QLineEdit>(*window, "txtQuick")->text(), QStringLiteral("B"));
+
+  // Focus alone gives the list a current row but selects nothing.
+  Find<QPushButton>(*window, "cmdUnload")->click();
+  Find<QPushButton>(*window, "cmdRead")->click();
+  list->setFocus();
+  QCOMPARE(SelectedRow(*window), -1);
+  QVERIFY(memo->toPlainText().isEmpty());
+}
+
+void TestEditing::applyStoresTheMemoAsWindows1252WithCrLf() {
+  TGame game;
+  game.Keys({"A", "B"});
+  game.Language("ENG", {"old", "keep"});
+  TFakeMessages messages;
+  auto window = OpenOn(game, messages);
+  Find<QPushButton>(*window, "cmdRead")->click();
+  auto* memo = Find<QPlainTextEdit>(*window, "memText");
+  ClickRow(*window, 0);
+  memo->selectAll();
+  Type(memo, QStringLiteral("Straße"));
+  QTest::keyClick(memo, Qt::Key_Return);
+  Type(memo, QStringLiteral("5 €"));
+  Find<QPushButton>(*window, "cmdApply")->click();
+
+  QCOMPARE(ProgramTable.Texts[0].Text, std::string("Stra\xDF" "e\r\n5 \x80"));
+  QCOMPARE(ProgramTable.Texts[1].Text, std::string("keep"));
+  QVERIFY(!Find<QPushButton>(*window, "cmdApply")->isEnabled());
+  QVERIFY(messages.Shown.empty());
+}
+
+void TestEditing::applyWithoutSelectedRowChangesNothing() {
+  TGame game;
+  game.Keys({"A"});
+  game.Language("ENG", {"a"});
+  TFakeMessages messages;
+  auto window = OpenOn(game, messages);
+  Find<QPushButton>(*window, "cmdRead")->click();
+  QTest::keyClicks(Find<QPlainTextEdit>(*window, "memText"), "typed");
+  auto* apply = Find<QPushButton>(*window, "cmdApply");
+  QVERIFY(apply->isEnabled());
+  apply->click();
+  QCOMPARE(ProgramTable.Texts[0].Text, std::string("a"));
+  QVERIFY(apply->isEnabled());
+}
+
+void TestEditing::applyRefusesCharactersOutsideTheCodePage() {
+  TGame game;
+  game.Keys({"A"});
+  game.Language("ENG", {"a"});
+  TFakeMessages messages;
+  auto window = OpenOn(game, messages);
+  Find<QPushButton>(*window, "cmdRead")->click();
+  ClickRow(*window, 0);
+  Type(Find<QPlainTextEdit>(*window, "memText"), QStringLiteral("Ω"));
+  Find<QPushButton>(*window, "cmdApply")->click();
+
+  QCOMPARE(ProgramTable.Texts[0].Text, std::string("a"));
+  QVERIFY(Find<QPushButton>(*window, "cmdApply")->isEnabled());
+  QCOMPARE(messages.Shown.size(), 1u);
+  const TMessage& shown = messages.Shown[0].Message;
+  QCOMPARE(shown.Title, QStringLiteral("Vorlix"));
+  QCOMPARE(shown.Icon, QMessageBox::Critical);
+  QVERIFY2(shown.Text.contains(QStringLiteral("U+03A9")), qPrintable(shown.Text));
+  QVERIFY(shown.Text.contains(QStringLiteral("nicht übernommen")));
+}
+
+void TestEditing::unloadThenOpenShowsOnlyTheNewLanguage() {
+  TGame game;
+  game.Keys({"A", "B"});
+  game.Language("ENG", {"a-eng", "b-eng"});
+  game.Language("GER", {"a-ger", "b-ger"});
+  TFakeMessages messages;
+  auto window = OpenOn(game, messages);
+  Find<QPushButton>(*window, "cmdRead")->click();
+  ClickRow(*window, 1);
+  auto* memo = Find<QPlainTextEdit>(*window, "memText");
+  QTest::keyClicks(memo, "x");
+
+  Find<QPushButton>(*window, "cmdUnload")->click();
+  QVERIFY(Rows(*window).isEmpty());
+  QVERIFY(memo->toPlainText().isEmpty());
+  QVERIFY(Find<QLineEdit>(*window, "txtQuick")->text().isEmpty());
+  QVERIFY(Find<QPushButton>(*window, "cmdApply")->isEnabled());  // emptying is no edit
+  QCOMPARE(ProgramTable.TextCount, 0);
+  QVERIFY(Find<QComboBox>(*window, "cmbLang")->isEnabled());
+
+  ChooseLanguage(*window, "GER");
+  Find<QPushButton>(*window, "cmdRead")->click();
+  QCOMPARE(Rows(*window), (QStringList{"A", "B"}));
+  ClickRow(*window, 1);
+  QCOMPARE(memo->toPlainText(), QStringLiteral("b-ger"));
+}
+
+void TestEditing::failedLoadStaysNotLoadedAndRetryDoesNotDuplicate_data() {
+  QTest::addColumn<QString>("code");
+  QTest::addColumn<QString>("error");
+  QTest::addColumn<bool>("withTextFolder");
+  QTest::newRow("language file missing") << "ENG" << "Datei nicht gefunden." << true;
+  QTest::newRow("no language at all") << "" << "Datei nicht gefunden." << true;
+  QTest::newRow("language file cut short") << "CUT" << "Versuch hinter dem Dateiende zu lesen." << true;
+  QTest::newRow("no Text folder") << "ENG" << "Ungültiger Dateiname." << false;
+}
+
+void TestEditing::failedLoadStaysNotLoadedAndRetryDoesNotDuplicate() {
+  QFETCH(QString, code);
+  QFETCH(QString, error);
+  QFETCH(bool, withTextFolder);
+  TGame game;
+  game.Keys({"A", "B"});
+  if (code == "CUT") {
+    game.Language("CUT", {"a", "b"});
+    std::string bytes = ReadBytes(game.TextFile("text.CUT"));
+    std::ofstream(game.TextFile("text.CUT"), std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() - 1);
+  }
+  TFakeMessages messages;
+  TStartup startup;
+  startup.GivenDir = withTextFolder ? game.Dir() : game.Dir() + "/nowhere";
+  startup.Messages = &messages;
+  auto window = Open(std::move(startup));
+  auto* lang = Find<QComboBox>(*window, "cmbLang");
+  lang->clear();
+  if (!code.isEmpty()) lang->addItem(code, code.toLatin1());
+
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    QTest::mouseClick(Find<QPushButton>(*window, "cmdRead"), Qt::LeftButton);
+    QCOMPARE(messages.Shown.size(), std::size_t(attempt));
+    const TMessage& shown = messages.Shown.back().Message;
+    QCOMPARE(shown.Text, error);
+    QCOMPARE(shown.Title, QStringLiteral("Vorlix"));
+    QCOMPARE(shown.Icon, QMessageBox::Critical);
+    QCOMPARE(shown.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QVERIFY(!messages.Shown.back().OwnedByWindow);
+    QVERIFY(Find<QPushButton>(*window, "cmdRead")->isEnabled());
+    QVERIFY(!Find<QListWidget>(*window, "lstKeys")->isEnabled());
+    QVERIFY(!Find<QPushButton>(*window, "cmdSave")->isEnabled());
+    QCOMPARE(Rows(*window), withTextFolder ? QStringList({"A", "B"}) : QStringList());
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+  }
+}
+
+void TestEditing::errorReportAddsAFullStopByTheByteRule_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("letter") << "Datei nicht gefunden" << "Datei nicht gefunden.";
+  QTest::newRow("digit") << "E/A-Fehler 5" << "E/A-Fehler 5.";
+  QTest::newRow("umlaut") << "Fehler in Schlüssel ä" << "Fehler in Schlüssel ä.";
+  QTest::newRow("exclamation") << "Nicht übernommen!" << "Nicht übernommen!";
+  QTest::newRow("full stop") << "Schon zu Ende." << "Schon zu Ende.";
+  QTest::newRow("quote") << "für 'Install Dir'" << "für 'Install Dir'";
+  QTest::newRow("slash") << "a/" << "a/.";
+  QTest::newRow("empty") << "" << "";
+}
+
+void TestEditing::errorReportAddsAFullStopByTheByteRule() {
+  QFETCH(QString, text);
+  QFETCH(QString, shown);
+  QCOMPARE(ErrorReportText(std::runtime_error(text.toStdString())), shown);
+}
+
+void TestEditing::fullTableArrivesInOneInsertion() {
+  std::vector<std::string> keys, texts;
+  for (int i = 0; i < MaxTexts; ++i) {
+    keys.push_back("KEY_" + std::to_string(i));
+    texts.push_back("Text " + std::to_string(i));
+  }
+  TGame game;
+  game.Keys(keys);
+  game.Language("ENG", texts);
+  TFakeMessages messages;
+  auto window = OpenOn(game, messages);
+  QSignalSpy inserted(Find<QListWidget>(*window, "lstKeys")->model(), &QAbstractItemModel::rowsInserted);
+  Find<QPushButton>(*window, "cmdRead")->click();
+  QVERIFY(messages.Shown.empty());
+  QCOMPARE(Find<QListWidget>(*window, "lstKeys")->count(), MaxTexts);
+  QCOMPARE(inserted.count(), 1);
+  ClickRow(*window, MaxTexts - 1);
+  QCOMPARE(Find<QPlainTextEdit>(*window, "memText")->toPlainText(), QStringLiteral("Text 4095"));
+}
+
+QTEST_MAIN(TestEditing)
+#include "test_editing.moc"
