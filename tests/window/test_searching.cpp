@@ -1,0 +1,166 @@
+// Sorting the key list, the quick key box and "Go!".
+
+#include "fixture.h"
+
+#include "table.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace vorlix;
+using namespace vorlix::test;
+
+class TestSearching : public QObject {
+  Q_OBJECT
+
+private slots:
+  void init() { ProgramTable.Clear(); }
+  void sortingKeepsTheSelectedRowNumber();
+  void quickBoxJumpsAndNarrowsDownward();
+  void goSearchesBelowTheSelection_data();
+  void goSearchesBelowTheSelection();
+  void enterInTheSearchBoxPressesGo();
+
+private:
+  std::unique_ptr<TfrmMain> Loaded(TGame& game, TFakeMessages& messages, const std::vector<std::string>& keys,
+                                   const std::vector<std::string>& texts);
+};
+
+std::unique_ptr<TfrmMain> TestSearching::Loaded(TGame& game, TFakeMessages& messages,
+                                                const std::vector<std::string>& keys,
+                                                const std::vector<std::string>& texts) {
+  game.Keys(keys);
+  game.Language("ENG", texts);
+  auto window = OpenOn(game, messages);
+  Find<QPushButton>(*window, "cmdRead")->click();
+  return window;
+}
+
+void TestSearching::sortingKeepsTheSelectedRowNumber() {
+  TGame game;
+  TFakeMessages messages;
+  auto window = Loaded(game, messages, {"b", "B", "a", "A"}, {"text b", "text B", "text a", "text A"});
+  ClickRow(*window, 0);
+  auto* memo = Find<QPlainTextEdit>(*window, "memText");
+  QTest::keyClick(memo, Qt::Key_End);
+  QTest::keyClicks(memo, "!");
+  Find<QPushButton>(*window, "cmdSort")->click();
+
+  QCOMPARE(Rows(*window), (QStringList{"A", "B", "a", "b"}));
+  QCOMPARE(SelectedRow(*window), 0);
+  QCOMPARE(memo->toPlainText(), QStringLiteral("text b!"));
+  QCOMPARE(Find<QLineEdit>(*window, "txtQuick")->text(), QStringLiteral("b"));
+  QVERIFY(Find<QPushButton>(*window, "cmdApply")->isEnabled());
+  QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+  // The row now stands for another entry.
+  ClickRow(*window, 3);
+  QCOMPARE(memo->toPlainText(), QStringLiteral("text b"));
+}
+
+void TestSearching::quickBoxJumpsAndNarrowsDownward() {
+  TGame game;
+  TFakeMessages messages;
+  auto window = Loaded(game, messages, {"MENU", "S", "spx", "SPLASH", "SPEED"},
+                       {"menu", "s", "spx text", "splash text", "speed text"});
+  auto* quick = Find<QLineEdit>(*window, "txtQuick");
+  auto* memo = Find<QPlainTextEdit>(*window, "memText");
+
+  quick->setFocus();
+  QTest::keyClicks(quick, "SP");
+  QCOMPARE(SelectedRow(*window), 2);
+  QCOMPARE(memo->toPlainText(), QStringLiteral("spx text"));
+  QCOMPARE(quick->text(), QStringLiteral("SP"));
+
+  QTest::keyClicks(quick, "E");
+  QCOMPARE(SelectedRow(*window), 4);
+  QCOMPARE(quick->text(), QStringLiteral("SPE"));
+
+  // Deleting finds nothing above the current row.
+  QTest::keyClick(quick, Qt::Key_Backspace);
+  QTest::keyClick(quick, Qt::Key_Backspace);
+  QCOMPARE(SelectedRow(*window), 4);
+  QTest::keyClick(quick, Qt::Key_Backspace);
+  QTest::keyClicks(quick, "M");
+  QCOMPARE(SelectedRow(*window), 4);
+  QCOMPARE(memo->toPlainText(), QStringLiteral("speed text"));
+  QVERIFY(!Find<QPushButton>(*window, "cmdApply")->isEnabled());
+}
+
+void TestSearching::goSearchesBelowTheSelection_data() {
+  QTest::addColumn<int>("startRow");  // -1: none selected
+  QTest::addColumn<QString>("term");
+  QTest::addColumn<bool>("ignoreCase");
+  QTest::addColumn<QList<int>>("hits");  // rows found by pressing "Go!" again and again until not found
+
+  QTest::newRow("only in row 0, none selected") << -1 << "Garage" << true << QList<int>{};
+  QTest::newRow("again and again") << -1 << "haus" << true << QList<int>{2, 4};
+  QTest::newRow("case matters") << -1 << "haus" << false << QList<int>{4};
+  QTest::newRow("from a selected row") << 2 << "HAUS" << false << QList<int>{};
+  QTest::newRow("empty term") << -1 << "" << true << QList<int>{};
+  QTest::newRow("umlauts are not folded") << -1 << "TÜR" << true << QList<int>{};
+}
+
+void TestSearching::goSearchesBelowTheSelection() {
+  QFETCH(int, startRow);
+  QFETCH(QString, term);
+  QFETCH(bool, ignoreCase);
+  QFETCH(QList<int>, hits);
+  TGame game;
+  TFakeMessages messages;
+  auto window = Loaded(game, messages, {"K0", "K1", "K2", "K3", "K4"},
+                       {"Garage", "Strasse", "Das HAUS", "T\xFCr", "Baumhaus"});
+  if (startRow >= 0) ClickRow(*window, startRow);
+  Find<QLineEdit>(*window, "txtSearch")->setText(term);
+  Find<QCheckBox>(*window, "chkCase")->setChecked(ignoreCase);
+  auto* go = Find<QPushButton>(*window, "cmdSearch");
+
+  for (const int hit : hits) {
+    go->click();
+    QCOMPARE(SelectedRow(*window), hit);
+    QCOMPARE(Find<QPlainTextEdit>(*window, "memText")->toPlainText(),
+             QString::fromStdString(std::vector<std::string>{"Garage", "Strasse", "Das HAUS", "Tür", "Baumhaus"}[hit]));
+    QCOMPARE(Find<QLineEdit>(*window, "txtQuick")->text(), QStringLiteral("K%1").arg(hit));
+  }
+  QVERIFY(messages.Shown.empty());
+  const int before = SelectedRow(*window);
+  go->click();
+  QCOMPARE(messages.Shown.size(), 1u);
+  const TMessage& shown = messages.Shown[0].Message;
+  const std::string expected = "Der Begriff \"" + Bytes(term) +
+                               "\" wurde nicht gefunden.\r\rHinweis: Die Suche beginnt immer vom gew\xE4hlten "
+                               "Eintrag aus abw\xE4rts.";
+  QCOMPARE(Bytes(shown.Text), expected);
+  QCOMPARE(shown.Title, QStringLiteral("Suche"));
+  QCOMPARE(shown.Icon, QMessageBox::Information);
+  QCOMPARE(shown.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+  QVERIFY(messages.Shown[0].OwnedByWindow);
+  QCOMPARE(SelectedRow(*window), before < 0 ? 0 : before);
+}
+
+void TestSearching::enterInTheSearchBoxPressesGo() {
+  TGame game;
+  TFakeMessages messages;
+  auto window = Loaded(game, messages, {"K0", "K1", "K2"}, {"eins", "zwei", "drei"});
+  auto* search = Find<QLineEdit>(*window, "txtSearch");
+  auto* go = Find<QPushButton>(*window, "cmdSearch");
+  window->activateWindow();
+  QVERIFY(!go->isDefault());
+  search->setFocus();
+  QVERIFY(go->isDefault());
+  QCOMPARE(search->selectedText(), QStringLiteral("Suchbegriff"));
+  QTest::keyClicks(search, "drei");
+  QTest::keyClick(search, Qt::Key_Return);
+  QCOMPARE(SelectedRow(*window), 2);
+  QVERIFY(messages.Shown.empty());
+
+  Find<QLineEdit>(*window, "txtQuick")->setFocus();
+  QVERIFY(!go->isDefault());
+  QTest::keyClick(Find<QLineEdit>(*window, "txtQuick"), Qt::Key_Return);
+  QVERIFY(messages.Shown.empty());
+}
+
+QTEST_MAIN(TestSearching)
+#include "test_searching.moc"
