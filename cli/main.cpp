@@ -8,6 +8,11 @@
 
 #include <iostream>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 using namespace vorlix;
 using namespace vorlix::cli;
 
@@ -21,6 +26,9 @@ int Fail(const std::string& text, int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  _setmode(_fileno(stdout), _O_BINARY);  // CSV records end in CRLF already
+#endif
   CLI::App app{"vorlix-cli – Texte von Need For Speed Hot Pursuit 2 exportieren, importieren und prüfen"};
   app.set_help_flag("-h,--help", "Diese Hilfe zeigen");
   app.require_subcommand(1);

@@ -34,6 +34,7 @@ std::string& ProgramWinePrefix() {
   return prefix;
 }
 
+#ifndef _WIN32
 std::string UpperAscii(std::string s) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -55,6 +56,7 @@ std::string MatchName(const std::string& folder, const std::string& name) {
   if (matches.empty()) return name;
   return *std::min_element(matches.begin(), matches.end());
 }
+#endif
 
 }  // namespace
 

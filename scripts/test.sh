@@ -1,0 +1,13 @@
+#!/bin/sh
+# Installs what is missing, builds everything and runs every test.
+set -eu
+cd "$(dirname "$0")/.."
+
+./scripts/install-deps.sh
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLIX_WERROR=ON
+cmake --build build
+ctest --test-dir build --output-on-failure
+
+# The Windows code paths of the libraries and vorlix-cli must keep compiling.
+./scripts/cross-windows.sh build-mingw
