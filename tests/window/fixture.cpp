@@ -14,10 +14,14 @@ namespace vorlix::test {
 
 QMessageBox::StandardButton TFakeMessages::Show(QWidget* owner, const TMessage& message) {
   Shown.push_back({message, owner != nullptr});
-  return message.Buttons.testFlag(Answer) ? Answer : QMessageBox::Ok;
+  // NoButton: the box closed without a choice.
+  if (Answer == QMessageBox::NoButton || message.Buttons.testFlag(Answer)) return Answer;
+  return QMessageBox::Ok;
 }
 
-TGame::TGame() { QDir(dir_.path()).mkpath(QStringLiteral("Text")); }
+TGame::TGame(const QString& sub) : root_(sub.isEmpty() ? dir_.path() : dir_.path() + QLatin1Char('/') + sub) {
+  QDir(root_).mkpath(QStringLiteral("Text"));
+}
 
 std::string TGame::FileBytes(const std::vector<std::string>& strings, bool wide) {
   auto table = std::make_unique<TTextTable>();
@@ -42,7 +46,7 @@ void TGame::Language(const std::string& code, const std::vector<std::string>& te
   WriteBytes(TextFile("unicodeText." + code), FileBytes(texts, true));
 }
 
-std::string TGame::Dir() const { return dir_.path().toStdString(); }
+std::string TGame::Dir() const { return root_.toStdString(); }
 std::string TGame::TextFile(const std::string& name) const { return Dir() + "/Text/" + name; }
 
 std::string ReadBytes(const std::string& path) {

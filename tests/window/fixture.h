@@ -31,7 +31,8 @@ public:
 // Text/text.CODE and Text/unicodeText.CODE, made by the project's writer.
 class TGame {
 public:
-  TGame();
+  // sub: a folder inside the temporary one, to give the game a name of our choice.
+  explicit TGame(const QString& sub = {});
   void Keys(const std::vector<std::string>& keys);
   void Language(const std::string& code, const std::vector<std::string>& texts);
   std::string Dir() const;                // UTF-8, for --install-dir
@@ -40,6 +41,7 @@ public:
 
 private:
   QTemporaryDir dir_;
+  QString root_;
 };
 
 std::string ReadBytes(const std::string& path);
