@@ -134,16 +134,18 @@ TEST(SaveLanguage, UnwritableFolderIsRefusedAndNothingChanges) {
 }
 
 TEST(SaveLanguage, FailureAtAnyOperationLosesNothing) {
-  TGameDir probe;
-  probe.WriteLanguage("ENG", {"a", "b"}, {"alt", "zwei"});
-  TFailingFiles counter(SystemFiles(), 0);
-  {
-    auto t = Loaded(probe);
-    SaveLanguage(*t, probe.Dir(), "ENG", counter);
-  }
-  ASSERT_GT(counter.Operations(), 8);
-
+  for (const bool linkable : {true, false})
   for (const auto kind : {TErrorKind::DiskFull, TErrorKind::IoError}) {
+    SCOPED_TRACE(linkable ? "with links" : "without links");
+    TGameDir probe;
+    probe.WriteLanguage("ENG", {"a", "b"}, {"alt", "zwei"});
+    TFailingFiles counter(SystemFiles(), 0);
+    counter.SetLinkable(linkable);
+    {
+      auto t = Loaded(probe);
+      SaveLanguage(*t, probe.Dir(), "ENG", counter);
+    }
+    ASSERT_GT(counter.Operations(), 8);
     for (int n = 1; n <= counter.Operations(); ++n) {
       SCOPED_TRACE("failing operation " + std::to_string(n));
       TGameDir game;
@@ -152,6 +154,7 @@ TEST(SaveLanguage, FailureAtAnyOperationLosesNothing) {
       auto t = Loaded(game);
       t->Texts[0].Text = "neu";
       TFailingFiles failing(SystemFiles(), n, kind);
+      failing.SetLinkable(linkable);
       bool raised = false;
       try {
         SaveLanguage(*t, game.Dir(), "ENG", failing);

@@ -106,6 +106,9 @@ public:
   bool Exists(const std::string& path) override {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
   }
+  bool Link(const std::string& existing, const std::string& newPath) override {
+    return CreateHardLinkA(newPath.c_str(), existing.c_str(), nullptr) != 0;
+  }
   void SyncFolder(const std::string&) override {}
 };
 
@@ -219,6 +222,9 @@ public:
   bool Exists(const std::string& path) override {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
+  }
+  bool Link(const std::string& existing, const std::string& newPath) override {
+    return ::link(existing.c_str(), newPath.c_str()) == 0;
   }
   void SyncFolder(const std::string& folder) override {
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

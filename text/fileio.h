@@ -37,6 +37,9 @@ public:
   // Removes a file; raises when it exists and cannot be removed.
   virtual void Remove(const std::string& path) = 0;
   virtual bool Exists(const std::string& path) = 0;
+  // Gives an existing file a second name; false where the file system
+  // cannot (the caller then copies).
+  virtual bool Link(const std::string& existing, const std::string& newPath) = 0;
   // Makes renames in the folder durable, where the platform needs it.
   virtual void SyncFolder(const std::string& folder) = 0;
 };

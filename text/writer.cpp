@@ -91,7 +91,7 @@ void SaveLanguage(TTextTable& table, const std::string& installDir, const std::s
   const std::string bytes16 = BuildLanguageFile(table, true);
 
   std::vector<std::string> made;  // temporaries to remove when the save fails
-  std::string backup;             // a copy of the old language file, once made
+  std::string backup;             // the old language file under a second name, once made
   bool languageReplaced = false;
   try {
     const std::string tmp8 = WriteTemporary(fs, folder, langPath, bytes8, made);
@@ -99,7 +99,16 @@ void SaveLanguage(TTextTable& table, const std::string& installDir, const std::s
     // The two renames are two steps: keep the old language file until the
     // wide file has been replaced too, so that a failure between them can
     // put it back.
-    if (fs.Exists(langPath)) backup = WriteTemporary(fs, folder, langPath, ReadWholeFile(fs, langPath), made);
+    if (fs.Exists(langPath)) {
+      // A second name costs no copy; file systems without links get a copy.
+      const std::string link = TemporaryPath(folder);
+      if (fs.Link(langPath, link)) {
+        made.push_back(link);
+        backup = link;
+      } else {
+        backup = WriteTemporary(fs, folder, langPath, ReadWholeFile(fs, langPath), made);
+      }
+    }
     fs.Rename(tmp8, langPath);
     languageReplaced = true;
     fs.Rename(tmp16, widePath);

@@ -37,6 +37,12 @@ public:
     inner_.Remove(path);
   }
   bool Exists(const std::string& path) override { return inner_.Exists(path); }
+  bool Link(const std::string& existing, const std::string& newPath) override {
+    Step(newPath);
+    return linkable_ && inner_.Link(existing, newPath);
+  }
+  // Makes Link answer "cannot", as a file system without links does.
+  void SetLinkable(bool linkable) { linkable_ = linkable; }
   void SyncFolder(const std::string& folder) override {
     Step(folder);
     inner_.SyncFolder(folder);
@@ -48,6 +54,7 @@ private:
   TErrorKind kind_;
   int count_ = 0;
   bool failed_ = false;
+  bool linkable_ = true;
 };
 
 }  // namespace vorlix::test
