@@ -84,6 +84,8 @@ int ParseIndex(const std::string& field, int line) {
   return std::stoi(field);
 }
 
+}  // namespace
+
 std::vector<TChange> ChangesFromCsv(const std::string& text) {
   const auto records = ParseCsv(text);
   if (records.empty()) throw ECliError("Zeile 1: die Kopfzeile fehlt");
@@ -112,8 +114,6 @@ std::vector<TChange> ChangesFromCsv(const std::string& text) {
   }
   return changes;
 }
-
-}  // namespace
 
 int CmdImport(const TImportOptions& opt, std::ostream& out) {
   const std::string code = CodeArg(opt.Code);

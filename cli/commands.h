@@ -2,9 +2,12 @@
 // The commands of vorlix-cli. Each returns the exit status or raises
 // ECliError / EFileError (status 1) or EUsageError (status 2).
 
+#include "changes.h"
+
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vorlix::cli {
 
@@ -25,6 +28,10 @@ struct TImportOptions {
 int CmdLanguages(std::ostream& out);
 int CmdExport(const TExportOptions& opt, std::ostream& out);
 int CmdImport(const TImportOptions& opt, std::ostream& out);
+
+// The changes an import CSV asks for: a header naming "index", "text" and
+// optionally "key", then one record per change. Raises ECliError naming the line.
+std::vector<TChange> ChangesFromCsv(const std::string& text);
 
 // Reads a whole file given on the command line; raises ECliError.
 std::string ReadInputFile(const std::string& path);
