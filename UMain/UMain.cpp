@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -70,8 +71,12 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     Report([this] { Label2Click(); });
     return true;
   }
-  if (watched == txtSearch && event->type() == QEvent::FocusIn) Report([this] { txtSearchEnter(); });
-  if (watched == txtSearch && event->type() == QEvent::FocusOut) Report([this] { txtSearchExit(); });
+  if (watched == txtSearch && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    // Switching windows or opening a popup moves no focus between controls.
+    const auto reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+      Report([this, event] { event->type() == QEvent::FocusIn ? txtSearchEnter() : txtSearchExit(); });
+  }
   return QWidget::eventFilter(watched, event);
 }
 
