@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTimer>
 #include <QUrl>
 
 using namespace vorlix;
@@ -36,6 +37,8 @@ private slots:
   void enableEditSwitchesBothStates();
   void label2OpensTheUpdatePage();
   void qtButtonsSpeakGerman();
+  void realBoxShowsCrAsLineBreakAndEscapeCancels_data();
+  void realBoxShowsCrAsLineBreakAndEscapeCancels();
 };
 
 void TestStartup::registryDecidesTheStart_data() {
@@ -273,6 +276,30 @@ void TestStartup::qtButtonsSpeakGerman() {
   QMessageBox box(QMessageBox::Warning, "t", "x", QMessageBox::Ok | QMessageBox::Cancel);
   QCOMPARE(box.button(QMessageBox::Ok)->text().remove(QLatin1Char('&')), QStringLiteral("OK"));
   QCOMPARE(box.button(QMessageBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Abbrechen"));
+}
+
+void TestStartup::realBoxShowsCrAsLineBreakAndEscapeCancels_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("answer");
+  QTest::newRow("Enter") << int(Qt::Key_Return) << int(QMessageBox::Ok);
+  QTest::newRow("Escape") << int(Qt::Key_Escape) << int(QMessageBox::Cancel);
+}
+
+void TestStartup::realBoxShowsCrAsLineBreakAndEscapeCancels() {
+  QFETCH(int, key);
+  QFETCH(int, answer);
+  TMessageBoxes boxes;
+  QString seen;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) qFatal("no box");
+    seen = box->text();
+    QTest::keyClick(box, static_cast<Qt::Key>(key));
+  });
+  const auto chosen = boxes.Show(nullptr, TMessage{QStringLiteral("eins\r\rzwei\r\ndrei"), QStringLiteral("Warnung!"),
+                                                   QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel});
+  QCOMPARE(seen, QStringLiteral("eins\n\nzwei\ndrei"));
+  QCOMPARE(int(chosen), answer);
 }
 
 QTEST_MAIN(TestStartup)
