@@ -7,6 +7,10 @@
 #include <filesystem>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace vorlix {
 
 std::string TextFolderPath(const std::string& installDir) { return installDir + "\\Text"; }
@@ -82,6 +86,15 @@ std::string ToNativePath(const std::string& path, [[maybe_unused]] const std::st
   }
   // Names are Windows-1252 in the program and UTF-8 on this file system.
   rest = Cp1252ToUtf8(rest);
+
+  // Most paths name existing entries exactly: one look settles them.
+  std::string direct = base;
+  for (const char c : rest) {
+    const char d = isSep(c) ? '/' : c;
+    if (d != '/' || direct.empty() || direct.back() != '/') direct += d;
+  }
+  struct stat st {};
+  if (!direct.empty() && ::lstat(direct.c_str(), &st) == 0) return direct;
 
   std::string out = base;
   std::size_t i = 0;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <numeric>
 #include <vector>
 
@@ -145,19 +147,6 @@ void SortByKey(TTextTable& table) {
   std::move(ordered.begin(), ordered.end(), table.Texts.begin());
 }
 
-int FindKeyPrefix(const TTextTable& table, int start, std::string_view pattern) {
-  auto upper = [](unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c; };
-  for (int i = std::max(start, 0); i < table.TextCount; ++i) {
-    const std::string& key = table.Texts[i].Key;
-    if (key.size() < pattern.size()) continue;
-    bool same = true;
-    for (std::size_t k = 0; k < pattern.size() && same; ++k)
-      same = upper(static_cast<unsigned char>(key[k])) == upper(static_cast<unsigned char>(pattern[k]));
-    if (same) return i;
-  }
-  return -1;
-}
-
 namespace {
 
 constexpr std::array<unsigned char, 256> MakeFold() {
@@ -167,60 +156,89 @@ constexpr std::array<unsigned char, 256> MakeFold() {
 }
 constexpr auto kFold = MakeFold();
 
-// Horspool over folded bytes: the shift table is built once per search.
-class TFoldedSearcher {
+std::uint64_t Load64(const char* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+// a-z to A-Z in all eight bytes of a word at once; other bytes stay.
+std::uint64_t FoldWord(std::uint64_t x) {
+  constexpr std::uint64_t ones = 0x0101010101010101ull, high = 0x8080808080808080ull;
+  const std::uint64_t low7 = x & ~high;
+  const std::uint64_t atLeastA = low7 + ones * (0x80 - 'a');
+  const std::uint64_t aboveZ = low7 + ones * (0x80 - 'z' - 1);
+  const std::uint64_t lower = atLeastA & ~aboveZ & ~x & high;
+  return x - (lower >> 2);
+}
+
+// Whether text, folded, equals the already folded pattern.
+bool FoldedEqual(const char* text, const char* folded, std::size_t n) {
+  std::size_t k = 0;
+  for (; k + 8 <= n; k += 8)
+    if (FoldWord(Load64(text + k)) != Load64(folded + k)) return false;
+  for (; k < n; ++k)
+    if (kFold[static_cast<unsigned char>(text[k])] != static_cast<unsigned char>(folded[k])) return false;
+  return true;
+}
+
+std::string Folded(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(kFold[static_cast<unsigned char>(c)]);
+  return out;
+}
+
+// Horspool's search, its shift table built once for all texts of a search.
+class TSearcher {
 public:
-  explicit TFoldedSearcher(std::string_view term) : term_(term.size(), '\0') {
-    for (std::size_t k = 0; k < term.size(); ++k) term_[k] = static_cast<char>(kFold[static_cast<unsigned char>(term[k])]);
-    shift_.fill(term.size());
-    for (std::size_t k = 0; k + 1 < term.size(); ++k)
-      shift_[static_cast<unsigned char>(term_[k])] = term.size() - 1 - k;
-    for (int c = 'a'; c <= 'z'; ++c) shift_[c] = shift_[c - 32];
+  TSearcher(std::string_view term, bool fold) : fold_(fold), term_(fold ? Folded(term) : std::string(term)) {
+    const std::size_t m = term_.size();
+    shift_.fill(m);
+    for (std::size_t k = 0; k + 1 < m; ++k) shift_[static_cast<unsigned char>(term_[k])] = m - 1 - k;
+    if (fold_)
+      for (int c = 'a'; c <= 'z'; ++c) shift_[c] = shift_[c - 32];
   }
+
   bool In(std::string_view text) const {
     const std::size_t m = term_.size();
     if (text.size() < m) return false;
     const unsigned char last = static_cast<unsigned char>(term_[m - 1]);
-    for (std::size_t pos = 0; pos + m <= text.size();) {
-      const unsigned char c = static_cast<unsigned char>(text[pos + m - 1]);
-      if (kFold[c] == last) {
-        std::size_t k = 0;
-        while (k + 1 < m && kFold[static_cast<unsigned char>(text[pos + k])] == static_cast<unsigned char>(term_[k])) ++k;
-        if (k + 1 >= m) return true;
-      }
+    const char* t = text.data();
+    for (std::size_t pos = 0, end = text.size() - m; pos <= end;) {
+      const unsigned char c = static_cast<unsigned char>(t[pos + m - 1]);
+      if ((fold_ ? kFold[c] : c) == last &&
+          (fold_ ? FoldedEqual(t + pos, term_.data(), m - 1) : std::memcmp(t + pos, term_.data(), m - 1) == 0))
+        return true;
       pos += shift_[c];
     }
     return false;
   }
 
 private:
+  bool fold_;
   std::string term_;
   std::array<std::size_t, 256> shift_{};
 };
 
-bool Contains(std::string_view text, std::string_view term) {
-  if (text.size() < term.size()) return false;
-#ifdef _WIN32
-  return text.find(term) != std::string_view::npos;
-#else
-  return memmem(text.data(), text.size(), term.data(), term.size()) != nullptr;
-#endif
-}
-
 }  // namespace
+
+int FindKeyPrefix(const TTextTable& table, int start, std::string_view pattern) {
+  const std::string folded = Folded(pattern);
+  for (int i = std::max(start, 0); i < table.TextCount; ++i) {
+    const std::string& key = table.Texts[i].Key;
+    if (key.size() < folded.size()) continue;
+    if (!folded.empty() && kFold[static_cast<unsigned char>(key[0])] != static_cast<unsigned char>(folded[0]))
+      continue;  // most keys differ at once
+    if (FoldedEqual(key.data(), folded.data(), folded.size())) return i;
+  }
+  return -1;
+}
 
 int FindInTexts(const TTextTable& table, int after, std::string_view term, bool ignoreCase) {
   if (term.empty()) return -1;
-  if (ignoreCase) {
-    const TFoldedSearcher searcher(term);
-    for (int i = std::max(after + 1, 0); i < table.TextCount; ++i)
-      if (searcher.In(table.Texts[i].Text)) return i;
-    return -1;
-  }
-  for (int i = std::max(after + 1, 0); i < table.TextCount; ++i) {
-    const std::string& text = table.Texts[i].Text;
-    if (Contains(text, term)) return i;
-  }
+  const TSearcher searcher(term, ignoreCase);
+  for (int i = std::max(after + 1, 0); i < table.TextCount; ++i)
+    if (searcher.In(table.Texts[i].Text)) return i;
   return -1;
 }
 

@@ -27,12 +27,24 @@ std::int32_t ReadInt32(std::string_view bytes, std::size_t pos) {
 
 }  // namespace
 
-std::string ReadZString(std::string_view bytes, std::int64_t offset, const std::string& path, int entry) {
+namespace {
+
+// Into an existing string, so that a table loaded again keeps its buffers.
+void ReadZStringInto(std::string_view bytes, std::int64_t offset, const std::string& path, int entry,
+                     std::string& out) {
   if (offset < 0 || offset >= static_cast<std::int64_t>(bytes.size())) ThrowPastEnd(path, entry, offset);
   const char* start = bytes.data() + offset;
   const void* zero = std::memchr(start, 0, bytes.size() - static_cast<std::size_t>(offset));
   if (!zero) ThrowPastEnd(path, entry, offset);
-  return std::string(start, static_cast<const char*>(zero));
+  out.assign(start, static_cast<const char*>(zero));
+}
+
+}  // namespace
+
+std::string ReadZString(std::string_view bytes, std::int64_t offset, const std::string& path, int entry) {
+  std::string s;
+  ReadZStringInto(bytes, offset, path, entry, s);
+  return s;
 }
 
 namespace {
@@ -71,7 +83,7 @@ void LoadLanguage(TTextTable& table, const std::string& installDir, const std::s
   table.TextCount = ReadOffsetTable(keys, table, keysPath);
   for (int i = 0; i < table.TextCount; ++i) {
     TText& t = table.Texts[i];
-    t.Key = ReadZString(keys, t.Offset, keysPath, i);
+    ReadZStringInto(keys, t.Offset, keysPath, i, t.Key);
     t.OrigIndex = i;
     if (addKey) addKey(t.Key);
   }
@@ -93,7 +105,7 @@ void LoadLanguage(TTextTable& table, const std::string& installDir, const std::s
   for (int i = 0; i < count; ++i) {
     TText& t = table.Texts[i];
     t.Offset = offsets[i];
-    t.Text = ReadZString(texts, t.Offset, langPath, i);
+    ReadZStringInto(texts, t.Offset, langPath, i, t.Text);
   }
 }
 

@@ -5,6 +5,8 @@
 #include "paths.h"
 
 #include <atomic>
+#include <bit>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 
@@ -47,6 +49,24 @@ std::string WriteTemporary(TFileSystem& fs, const std::string& folder, const std
   return path;
 }
 
+// Each byte becomes the 16-bit unit of the same value, eight bytes at a time.
+void WidenInto(const std::string& text, char* out) {
+  const auto spread = [](std::uint64_t four) {  // 4 bytes to 4 little-endian units
+    four = (four | (four << 16)) & 0x0000FFFF0000FFFFull;
+    return (four | (four << 8)) & 0x00FF00FF00FF00FFull;
+  };
+  std::size_t k = 0;
+  if constexpr (std::endian::native == std::endian::little)
+  for (; k + 8 <= text.size(); k += 8) {
+    std::uint64_t eight;
+    std::memcpy(&eight, text.data() + k, 8);
+    const std::uint64_t lo = spread(eight & 0xFFFFFFFFull), hi = spread(eight >> 32);
+    std::memcpy(out + 2 * k, &lo, 8);
+    std::memcpy(out + 2 * k + 8, &hi, 8);
+  }
+  for (; k < text.size(); ++k) out[2 * k] = text[k];  // the high bytes are already zero
+}
+
 }  // namespace
 
 std::string BuildLanguageFile(TTextTable& table, bool wide) {
@@ -64,11 +84,8 @@ std::string BuildLanguageFile(TTextTable& table, bool wide) {
     t.Offset = static_cast<std::int32_t>(pos);
     PutInt32(out, 4 * j, static_cast<std::int64_t>(pos));
     if (wide) {
-      for (const char c : t.Text) {
-        out[pos] = c;  // the high byte stays zero: each byte is its own unit
-        pos += 2;
-      }
-      pos += 2;
+      WidenInto(t.Text, out.data() + pos);
+      pos += 2 * t.Text.size() + 2;
     } else {
       t.Text.copy(out.data() + pos, t.Text.size());
       pos += t.Text.size() + 1;
