@@ -1,0 +1,88 @@
+// vorlix-cli's CSV import on arbitrary bytes: the parser, the changes it
+// makes of the records, and applying them to a small loaded language. Every
+// input either gives changes or raises ECliError.
+
+#include "changes.h"
+#include "check.h"
+#include "clierror.h"
+#include "commands.h"
+#include "csvio.h"
+#include "table.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+using namespace vorlix;
+using namespace vorlix::cli;
+
+namespace {
+
+std::unique_ptr<TTextTable> SmallLanguage() {
+  auto t = std::make_unique<TTextTable>();
+  const char* keys[] = {"MENU_START", "MENU_END", "CAR_1"};
+  t->TextCount = 3;
+  for (int i = 0; i < 3; ++i) {
+    t->Texts[i].Key = keys[i];
+    t->Texts[i].Text = "alt";
+    t->Texts[i].OrigIndex = 2 - i;  // display order differs from file order
+  }
+  return t;
+}
+
+// What the parser reads, written back by our own writer, reads the same.
+void CheckRoundTrip(const std::string& text) {
+  std::vector<TCsvRecord> records;
+  try {
+    records = ParseCsv(text);
+  } catch (const ECliError&) {
+    return;
+  }
+  std::string written;
+  std::vector<TCsvRecord> kept;
+  for (auto& r : records) {
+    // A record of one empty field is an empty line, which CSV cannot tell from none.
+    if (r.Fields.size() == 1 && r.Fields[0].empty()) continue;
+    written += CsvRecord(r.Fields);
+    kept.push_back(std::move(r));
+  }
+  const auto again = ParseCsv(written);
+  FUZZ_CHECK(again.size() == kept.size());
+  for (std::size_t i = 0; i < kept.size(); ++i) FUZZ_CHECK(again[i].Fields == kept[i].Fields);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  CheckRoundTrip(text);
+
+  std::vector<TChange> changes;
+  try {
+    changes = ChangesFromCsv(text);
+  } catch (const ECliError&) {
+    return 0;
+  }
+  for (const auto& c : changes) {
+    FUZZ_CHECK(c.Index >= 0);
+    FUZZ_CHECK(c.Line >= 1);
+    // A zero byte would end the text early in the game's files.
+    FUZZ_CHECK(c.Text.find('\0') == std::string::npos);
+  }
+
+  auto table = SmallLanguage();
+  const auto before = std::make_unique<TTextTable>(*table);
+  try {
+    const int changed = ApplyChanges(*table, changes);
+    FUZZ_CHECK(changed >= 0 && changed <= 3);
+  } catch (const ECliError&) {
+    // A refused import changes nothing.
+    for (int i = 0; i < 3; ++i) FUZZ_CHECK(table->Texts[i].Text == before->Texts[i].Text);
+  }
+  FUZZ_CHECK(table->TextCount == 3);
+  for (int i = 0; i < 3; ++i) {
+    FUZZ_CHECK(table->Texts[i].Key == before->Texts[i].Key);
+    FUZZ_CHECK(table->Texts[i].OrigIndex == before->Texts[i].OrigIndex);
+  }
+  return 0;
+}

@@ -1,0 +1,98 @@
+// LoadLanguage on a keys file and a language file made of arbitrary bytes.
+// Input: a 32-bit little-endian length of the keys file, the keys file, then
+// the language file. Every input either loads or raises EFileError; a load
+// that succeeds is saved and loaded again and must give back every key and
+// text, with no temporary left behind.
+
+#include "check.h"
+#include "errors.h"
+#include "memoryfiles.h"
+#include "paths.h"
+#include "reader.h"
+#include "writer.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace vorlix;
+
+namespace {
+
+struct TGame {
+  std::string dir;  // a real folder, so that the paths resolve as they do for the program
+  std::string keys, lang, wide;
+  TGame() {
+    dir = fuzz::ScratchDir() + "/game";
+    std::filesystem::create_directories(dir + "/Text");
+    keys = ToNativePath(KeysFilePath(dir), "");
+    lang = ToNativePath(LanguageFilePath(dir, "ENG"), "");
+    wide = ToNativePath(WideLanguageFilePath(dir, "ENG"), "");
+  }
+};
+
+const TGame& Game() {
+  static TGame game;
+  return game;
+}
+
+void ExpectSameEntries(const TTextTable& a, const TTextTable& b) {
+  FUZZ_CHECK(a.TextCount == b.TextCount);
+  for (int i = 0; i < a.TextCount; ++i) {
+    FUZZ_CHECK(a.Texts[i].Key == b.Texts[i].Key);
+    FUZZ_CHECK(a.Texts[i].Text == b.Texts[i].Text);
+    FUZZ_CHECK(b.Texts[i].OrigIndex == i);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const TGame& game = Game();
+  std::uint32_t keysLen = 0;
+  for (std::size_t k = 0; k < 4 && k < size; ++k) keysLen |= static_cast<std::uint32_t>(data[k]) << (8 * k);
+  const std::string_view rest(reinterpret_cast<const char*>(data) + (size < 4 ? size : 4), size < 4 ? 0 : size - 4);
+  const std::size_t split = keysLen < rest.size() ? keysLen : rest.size();
+
+  test::TMemoryFiles fs;
+  fs.Files[game.keys] = std::string(rest.substr(0, split));
+  fs.Files[game.lang] = std::string(rest.substr(split));
+  const auto before = fs.Files;
+
+  auto table = std::make_unique<TTextTable>();
+  std::vector<std::string> added;
+  try {
+    LoadLanguage(*table, game.dir, "ENG", [&](const std::string& key) { added.push_back(key); }, fs);
+  } catch (const EFileError& e) {
+    FUZZ_CHECK(table->TextCount >= 0 && table->TextCount <= MaxTexts);
+    FUZZ_CHECK(table->Texts.size() == static_cast<std::size_t>(MaxTexts));
+    FUZZ_CHECK(!ErrorText(e.Facts()).empty());
+    FUZZ_CHECK(fs.Files == before);  // a load only reads
+    return 0;
+  }
+  FUZZ_CHECK(table->TextCount >= 1 && table->TextCount <= MaxTexts);
+  FUZZ_CHECK(table->Texts.size() == static_cast<std::size_t>(MaxTexts));
+  FUZZ_CHECK(static_cast<int>(added.size()) == table->TextCount);
+  for (int i = 0; i < table->TextCount; ++i) {
+    const TText& t = table->Texts[i];
+    FUZZ_CHECK(added[i] == t.Key);
+    FUZZ_CHECK(t.OrigIndex == i);
+    FUZZ_CHECK(t.Key.find('\0') == std::string::npos && t.Text.find('\0') == std::string::npos);
+  }
+
+  // Nothing lost: what was loaded survives a save and a second load.
+  SaveLanguage(*table, game.dir, "ENG", fs);
+  FUZZ_CHECK(fs.Files.size() == 3);  // keys, language and wide file; no temporary
+  FUZZ_CHECK(fs.Files.at(game.keys) == before.at(game.keys));
+  auto again = std::make_unique<TTextTable>();
+  LoadLanguage(*again, game.dir, "ENG", nullptr, fs);
+  ExpectSameEntries(*table, *again);
+
+  const std::string& wide = fs.Files.at(game.wide);
+  std::size_t wantWide = 4 * static_cast<std::size_t>(table->TextCount);
+  for (int i = 0; i < table->TextCount; ++i) wantWide += 2 * (table->Texts[i].Text.size() + 1);
+  FUZZ_CHECK(wide.size() == wantWide);
+  return 0;
+}

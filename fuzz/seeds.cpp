@@ -1,0 +1,105 @@
+// Writes the seed corpus of the fuzz targets: valid files and broken ones,
+// all made here. Usage: vorlix_fuzz_seeds <folder>; makes <folder>/load,
+// <folder>/registry and <folder>/csv.
+
+#include "support/textfiles.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+using namespace vorlix::test;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The load target's input: keys file length, keys file, language file.
+std::string LoadInput(const std::string& keys, const std::string& lang) {
+  std::string out;
+  const auto n = static_cast<std::uint32_t>(keys.size());
+  for (int k = 0; k < 4; ++k) out += static_cast<char>((n >> (8 * k)) & 0xFF);
+  return out + keys + lang;
+}
+
+void Put(const fs::path& folder, int& n, const std::string& bytes) {
+  fs::create_directories(folder);
+  WriteFileBytes(folder / ("seed-" + std::to_string(n++)), bytes);
+}
+
+void LoadSeeds(const fs::path& folder) {
+  int n = 0;
+  const std::string three = OffsetTableFile({"MENU_START", "MENU_OPTIONS", "CAR_NAME_1"});
+  Put(folder, n, LoadInput(three, OffsetTableFile({"Start", "Optionen", "Porsche 911"})));
+  Put(folder, n, LoadInput(OffsetTableFile({"ONLY"}), OffsetTableFile({"Text"})));
+  Put(folder, n, LoadInput(OffsetTableFile({"", "K"}), OffsetTableFile({"x", ""})));
+  Put(folder, n, LoadInput(OffsetTableFile({"\x80\xff"}), OffsetTableFile({"T\xfcr \xe4\x80"})));
+  Put(folder, n, LoadInput(three, RawFile({12, 16, 14}, std::string("A\0C\0B\0", 6))));       // out of order
+  Put(folder, n, LoadInput(OffsetTableFile({"a", "b"}), RawFile({8, 12}, std::string("Hallo\0", 6))));  // shared
+  Put(folder, n, LoadInput(OffsetTableFile({"a", "b"}), RawFile({8, 14}, std::string("A\0gap!B\0", 8))));  // gap
+  Put(folder, n, LoadInput(RawFile({6, 0}, std::string("ab\0", 3)), OffsetTableFile({"x"})));  // never met
+  Put(folder, n, LoadInput(RawFile({0}, std::string("ab\0", 3)), OffsetTableFile({"x"})));
+  Put(folder, n, LoadInput(RawFile({-8, 4}, std::string("ab\0", 3)), OffsetTableFile({"x"})));
+  Put(folder, n, LoadInput(OffsetTableFile({"K"}), RawFile({4}, "open end")));
+  Put(folder, n, LoadInput(OffsetTableFile({"a", "b"}), RawFile({8, 400}, std::string("a\0", 2))));
+  Put(folder, n, LoadInput(OffsetTableFile({"a", "b"}), RawFile({8, -3}, std::string("a\0", 2))));
+  Put(folder, n, LoadInput(RawFile({16}, ""), OffsetTableFile({"x"})));
+  Put(folder, n, LoadInput("", ""));
+  Put(folder, n, LoadInput(OffsetTableFile({"a", "b", "c"}), OffsetTableFile({"x", "y"})));  // fewer texts
+  Put(folder, n, LoadInput(OffsetTableFile({"a"}), OffsetTableFile({"x", "y"})));            // more texts
+  // A table of 300 entries, near the size where mutations can still grow it.
+  std::vector<std::string> keys, texts;
+  for (int i = 0; i < 300; ++i) keys.push_back("K" + std::to_string(i)), texts.push_back(std::string(i % 7, 'a' + i % 26));
+  Put(folder, n, LoadInput(OffsetTableFile(keys), OffsetTableFile(texts)));
+}
+
+void RegistrySeeds(const fs::path& folder) {
+  int n = 0;
+  const std::string head = "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n#arch=win32\n\n";
+  const std::string key = "[Software\\\\EA Games\\\\Need For Speed Hot Pursuit 2] 1700000000\n#time=1d9a0b0c0d0e0f0\n";
+  const std::string wow = "[Software\\\\Wow6432Node\\\\EA Games\\\\Need For Speed Hot Pursuit 2] 1700000000\n";
+  Put(folder, n, head + key + "\"Install Dir\"=\"C:\\\\Games\\\\NFS\"\n\"Version\"=\"1.0\"\n\n");
+  Put(folder, n, head + wow + "\"Install Dir\"=str(2):\"C:\\\\Games\\\\NFS\\\\\"\n");
+  Put(folder, n, head + key + "\"Install Dir\"=hex:43,3a,5c,00\n");
+  Put(folder, n, head + key + "\"Install Dir\"=dword:00000001\n");
+  Put(folder, n, head + key + "\"install dir\"=\"C:\\\\Spiele\\\\Hei\\x00df \\\"Jagd\\\"\\\\\\303\"\n");
+  Put(folder, n, head + key + "\"Install Dir\"=\"C:\\\\Spiele\\\\Gr\xc3\xbc\xc3\x9f\xe2\x82\xac\"\n");
+  Put(folder, n, head + key + "\"Install Dir\"=\"C:\\\\unclosed\n");
+  Put(folder, n, head + key + "@=\"default\"\r\n\"Install Dir\"=\"..\\\\..\\\\Text\"\r\n");
+  Put(folder, n, head + key + "\"Install Dir\"=\"\"\n");
+  Put(folder, n, head + key + "\"Install Dir\"=\"/Games/NFS\"\n");
+  Put(folder, n, head + "[Software\\\\EA Games\n\"Install Dir\"=\"C:\\\\x\"\n");
+  Put(folder, n, "");
+}
+
+void CsvSeeds(const fs::path& folder) {
+  int n = 0;
+  Put(folder, n, "index,key,text\r\n0,MENU_START,Start\r\n1,MENU_END,Ende\r\n");
+  Put(folder, n, "text,index\n\"Zeile eins\r\nZeile zwei\",2\n\"mit \"\"Anf\xc3\xbchrung\"\"\",0\n");
+  Put(folder, n, "index,text\n0,T\xc3\xbcr \xe2\x82\xac\n1,\n");
+  Put(folder, n, "index,text\n0,\"offen\n");
+  Put(folder, n, "index,text\n0,a\"b\n");
+  Put(folder, n, "index,text\n0,a,b\n");
+  Put(folder, n, "index,text\nx,a\n-1,b\n9999999999,c\n");
+  Put(folder, n, "index,key,text\n0,FALSCH,a\n0,MENU_START,b\n");
+  Put(folder, n, "index,text\n0,\xff\xfe broken\n1,\xe4\xb8\xad\n");
+  Put(folder, n, "\xef\xbb\xbfindex,text\n0,bom\n");
+  Put(folder, n, "index;key;text\n0;MENU_START;Start\n");
+  Put(folder, n, "");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: vorlix_fuzz_seeds <folder>\n";
+    return 2;
+  }
+  const fs::path out = argv[1];
+  LoadSeeds(out / "load");
+  RegistrySeeds(out / "registry");
+  CsvSeeds(out / "csv");
+  return 0;
+}

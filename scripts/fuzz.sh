@@ -1,0 +1,39 @@
+#!/bin/sh
+# Builds the libFuzzer targets with clang and runs each for a bounded time on
+# a seed corpus made by vorlix_fuzz_seeds. Exits non-zero when a target finds
+# an input that crashes, leaks or breaks one of its checks; that input is
+# kept in <build>/findings/ and belongs in the test suite as a regression case.
+# Usage: scripts/fuzz.sh [build folder] [seconds per target]
+set -eu
+cd "$(dirname "$0")/.."
+out=$(realpath -m "${1:-build-fuzz}")
+seconds=${2:-20}
+
+cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DVORLIX_FUZZ=ON -DVORLIX_BUILD_GUI=OFF -DVORLIX_BUILD_TESTS=OFF -DVORLIX_BUILD_BENCH=OFF >/dev/null
+cmake --build "$out" --target fuzz
+
+seeds="$out/seeds"
+rm -rf "$seeds"
+"$out/fuzz/vorlix_fuzz_seeds" "$seeds"
+mkdir -p "$out/findings"
+
+export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+status=0
+for target in load registry csv; do
+  corpus="$out/corpus/$target"
+  mkdir -p "$corpus"
+  log="$out/fuzz-$target.log"
+  echo "fuzz_$target: $seconds s"
+  if ! "$out/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=1 -artifact_prefix="$out/findings/$target-" "$corpus" "$seeds/$target" >"$log" 2>&1; then
+    status=1
+    echo "fuzz_$target found a fault:"
+    grep -E "ERROR|broken promise|SUMMARY|Test unit written" "$log" || tail -n 30 "$log"
+  fi
+  grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb" "$log" | sed "s/^/  /"
+  echo "  corpus: $(ls "$corpus" | wc -l) inputs"
+done
+exit $status
