@@ -6,6 +6,7 @@
 #include "csvio.h"
 #include "installation.h"
 #include "ordering.h"
+#include "pofile.h"
 #include "reader.h"
 #include "writer.h"
 
@@ -47,32 +48,84 @@ int CmdLanguages(std::ostream& out) {
   return 0;
 }
 
-namespace {
-
-std::unique_ptr<TTextTable> Load(const std::string& code) {
-  auto table = std::make_unique<TTextTable>();
-  LoadLanguage(*table, InstallDir, code, nullptr);
-  return table;
-}
-
-// The code as the user typed it, in the program's code page.
 std::string CodeArg(const std::string& code) {
   auto bytes = Utf8ToCp1252(code);
   if (!bytes || bytes->empty()) throw EUsageError("Ungültiger Sprachcode \"" + code + "\"");
   return *bytes;
 }
 
+TFormat FormatOf(const std::string& formatOption, const std::string& fileName) {
+  std::string name = formatOption;
+  if (name.empty()) {
+    const auto dot = fileName.find_last_of('.');
+    const auto slash = fileName.find_last_of("/\\");
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return TFormat::Csv;
+    name = fileName.substr(dot + 1);
+    for (char& c : name)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (name == "po") return TFormat::Po;
+    if (name == "pot") return TFormat::Pot;
+    return TFormat::Csv;
+  }
+  if (name == "csv") return TFormat::Csv;
+  if (name == "po") return TFormat::Po;
+  if (name == "pot") return TFormat::Pot;
+  throw EUsageError("Unbekanntes Format \"" + name + "\" (möglich: csv, po, pot)");
+}
+
+namespace {
+
+std::unique_ptr<TTextTable> Load(const std::string& code, const std::string& installDir = InstallDir) {
+  auto table = std::make_unique<TTextTable>();
+  LoadLanguage(*table, installDir, code, nullptr);
+  return table;
+}
+
+// A CSV of slots as export writes it; for spreadsheets with byte-order mark and ';'.
+std::string CsvOf(const TTextTable& table, const std::vector<int>& slots, bool excel) {
+  const char sep = excel ? ';' : ',';
+  std::string csv = excel ? std::string(Utf8Bom) : std::string();
+  csv += CsvRecord({"index", "key", "text"}, sep);
+  for (const int s : slots) {
+    const TText& t = table.Texts[s];
+    csv += CsvRecord({std::to_string(t.OrigIndex), Cp1252ToUtf8(t.Key), Cp1252ToUtf8(t.Text)}, sep);
+  }
+  return csv;
+}
+
+void RequirePo() {
+  if (!PoSupported()) throw ECliError(PoUnsupportedText);
+}
+
 }  // namespace
 
 int CmdExport(const TExportOptions& opt, std::ostream& out) {
-  auto table = Load(CodeArg(opt.Code));
-  if (opt.Sorted) SortByKey(*table);
-  std::string csv = CsvRecord({"index", "key", "text"});
-  for (int i = 0; i < table->TextCount; ++i) {
-    const TText& t = table->Texts[i];
-    csv += CsvRecord({std::to_string(t.OrigIndex), Cp1252ToUtf8(t.Key), Cp1252ToUtf8(t.Text)});
+  const TFormat format = FormatOf(opt.Format, opt.Output);
+  if (format != TFormat::Csv) {
+    if (opt.Excel) throw EUsageError("--excel gilt nur für CSV");
+    if (opt.Sorted) throw EUsageError("--sorted gilt nur für CSV; PO folgt der Reihenfolge der Spieldateien");
+    if (format == TFormat::Pot && !opt.Source.empty())
+      throw EUsageError("Eine .pot-Vorlage hat keine Übersetzungen; --source passt nur zu --format po");
+    RequirePo();
+  } else if (!opt.Source.empty()) {
+    throw EUsageError("--source gilt nur für PO (--format po)");
   }
-  WriteOutput(opt.Output, csv, out);
+  const std::string code = CodeArg(opt.Code);
+  auto table = Load(code);
+  if (format != TFormat::Csv) {
+    std::unique_ptr<TTextTable> source;
+    std::string sourceCode;
+    if (!opt.Source.empty()) {
+      sourceCode = CodeArg(opt.Source);
+      source = Load(sourceCode);
+    }
+    WriteOutput(opt.Output, BuildPo(*table, code, source.get(), sourceCode), out);
+    return 0;
+  }
+  if (opt.Sorted) SortByKey(*table);
+  std::vector<int> slots(table->TextCount);
+  for (int i = 0; i < table->TextCount; ++i) slots[i] = i;
+  WriteOutput(opt.Output, CsvOf(*table, slots, opt.Excel), out);
   return 0;
 }
 
@@ -84,10 +137,8 @@ int ParseIndex(const std::string& field, int line) {
   return std::stoi(field);
 }
 
-}  // namespace
-
 std::vector<TChange> ChangesFromCsv(const std::string& text) {
-  const auto records = ParseCsv(text);
+  const auto records = ParseCsv(text, DetectSeparator(text));
   if (records.empty()) throw ECliError("Zeile 1: die Kopfzeile fehlt");
   const auto& header = records[0].Fields;
   int colIndex = -1, colKey = -1, colText = -1;
@@ -115,18 +166,71 @@ std::vector<TChange> ChangesFromCsv(const std::string& text) {
   return changes;
 }
 
+TCsvEncoding EncodingOf(const std::string& name) {
+  std::string lower = name;
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  if (lower.empty() || lower == "utf-8" || lower == "utf8") return TCsvEncoding::Utf8;
+  if (lower == "windows-1252" || lower == "cp1252") return TCsvEncoding::Windows1252;
+  throw EUsageError("Unbekannte Kodierung \"" + name + "\" (möglich: utf-8, windows-1252)");
+}
+
+}  // namespace
+
 int CmdImport(const TImportOptions& opt, std::ostream& out) {
+  const TFormat format = FormatOf(opt.Format, opt.Input);
+  const TCsvEncoding encoding = EncodingOf(opt.Encoding);
+  if (format != TFormat::Csv) {
+    if (!opt.Encoding.empty())
+      throw EUsageError("--encoding gilt nur für CSV; eine PO-Datei nennt ihren Zeichensatz selbst");
+    RequirePo();
+  }
   const std::string code = CodeArg(opt.Code);
   const std::string input = ReadInputFile(opt.Input);
   auto table = Load(code);
   int changed = 0;
+  TPoChanges po;
   try {
-    changed = ApplyChanges(*table, ChangesFromCsv(input));
+    if (format == TFormat::Csv) {
+      changed = ApplyChanges(*table, ChangesFromCsv(CsvInputText(input, encoding)));
+    } else {
+      po = ReadPoChanges(opt.Input, input, *table);
+      changed = ApplyChanges(*table, po.Changes);
+    }
   } catch (const ECliError& e) {
     throw ECliError(opt.Input + ", " + e.what());
   }
   SaveLanguage(*table, InstallDir, code);
   out << changed << (changed == 1 ? " Text geändert." : " Texte geändert.") << '\n';
+  if (format != TFormat::Csv && (po.Untranslated || po.Fuzzy))
+    out << "Übergangen: " << po.Untranslated << " ohne Übersetzung, " << po.Fuzzy << " unsicher (fuzzy).\n";
+  return 0;
+}
+
+int CmdDiff(const TDiffOptions& opt, std::ostream& out, std::ostream& info) {
+  const std::string code = CodeArg(opt.Code);
+  const auto otherDir = Utf8ToCp1252(opt.Against);
+  if (!otherDir || otherDir->empty())
+    throw EUsageError("Der Ordner \"" + opt.Against + "\" lässt sich nicht in Windows-1252 darstellen");
+  auto mine = Load(code);
+  auto other = Load(code, *otherDir);
+  // A patch names entries by index and key; it only fits a game with the same keys file.
+  if (mine->TextCount != other->TextCount)
+    throw ECliError("Die Schlüsseldateien unterscheiden sich: " + std::to_string(mine->TextCount) +
+                    " Einträge hier, " + std::to_string(other->TextCount) + " in " + opt.Against);
+  const auto mineSlot = mine->FileOrder(), otherSlot = other->FileOrder();
+  std::vector<int> differing;
+  for (int i = 0; i < mine->TextCount; ++i) {
+    const TText& a = mine->Texts[mineSlot[i]];
+    const TText& b = other->Texts[otherSlot[i]];
+    if (a.Key != b.Key)
+      throw ECliError("Die Schlüsseldateien unterscheiden sich bei Index " + std::to_string(i) + ": \"" +
+                      Cp1252ToUtf8(a.Key) + "\" hier, \"" + Cp1252ToUtf8(b.Key) + "\" in " + opt.Against);
+    if (a.Text != b.Text) differing.push_back(mineSlot[i]);
+  }
+  WriteOutput(opt.Output, CsvOf(*mine, differing, opt.Excel), out);
+  info << differing.size() << (differing.size() == 1 ? " Eintrag unterscheidet sich." : " Einträge unterscheiden sich.")
+       << '\n';
   return 0;
 }
 

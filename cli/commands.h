@@ -2,36 +2,52 @@
 // The commands of vorlix-cli. Each returns the exit status or raises
 // ECliError / EFileError (status 1) or EUsageError (status 2).
 
-#include "changes.h"
-
 #include <iosfwd>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace vorlix::cli {
 
 // Finds the game as the editor does, the given folder first; raises when it is missing.
 void FindGame(const std::optional<std::string>& installDir);
 
+enum class TFormat { Csv, Po, Pot };
+
+// The format a --format value names ("csv", "po", "pot"), else the one the
+// file name's extension names, else CSV. Raises EUsageError for an unknown value.
+TFormat FormatOf(const std::string& formatOption, const std::string& fileName);
+
 struct TExportOptions {
   std::string Code;
   bool Sorted = false;
   std::string Output;  // empty: standard output
+  std::string Format;  // empty: from Output's extension
+  std::string Source;  // PO: the reference language for msgid
+  bool Excel = false;  // CSV with byte-order mark and ';'
 };
 
 struct TImportOptions {
   std::string Code;
   std::string Input;
+  std::string Format;    // empty: from Input's extension
+  std::string Encoding;  // CSV: "utf-8" (default) or "windows-1252"
+};
+
+struct TDiffOptions {
+  std::string Code;
+  std::string Against;  // the other game's installation folder
+  std::string Output;
+  bool Excel = false;
 };
 
 int CmdLanguages(std::ostream& out);
 int CmdExport(const TExportOptions& opt, std::ostream& out);
 int CmdImport(const TImportOptions& opt, std::ostream& out);
+// The entries whose text differs from the other game's, as an import-ready CSV.
+int CmdDiff(const TDiffOptions& opt, std::ostream& out, std::ostream& info);
 
-// The changes an import CSV asks for: a header naming "index", "text" and
-// optionally "key", then one record per change. Raises ECliError naming the line.
-std::vector<TChange> ChangesFromCsv(const std::string& text);
+// The code as the user typed it, in the program's code page; raises EUsageError.
+std::string CodeArg(const std::string& code);
 
 // Reads a whole file given on the command line; raises ECliError.
 std::string ReadInputFile(const std::string& path);

@@ -1,6 +1,7 @@
 #include "csvio.h"
 
 #include "clierror.h"
+#include "codepage.h"
 
 #include <csv.h>
 
@@ -29,6 +30,32 @@ std::string CsvRecord(const std::vector<std::string>& fields, char separator) {
   }
   out += "\r\n";
   return out;
+}
+
+std::string CsvInputText(std::string_view bytes, TCsvEncoding encoding) {
+  const bool bom = bytes.substr(0, Utf8Bom.size()) == Utf8Bom;
+  if (encoding == TCsvEncoding::Windows1252) {
+    // A mark that only UTF-8 has: reading it as Windows-1252 would garble every umlaut.
+    if (bom)
+      throw ECliError("Die Datei beginnt mit der UTF-8-Kennung (BOM), ist also UTF-8; "
+                      "bitte ohne --encoding windows-1252 einlesen");
+    return Cp1252ToUtf8(bytes);
+  }
+  if (bom) bytes.remove_prefix(Utf8Bom.size());
+  if (const auto broken = FirstBrokenUtf8(bytes)) {
+    const auto line = 1 + std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(*broken), '\n');
+    throw ECliError("Zeile " + std::to_string(line) +
+                    ": kein gültiges UTF-8. Wurde die Datei in Windows-1252 gespeichert (wie Excel es tut)? "
+                    "Dann mit --encoding windows-1252 einlesen");
+  }
+  return std::string(bytes);
+}
+
+char DetectSeparator(std::string_view text) {
+  const std::string_view header = text.substr(0, text.find('\n'));
+  const auto semicolons = std::count(header.begin(), header.end(), ';');
+  const auto commas = std::count(header.begin(), header.end(), ',');
+  return semicolons > commas ? ';' : ',';
 }
 
 namespace {

@@ -19,6 +19,20 @@ struct TCsvRecord {
   std::vector<std::string> Fields;
 };
 
+// The byte-order mark spreadsheet programs put before UTF-8.
+inline constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
+
+enum class TCsvEncoding { Utf8, Windows1252 };
+
+// A CSV file's bytes as UTF-8 text: a leading byte-order mark is dropped and
+// Windows-1252 converted. Raises ECliError naming the line of broken UTF-8
+// and the option that reads the file as Windows-1252.
+std::string CsvInputText(std::string_view bytes, TCsvEncoding encoding);
+
+// The separator of a CSV text, told by its header line: ';' when that line
+// holds more semicolons than commas (as German spreadsheets save), else ','.
+char DetectSeparator(std::string_view text);
+
 // All records of a CSV text. Raises ECliError naming the line of a damaged quote.
 std::vector<TCsvRecord> ParseCsv(std::string_view text, char separator = ',');
 

@@ -1,4 +1,5 @@
-// vorlix-cli: export, import and list the texts of the game without the window.
+// vorlix-cli: export, import, check and compare the texts of the game without the window.
+#include "check.h"
 #include "clierror.h"
 #include "commands.h"
 #include "errors.h"
@@ -23,16 +24,60 @@ int Fail(const std::string& text, int status) {
   return status;
 }
 
+// The parser's own words, in German like the rest of the program.
+void GermanLabels(CLI::App& app) {
+  auto f = app.get_formatter();
+  f->label("Usage", "Aufruf");
+  f->label("OPTIONS", "OPTIONEN");
+  f->label("SUBCOMMAND", "BEFEHL");
+  f->label("SUBCOMMANDS", "BEFEHLE");
+  f->label("Positionals", "Argumente");
+  f->label("REQUIRED", "(Pflicht)");
+  f->label("TEXT", "TEXT");
+  f->label("Needs", "Braucht");
+  f->label("Excludes", "Schließt aus");
+  f->column_width(34);
+  app.option_defaults()->group("Optionen");
+  app.group("Befehle");
+}
+
+std::string AfterColon(const std::string& text) {
+  const auto colon = text.find(": ");
+  return colon == std::string::npos ? text : text.substr(colon + 2);
+}
+
+int UsageError(const CLI::ParseError& e) {
+  const std::string what = e.what();
+  std::string text;
+  if (e.get_name() == "ExtrasError") {
+    text = "Unerwartetes Argument: " + AfterColon(what);
+  } else if (e.get_name() == "RequiredError") {
+    text = what.find("subcommand") != std::string::npos
+               ? "Ein Befehl fehlt (languages, export, import, check oder diff)"
+               : "Eine Pflichtangabe fehlt: " + what.substr(0, what.find(' '));
+  } else if (e.get_name() == "ArgumentMismatch") {
+    text = "Falsche Zahl von Werten: " + what;
+  } else {
+    text = "Falscher Aufruf: " + what;
+  }
+  std::cerr << "vorlix-cli: " << text << "\nHilfe: vorlix-cli --help, vorlix-cli BEFEHL --help\n";
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
   _setmode(_fileno(stdout), _O_BINARY);  // CSV records end in CRLF already
 #endif
-  CLI::App app{"vorlix-cli – Texte von Need For Speed Hot Pursuit 2 exportieren, importieren und prüfen"};
+  CLI::App app{"vorlix-cli – Texte von Need For Speed Hot Pursuit 2 exportieren, importieren und prüfen.\n"
+               "Für Übersetzer (PO für Poedit, Lokalize, Weblate), Tabellenkalkulation (CSV) und Modder (Patches)."};
+  GermanLabels(app);
   app.set_help_flag("-h,--help", "Diese Hilfe zeigen");
   app.require_subcommand(1);
   app.fallthrough();
+  app.footer("Exit-Status: 0 in Ordnung, 1 Fehler (bei check: Probleme gefunden), 2 falscher Aufruf.\n"
+             "Hilfe zu einem Befehl: vorlix-cli BEFEHL --help");
 
   std::optional<std::string> installDir;
   app.add_option("--install-dir", installDir,
@@ -42,24 +87,62 @@ int main(int argc, char** argv) {
   auto* languages = app.add_subcommand("languages", "Die Sprachcodes des Spiels auflisten");
 
   TExportOptions exportOpt;
-  auto* exportCmd = app.add_subcommand("export", "Eine Sprache als CSV ausgeben (UTF-8, index,key,text)");
+  auto* exportCmd = app.add_subcommand("export", "Eine Sprache als CSV oder PO ausgeben");
+  exportCmd->footer("Beispiele:\n"
+                    "  vorlix-cli export GER -o ger.csv                 CSV (UTF-8, index,key,text)\n"
+                    "  vorlix-cli export GER --excel -o ger.csv         CSV für Excel (BOM, ';')\n"
+                    "  vorlix-cli export POL --source ENG -o pol.po     PO: msgid Englisch, msgstr Polnisch\n"
+                    "  vorlix-cli export ENG -o eng.pot                 PO-Vorlage zum Übersetzen");
   exportCmd->add_option("CODE", exportOpt.Code, "Sprachcode, z. B. ENG")->required();
-  exportCmd->add_flag("--sorted", exportOpt.Sorted, "Nach Schlüssel sortiert wie im Editor");
   exportCmd->add_option("-o,--output", exportOpt.Output, "Zieldatei statt der Standardausgabe")->type_name("FILE");
+  exportCmd->add_option("--format", exportOpt.Format,
+                        "csv, po oder pot; sonst nach der Endung von FILE, sonst csv")
+      ->type_name("FORMAT");
+  exportCmd->add_option("--source", exportOpt.Source,
+                        "PO: Vergleichssprache für msgid (ohne: Vorlage mit leerem msgstr)")
+      ->type_name("REF");
+  exportCmd->add_flag("--sorted", exportOpt.Sorted, "CSV nach Schlüssel sortiert wie im Editor");
+  exportCmd->add_flag("--excel", exportOpt.Excel, "CSV für Tabellenkalkulationen: mit BOM und ';' getrennt");
 
   TImportOptions importOpt;
-  auto* importCmd = app.add_subcommand("import", "Texte aus einer CSV-Datei übernehmen und die Sprache speichern");
+  auto* importCmd = app.add_subcommand("import", "Texte aus CSV oder PO übernehmen und die Sprache speichern");
+  importCmd->footer("CSV: Spalten index und text, key optional (muss dann passen); ',' oder ';' getrennt,\n"
+                    "     UTF-8 mit oder ohne BOM, mit --encoding windows-1252 auch Windows-1252.\n"
+                    "PO:  jede Meldung mit nicht leerem msgstr, die nicht fuzzy ist, ersetzt ihren Text.\n"
+                    "Bei jedem Fehler wird nichts gespeichert.");
   importCmd->add_option("CODE", importOpt.Code, "Sprachcode, z. B. GER")->required();
-  importCmd->add_option("FILE", importOpt.Input, "CSV-Datei mit den Spalten index und text (key optional)")
+  importCmd->add_option("FILE", importOpt.Input, "CSV- oder PO-Datei")->required();
+  importCmd->add_option("--format", importOpt.Format, "csv, po oder pot; sonst nach der Endung von FILE")
+      ->type_name("FORMAT");
+  importCmd->add_option("--encoding", importOpt.Encoding, "CSV: utf-8 (Vorgabe) oder windows-1252")
+      ->type_name("ENC");
+
+  TCheckOptions checkOpt;
+  auto* checkCmd = app.add_subcommand("check", "Schlüsseldatei und Sprachen auf Fehler prüfen");
+  checkCmd->footer("Eine Zeile je Problem: CODE index key: was (DBG ist die Schlüsseldatei text.dbg),\n"
+                   "dann eine Zusammenfassung. Exit-Status 0 ohne Probleme, 1 mit.");
+  checkCmd->add_option("CODE", checkOpt.Codes, "Nur diese Sprachen (sonst alle)");
+  checkCmd->add_option("--source", checkOpt.Source,
+                       "Vergleichssprache für printf-Platzhalter (Vorgabe: ENG, wenn vorhanden)")
+      ->type_name("REF");
+
+  TDiffOptions diffOpt;
+  auto* diffCmd = app.add_subcommand("diff", "Geänderte Texte gegenüber einem anderen Spielordner als Patch (CSV)");
+  diffCmd->footer("Der Patch enthält die Texte dieses Spiels, die sich von DIR unterscheiden;\n"
+                  "vorlix-cli --install-dir DIR import CODE patch.csv macht DIR gleich.");
+  diffCmd->add_option("CODE", diffOpt.Code, "Sprachcode, z. B. GER")->required();
+  diffCmd->add_option("--against", diffOpt.Against, "Der andere Spielordner (der Ordner mit Text/)")
+      ->type_name("DIR")
       ->required();
+  diffCmd->add_option("-o,--output", diffOpt.Output, "Zieldatei statt der Standardausgabe")->type_name("FILE");
+  diffCmd->add_flag("--excel", diffOpt.Excel, "CSV für Tabellenkalkulationen: mit BOM und ';' getrennt");
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    app.exit(e);
-    return 2;
+    return UsageError(e);
   }
 
   try {
@@ -67,6 +150,8 @@ int main(int argc, char** argv) {
     if (*languages) return CmdLanguages(std::cout);
     if (*exportCmd) return CmdExport(exportOpt, std::cout);
     if (*importCmd) return CmdImport(importOpt, std::cout);
+    if (*checkCmd) return CmdCheck(checkOpt, std::cout);
+    if (*diffCmd) return CmdDiff(diffOpt, std::cout, std::cerr);
     return 2;
   } catch (const EUsageError& e) {
     return Fail(e.what(), 2);

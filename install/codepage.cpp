@@ -99,6 +99,16 @@ std::optional<std::string> Utf8ToCp1252(std::string_view utf8, TEncodeFailure* f
   return out;
 }
 
+std::optional<std::size_t> FirstBrokenUtf8(std::string_view utf8) {
+  for (std::size_t i = 0; i < utf8.size();) {
+    char32_t cp = 0;
+    const std::size_t len = DecodeUtf8(utf8, i, cp);
+    if (len == 0) return i;
+    i += len;
+  }
+  return std::nullopt;
+}
+
 std::string CodePointName(char32_t cp) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));

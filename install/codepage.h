@@ -28,6 +28,10 @@ struct TEncodeFailure {
 // character the code page cannot hold; `failure` then says where.
 std::optional<std::string> Utf8ToCp1252(std::string_view utf8, TEncodeFailure* failure = nullptr);
 
+// The byte position of the first broken UTF-8 sequence, or nothing when the
+// whole text is valid UTF-8.
+std::optional<std::size_t> FirstBrokenUtf8(std::string_view utf8);
+
 // "U+20AC" style name of a code point, for messages.
 std::string CodePointName(char32_t cp);
 

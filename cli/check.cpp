@@ -1,0 +1,312 @@
+#include "check.h"
+
+#include "codepage.h"
+#include "commands.h"
+#include "errors.h"
+#include "installation.h"
+#include "paths.h"
+#include "reader.h"
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <set>
+
+namespace vorlix::cli {
+
+std::vector<std::string> PrintfPlaceholders(std::string_view text) {
+  std::vector<std::string> found;
+  const std::size_t n = text.size();
+  const auto isDigit = [&](std::size_t k) { return k < n && text[k] >= '0' && text[k] <= '9'; };
+  const auto oneOf = [&](std::size_t k, const char* set) { return k < n && text[k] && std::strchr(set, text[k]); };
+  for (std::size_t i = 0; i < n; ++i) {
+    if (text[i] != '%') continue;
+    std::size_t j = i + 1;
+    if (j < n && text[j] == '%') {
+      found.emplace_back("%%");
+      i = j;
+      continue;
+    }
+    while (oneOf(j, "-+ #0")) ++j;
+    if (j < n && text[j] == '*') ++j;
+    else while (isDigit(j)) ++j;
+    if (j < n && text[j] == '.') {
+      ++j;
+      if (j < n && text[j] == '*') ++j;
+      else while (isDigit(j)) ++j;
+    }
+    for (const std::string_view length : {"I64", "I32", "hh", "ll", "h", "l", "L", "z", "j", "t", "I", "w"}) {
+      if (text.substr(j, length.size()) == length) {
+        j += length.size();
+        break;
+      }
+    }
+    // An invalid conversion is listed too: the game's printf would still take it apart.
+    const std::size_t end = j < n ? j + 1 : n;
+    found.emplace_back(text.substr(i, end - i));
+    i = end - 1;
+  }
+  return found;
+}
+
+namespace {
+
+std::string Hex(long long value, int digits) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "0x%0*llx", digits, value);
+  return buf;
+}
+
+class TReport {
+public:
+  explicit TReport(std::ostream& out) : out_(out) {}
+  void File(const std::string& code, const std::string& what) {
+    out_ << Cp1252ToUtf8(code) << ": " << what << '\n';
+    ++count_;
+  }
+  void Entry(const std::string& code, int index, const std::string& key, const std::string& what) {
+    out_ << Cp1252ToUtf8(code) << ' ' << index << ' ' << Cp1252ToUtf8(key) << ": " << what << '\n';
+    ++count_;
+  }
+  int Count() const { return count_; }
+
+private:
+  std::ostream& out_;
+  int count_ = 0;
+};
+
+// One offset-table file as far as it can be read: the strings that could be
+// read, nothing for those that could not.
+struct TReadFile {
+  bool Readable = false;
+  std::vector<std::optional<std::string>> Strings;
+};
+
+std::string FileErrorText(const EFileError& e) {
+  const std::string place = ErrorPlace(e.Facts());
+  return ErrorText(e.Facts()) + (place.empty() ? "" : " (" + place + ")");
+}
+
+// The offset table of a file's bytes by the reader's own rule; reports and
+// returns nothing when it is damaged.
+std::optional<int> ReadTable(const std::string& bytes, const std::string& path, const std::string& name,
+                             TTextTable& table, const std::string& code, TReport& report) {
+  try {
+    return ReadOffsetTable(bytes, table, path);
+  } catch (const EFileError& e) {
+    report.File(code, name + ": Offset-Tabelle fehlerhaft: " + FileErrorText(e));
+    return std::nullopt;
+  }
+}
+
+std::optional<std::string> ReadBytes(const std::string& path, const std::string& name, const std::string& code,
+                                     TReport& report) {
+  try {
+    return ReadWholeFile(SystemFiles(), path);
+  } catch (const EFileError& e) {
+    report.File(code, name + ": " + ErrorText(e.Facts()) + " (" + path + ")");
+    return std::nullopt;
+  }
+}
+
+// An 8-bit file: its table, each string terminated inside the file and
+// starting after the table. `keys` names the entries in the report.
+TReadFile CheckEightBitFile(const std::string& path, const std::string& name, const std::string& code,
+                            const std::vector<std::optional<std::string>>& keys, TReport& report) {
+  TReadFile result;
+  const auto bytes = ReadBytes(path, name, code, report);
+  if (!bytes) return result;
+  auto table = std::make_unique<TTextTable>();
+  const auto count = ReadTable(*bytes, path, name, *table, code, report);
+  if (!count) return result;
+  result.Readable = true;
+  const std::int64_t tableEnd = 4LL * *count;
+  for (int i = 0; i < *count; ++i) {
+    const std::string key = i < static_cast<int>(keys.size()) && keys[i] ? *keys[i] : std::string();
+    const std::int32_t offset = table->Texts[i].Offset;
+    if (offset < tableEnd && offset >= 0) {
+      report.Entry(code, i, key, name + ": Offset " + Hex(offset, 1) + " zeigt in die Offset-Tabelle");
+      result.Strings.emplace_back();
+      continue;
+    }
+    try {
+      result.Strings.push_back(ReadZString(*bytes, offset, path, i));
+    } catch (const EFileError& e) {
+      const bool outside = offset < 0 || offset >= static_cast<std::int64_t>(bytes->size());
+      report.Entry(code, i, key,
+                   name + (outside ? ": Offset " + Hex(offset, 1) + " liegt außerhalb der Datei"
+                                   : ": der Text ab Byte " + Hex(offset, 1) + " endet nicht vor dem Dateiende") +
+                       " (" + ErrorText(e.Facts()) + ")");
+      result.Strings.emplace_back();
+    }
+  }
+  return result;
+}
+
+// The wide twin must hold each text of the 8-bit file with every byte widened.
+void CheckWideFile(const std::string& path, const std::string& name, const std::string& code,
+                   const std::string& eightBitName, const TReadFile& eightBit,
+                   const std::vector<std::optional<std::string>>& keys, TReport& report) {
+  const auto bytes = ReadBytes(path, name, code, report);
+  if (!bytes) return;
+  auto table = std::make_unique<TTextTable>();
+  const auto count = ReadTable(*bytes, path, name, *table, code, report);
+  if (!count) return;
+  const int texts = static_cast<int>(eightBit.Strings.size());
+  if (*count != texts) {
+    report.File(code, name + " hat " + std::to_string(*count) + " Einträge, " + eightBitName + " aber " +
+                          std::to_string(texts));
+    return;
+  }
+  const auto size = static_cast<std::int64_t>(bytes->size());
+  const auto unitAt = [&](std::int64_t pos) {
+    return static_cast<unsigned>(static_cast<unsigned char>((*bytes)[pos])) |
+           static_cast<unsigned>(static_cast<unsigned char>((*bytes)[pos + 1])) << 8;
+  };
+  for (int i = 0; i < texts; ++i) {
+    if (!eightBit.Strings[i]) continue;
+    const std::string key = i < static_cast<int>(keys.size()) && keys[i] ? *keys[i] : std::string();
+    const std::string& want = *eightBit.Strings[i];
+    const std::int64_t offset = table->Texts[i].Offset;
+    if (offset < 4LL * *count || offset >= size) {
+      report.Entry(code, i, key, name + ": Offset " + Hex(offset, 1) + " liegt außerhalb der Texte");
+      continue;
+    }
+    std::string differs;
+    std::int64_t pos = offset;
+    for (std::size_t k = 0;; ++k, pos += 2) {
+      if (pos + 2 > size) {
+        differs = "der Text ab Byte " + Hex(offset, 1) + " endet nicht vor dem Dateiende";
+        break;
+      }
+      const unsigned unit = unitAt(pos);
+      const unsigned wantUnit = k < want.size() ? static_cast<unsigned char>(want[k]) : 0u;
+      if (unit == wantUnit && unit == 0) break;
+      if (unit != wantUnit) {
+        differs = "weicht von " + eightBitName + " ab, Zeichen " + std::to_string(k + 1) + ": " +
+                  (unit ? Hex(unit, 4) : std::string("Textende")) + " statt " +
+                  (wantUnit ? Hex(wantUnit, 4) : std::string("Textende"));
+        break;
+      }
+    }
+    if (!differs.empty()) report.Entry(code, i, key, name + " " + differs);
+  }
+}
+
+void CheckText(const std::string& code, int index, const std::string& key, const std::string& text,
+               TReport& report) {
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const auto c = static_cast<unsigned char>(text[k]);
+    if (c < 0x20 && c != '\r' && c != '\n') {
+      report.Entry(code, index, key, "Steuerzeichen " + Hex(c, 2) + " an Stelle " + std::to_string(k + 1));
+      break;
+    }
+  }
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    if (text[k] == '\r' && (k + 1 == text.size() || text[k + 1] != '\n')) {
+      report.Entry(code, index, key, "CR ohne LF an Stelle " + std::to_string(k + 1));
+      break;
+    }
+  }
+}
+
+std::string Joined(const std::vector<std::string>& items, const char* none) {
+  if (items.empty()) return none;
+  std::string out;
+  for (const auto& s : items) out += (out.empty() ? "" : " ") + s;
+  return out;
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+}  // namespace
+
+int CmdCheck(const TCheckOptions& opt, std::ostream& out) {
+  TReport report(out);
+
+  // The keys file. Its entries have no key of their own to show.
+  const std::string keysPath = ToNativePath(KeysFilePath(InstallDir));
+  const TReadFile keysFile = CheckEightBitFile(keysPath, "text.dbg", "DBG", {}, report);
+  const auto& keys = keysFile.Strings;
+  std::map<std::string, int> firstIndexOf;
+  for (int i = 0; i < static_cast<int>(keys.size()); ++i) {
+    if (!keys[i]) continue;
+    const auto [at, fresh] = firstIndexOf.emplace(*keys[i], i);
+    if (!fresh) report.Entry("DBG", i, *keys[i], "der Schlüssel steht schon bei Index " + std::to_string(at->second));
+  }
+
+  std::vector<std::string> codes;
+  for (const auto& c : opt.Codes) codes.push_back(CodeArg(c));
+  if (codes.empty()) {
+    std::set<std::string> seen;
+    for (const auto& c : ListLanguages(InstallDir))
+      if (seen.insert(Upper(c)).second) codes.push_back(c);
+  }
+
+  // The reference language, read quietly: its own problems are reported when its turn comes.
+  std::string refCode = opt.Source.empty() ? std::string() : CodeArg(opt.Source);
+  if (refCode.empty()) {
+    for (const auto& c : ListLanguages(InstallDir))
+      if (Upper(c) == "ENG") refCode = c;
+  }
+  std::optional<std::vector<std::optional<std::string>>> refTexts;
+  if (!refCode.empty()) {
+    std::ostream quiet(nullptr);
+    TReport quietReport(quiet);
+    const TReadFile ref =
+        CheckEightBitFile(ToNativePath(LanguageFilePath(InstallDir, refCode)), "text." + refCode, refCode, keys,
+                          quietReport);
+    if (ref.Readable && ref.Strings.size() == keys.size()) refTexts = ref.Strings;
+    else if (!opt.Source.empty())
+      report.File(refCode, "als Vergleichssprache nicht lesbar; die Platzhalter werden nicht verglichen");
+  }
+
+  for (const auto& code : codes) {
+    const std::string name = "text." + code;
+    if (!IsSafeLanguageCode(code)) {
+      report.File(code, "ungültiger Sprachcode");
+      continue;
+    }
+    const TReadFile lang = CheckEightBitFile(ToNativePath(LanguageFilePath(InstallDir, code)), name, code, keys,
+                                             report);
+    if (!lang.Readable) continue;
+    if (keysFile.Readable && lang.Strings.size() != keys.size())
+      report.File(code, name + " hat " + std::to_string(lang.Strings.size()) + " Einträge, text.dbg aber " +
+                            std::to_string(keys.size()));
+    CheckWideFile(ToNativePath(WideLanguageFilePath(InstallDir, code)), "unicodeText." + code, code, name, lang,
+                  keys, report);
+    const bool compare = refTexts && Upper(code) != Upper(refCode) && lang.Strings.size() == refTexts->size();
+    for (int i = 0; i < static_cast<int>(lang.Strings.size()); ++i) {
+      if (!lang.Strings[i]) continue;
+      const std::string key = i < static_cast<int>(keys.size()) && keys[i] ? *keys[i] : std::string();
+      CheckText(code, i, key, *lang.Strings[i], report);
+      if (!compare || !(*refTexts)[i]) continue;
+      const auto mine = PrintfPlaceholders(*lang.Strings[i]);
+      const auto theirs = PrintfPlaceholders(*(*refTexts)[i]);
+      if (mine != theirs)
+        report.Entry(code, i, key,
+                     "Platzhalter " + Joined(mine, "keine") + ", in " + refCode + " aber " + Joined(theirs, "keine"));
+    }
+  }
+
+  std::string checked;
+  for (const auto& c : codes) checked += (checked.empty() ? "" : ", ") + Cp1252ToUtf8(c);
+  if (checked.empty()) checked = "keine Sprache";
+  const std::string scope = "geprüft: text.dbg, " + checked +
+                            (refTexts ? "; Platzhalter verglichen mit " + Cp1252ToUtf8(refCode) : std::string());
+  if (report.Count() == 0) {
+    out << "Keine Probleme gefunden (" << scope << ").\n";
+    return 0;
+  }
+  out << report.Count() << (report.Count() == 1 ? " Problem" : " Probleme") << " gefunden (" << scope << ").\n";
+  return 1;
+}
+
+}  // namespace vorlix::cli

@@ -1,0 +1,26 @@
+#pragma once
+// `check`: finds what would break the game before it is run, in the keys
+// file and in each language's two files.
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorlix::cli {
+
+struct TCheckOptions {
+  std::vector<std::string> Codes;  // empty: every language of the game
+  std::string Source;              // reference language; empty: ENG when the game has it
+};
+
+// Prints one line per problem, "CODE index key: what" ("CODE: what" for a
+// whole file; the keys file is "DBG"), then a summary. Returns 0 when
+// nothing was found, 1 otherwise.
+int CmdCheck(const TCheckOptions& opt, std::ostream& out);
+
+// The printf conversions of a text in order, as written ("%5.2f", "%%");
+// a '%' that starts no valid conversion is listed with what follows it.
+std::vector<std::string> PrintfPlaceholders(std::string_view text);
+
+}  // namespace vorlix::cli

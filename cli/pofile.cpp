@@ -1,0 +1,329 @@
+#include "pofile.h"
+
+#include "clierror.h"
+#include "codepage.h"
+#include "entrynames.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+#ifdef VORLIX_HAVE_GETTEXTPO
+#include <gettext-po.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+#endif
+
+namespace vorlix::cli {
+
+namespace {
+
+// UTF-8 of U+2400 + c: E2 90 80+c.
+constexpr unsigned char PictureLead1 = 0xE2, PictureLead2 = 0x90;
+
+bool IsPictured(unsigned char c) { return c >= 0x01 && c < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
+
+}  // namespace
+
+std::string ToPoText(const std::string& cp1252) {
+  std::string out;
+  for (const char ch : Cp1252ToUtf8(cp1252)) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (IsPictured(c)) {
+      out += static_cast<char>(PictureLead1);
+      out += static_cast<char>(PictureLead2);
+      out += static_cast<char>(0x80 + c);
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+std::string FromPoText(const std::string& utf8, int line) {
+  std::string plain;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(utf8[k]); };
+    if (i + 2 < utf8.size() && b(i) == PictureLead1 && b(i + 1) == PictureLead2 && b(i + 2) > 0x80 &&
+        b(i + 2) < 0xA0) {
+      plain += static_cast<char>(b(i + 2) - 0x80);
+      i += 2;
+    } else {
+      plain += utf8[i];
+    }
+  }
+  return ToCp1252(plain, line);
+}
+
+std::string LanguageTag(const std::string& code) {
+  // ISO 639-2 codes, which games commonly use, to the tags translation editors expect.
+  static const std::map<std::string, std::string> tags = {
+      {"CHI", "zh"}, {"CZE", "cs"}, {"DAN", "da"}, {"DEU", "de"}, {"DUT", "nl"}, {"ENG", "en"},
+      {"ESP", "es"}, {"FIN", "fi"}, {"FRA", "fr"}, {"FRE", "fr"}, {"GER", "de"}, {"GRE", "el"},
+      {"HUN", "hu"}, {"ITA", "it"}, {"JPN", "ja"}, {"KOR", "ko"}, {"NLD", "nl"}, {"NOR", "nb"},
+      {"POL", "pl"}, {"POR", "pt"}, {"RUS", "ru"}, {"SPA", "es"}, {"SWE", "sv"}, {"TUR", "tr"},
+  };
+  std::string upper = code, lower = code;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const auto it = tags.find(upper);
+  return it != tags.end() ? it->second : lower;
+}
+
+#ifndef VORLIX_HAVE_GETTEXTPO
+
+bool PoSupported() { return false; }
+
+std::string BuildPo(const TTextTable&, const std::string&, const TTextTable*, const std::string&) {
+  throw ECliError(PoUnsupportedText);
+}
+
+TPoChanges ReadPoChanges(const std::string&, const std::string&, const TTextTable&) {
+  throw ECliError(PoUnsupportedText);
+}
+
+#else
+
+bool PoSupported() { return true; }
+
+namespace {
+
+// The gettext library reports through callbacks without a user pointer.
+struct TPoProblems {
+  std::string First;  // the first error, with its line
+};
+TPoProblems* CurrentProblems = nullptr;
+
+// The caller names the file; the library's name for it is the same.
+std::string Where(const char* filename, std::size_t lineno) {
+  if (!filename || lineno == static_cast<std::size_t>(-1)) return "";
+  return "Zeile " + std::to_string(lineno) + ": ";
+}
+
+void OnProblem(int severity, po_message_t, const char* filename, std::size_t lineno, std::size_t, int,
+               const char* text) {
+  // Warnings (the library frowns on "\r" in messages, which the game's texts need) are not ours to show.
+  if (severity == PO_SEVERITY_WARNING) return;
+  const std::string problem = Where(filename, lineno) + "fehlerhafte PO-Datei: " + (text ? text : "");
+  if (CurrentProblems && CurrentProblems->First.empty()) CurrentProblems->First = problem;
+  // The library expects no return from a fatal error; the exception unwinds its frames.
+  if (severity == PO_SEVERITY_FATAL_ERROR) throw ECliError(CurrentProblems ? CurrentProblems->First : problem);
+}
+
+void OnProblem2(int severity, po_message_t m1, const char* file1, std::size_t line1, std::size_t col1, int multi1,
+                const char* text1, po_message_t, const char*, std::size_t, std::size_t, int, const char*) {
+  OnProblem(severity, m1, file1, line1, col1, multi1, text1);
+}
+
+const po_xerror_handler Handler = {OnProblem, OnProblem2};
+
+class TProblemScope {
+public:
+  TProblemScope() { CurrentProblems = &problems_; }
+  ~TProblemScope() { CurrentProblems = nullptr; }
+  void ThrowIfAny() const {
+    if (!problems_.First.empty()) throw ECliError(problems_.First);
+  }
+
+private:
+  TPoProblems problems_;
+};
+
+using TPoFile = std::unique_ptr<std::remove_pointer_t<po_file_t>, void (*)(po_file_t)>;
+using TPoIterator = std::unique_ptr<std::remove_pointer_t<po_message_iterator_t>, void (*)(po_message_iterator_t)>;
+
+void Add(po_message_iterator_t it, const std::string& context, const std::string& id, const std::string& str,
+         const std::string& comment) {
+  po_message_t m = po_message_create();
+  po_message_set_msgctxt(m, context.c_str());
+  po_message_set_msgid(m, id.c_str());
+  po_message_set_msgstr(m, str.c_str());
+  if (!comment.empty()) po_message_set_extracted_comments(m, comment.c_str());
+  po_message_insert(it, m);
+}
+
+std::string Header(const std::string& code, const std::string& sourceCode, bool isTemplate) {
+  std::string h = "Project-Id-Version: Need For Speed Hot Pursuit 2\n";
+  h += "Language: " + (isTemplate ? std::string() : LanguageTag(code)) + "\n";
+  h += "MIME-Version: 1.0\n";
+  h += "Content-Type: text/plain; charset=UTF-8\n";
+  h += "Content-Transfer-Encoding: 8bit\n";
+  h += "X-Generator: vorlix-cli\n";
+  h += "X-Source-Language: " + LanguageTag(sourceCode) + "\n";
+  h += "X-Vorlix-Language: " + Cp1252ToUtf8(code) + "\n";
+  h += "X-Vorlix-Source-Language: " + Cp1252ToUtf8(sourceCode) + "\n";
+  return h;
+}
+
+// A file of our own in the temporary folder; the library writes only to named files.
+class TTempFile {
+public:
+  TTempFile() {
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+      auto candidate = std::filesystem::temp_directory_path() /
+                       ("vorlix-" + std::to_string(random()) + "-" + std::to_string(random()) + ".po");
+      if (std::FILE* f = std::fopen(candidate.string().c_str(), "wx")) {
+        std::fclose(f);
+        path_ = candidate.string();
+      }
+    }
+    if (path_.empty()) throw ECliError("Im temporären Ordner lässt sich keine Datei anlegen");
+  }
+  ~TTempFile() {
+    std::error_code ignored;
+    std::filesystem::remove(path_, ignored);
+  }
+  const std::string& Path() const { return path_; }
+
+private:
+  std::string path_;
+};
+
+// The line on which each message begins, in the order the library lists
+// them (the header and obsolete messages included). Only for messages;
+// the library does all the parsing.
+std::vector<int> MessageLines(const std::string& bytes) {
+  std::vector<int> lines;
+  bool afterContext = false;
+  int lineNo = 0;
+  std::istringstream in(bytes);
+  for (std::string line; std::getline(in, line);) {
+    ++lineNo;
+    std::string_view t = line;
+    const auto trim = [&] {
+      while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+    };
+    trim();
+    if (t.starts_with("#~")) {
+      t.remove_prefix(2);
+      trim();
+    } else if (t.starts_with("#")) {
+      continue;
+    }
+    if (t.starts_with("msgctxt")) {
+      lines.push_back(lineNo);
+      afterContext = true;
+    } else if (t.starts_with("msgid_plural")) {
+    } else if (t.starts_with("msgid")) {
+      if (!afterContext) lines.push_back(lineNo);
+      afterContext = false;
+    } else if (t.starts_with("msgstr")) {
+      afterContext = false;
+    }
+  }
+  return lines;
+}
+
+void CheckCharset(po_file_t file) {
+  const char* header = po_file_domain_header(file, nullptr);
+  if (!header) return;
+  std::unique_ptr<char, void (*)(void*)> type(po_header_field(header, "Content-Type"), std::free);
+  if (!type) return;
+  std::string value = type.get();
+  for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const auto at = value.find("charset=");
+  if (at == std::string::npos) return;
+  std::string charset = value.substr(at + 8);
+  charset = charset.substr(0, charset.find_first_of("; \t\n"));
+  if (charset == "utf-8" || charset == "utf8" || charset == "charset" || charset == "ascii" ||
+      charset == "us-ascii")
+    return;
+  throw ECliError("die PO-Datei ist im Zeichensatz \"" + charset +
+                  "\" gespeichert; bitte als UTF-8 speichern");
+}
+
+}  // namespace
+
+std::string BuildPo(const TTextTable& table, const std::string& code, const TTextTable* source,
+                    const std::string& sourceCode) {
+  const bool isTemplate = source == nullptr;
+  const std::vector<int> slotOf = table.FileOrder();
+  const std::vector<int> sourceSlotOf = source ? source->FileOrder() : std::vector<int>();
+  const std::vector<std::string> names = EntryNames(table);
+
+  TProblemScope scope;
+  TPoFile file(po_file_create(), po_file_free);
+  {
+    TPoIterator it(po_message_iterator(file.get(), nullptr), po_message_iterator_free);
+    po_message_t header = po_message_create();
+    po_message_set_msgid(header, "");
+    po_message_set_msgstr(header, Header(code, isTemplate ? code : sourceCode, isTemplate).c_str());
+    po_message_insert(it.get(), header);
+    for (int i = 0; i < table.TextCount; ++i) {
+      const std::string text = ToPoText(table.Texts[slotOf[i]].Text);
+      const std::string id = isTemplate ? text : ToPoText(source->Texts[sourceSlotOf[i]].Text);
+      // An empty msgid is still a message of its own: the context sets it apart from the header.
+      Add(it.get(), Cp1252ToUtf8(names[i]), id, isTemplate ? std::string() : text,
+          id.empty() ? "Der Ausgangstext ist leer." : "");
+    }
+  }
+  TTempFile temp;
+  po_file_write(file.get(), temp.Path().c_str(), &Handler);
+  scope.ThrowIfAny();
+  std::ifstream in(temp.Path(), std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  if (!in) throw ECliError("Die PO-Datei lässt sich nicht zusammenstellen");
+  return all.str();
+}
+
+TPoChanges ReadPoChanges(const std::string& path, const std::string& bytes, const TTextTable& table) {
+  const std::vector<int> lines = MessageLines(bytes);
+  const std::map<std::string, int> indexByName = EntryIndexByName(table);
+
+  TProblemScope scope;
+  TPoFile file(po_file_read(path.c_str(), &Handler), po_file_free);
+  scope.ThrowIfAny();
+  if (!file) throw ECliError("die Datei lässt sich nicht lesen");
+  CheckCharset(file.get());
+
+  std::vector<po_message_t> messages;
+  for (const char* const* domain = po_file_domains(file.get()); domain && *domain; ++domain) {
+    TPoIterator it(po_message_iterator(file.get(), *domain), po_message_iterator_free);
+    while (po_message_t m = po_next_message(it.get())) messages.push_back(m);
+  }
+  const bool linesKnown = lines.size() == messages.size();
+
+  TPoChanges result;
+  for (std::size_t k = 0; k < messages.size(); ++k) {
+    po_message_t m = messages[k];
+    const char* context = po_message_msgctxt(m);
+    const std::string id = po_message_msgid(m);
+    if ((!context && id.empty()) || po_message_is_obsolete(m)) continue;
+    const int line = linesKnown ? lines[k] : 0;
+    const std::string where = linesKnown ? "Zeile " + std::to_string(line) + ": " : "";
+    if (!context)
+      throw ECliError(where + "Meldung ohne msgctxt; jeder Eintrag wird über msgctxt (seinen Schlüssel) gefunden");
+    const auto name = Utf8ToCp1252(context);
+    const auto found = name ? indexByName.find(*name) : indexByName.end();
+    if (found == indexByName.end())
+      throw ECliError(where + "unbekannter Eintrag \"" + context + "\" (nicht in der Schlüsseldatei dieses Spiels)");
+    if (po_message_msgid_plural(m))
+      throw ECliError(where + "Eintrag \"" + std::string(context) + "\" hat Pluralformen, die das Spiel nicht kennt");
+    const std::string str = po_message_msgstr(m);
+    if (str.empty()) {
+      ++result.Untranslated;
+      continue;
+    }
+    if (po_message_is_fuzzy(m)) {
+      ++result.Fuzzy;
+      continue;
+    }
+    TChange change;
+    change.Line = line;
+    change.Index = found->second;
+    change.Text = FromPoText(str, line);
+    result.Changes.push_back(std::move(change));
+  }
+  return result;
+}
+
+#endif
+
+}  // namespace vorlix::cli

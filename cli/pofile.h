@@ -1,0 +1,47 @@
+#pragma once
+// gettext PO files for translation editors (Poedit, Lokalize, Weblate),
+// read and written by the gettext library itself. Builds without that
+// library (the Windows cross-build) keep the functions but refuse PO.
+
+#include "changes.h"
+#include "table.h"
+
+#include <string>
+#include <vector>
+
+namespace vorlix::cli {
+
+// False when this build was made without the gettext library.
+bool PoSupported();
+inline constexpr char PoUnsupportedText[] =
+    "PO wird von diesem Build nicht unterstützt (ohne die gettext-Bibliothek gebaut); bitte CSV verwenden";
+
+// A PO file of `table` in file order. Each message's context is the entry's
+// name (EntryNames), its msgstr the text in `code`. With a source table the
+// msgid is that language's text; without one the file is a template: msgid
+// is the text in `code` and msgstr is empty.
+std::string BuildPo(const TTextTable& table, const std::string& code, const TTextTable* source,
+                    const std::string& sourceCode);
+
+struct TPoChanges {
+  std::vector<TChange> Changes;  // one per translated message, Line where it stands
+  int Untranslated = 0;          // messages with an empty msgstr, left alone
+  int Fuzzy = 0;                 // messages marked fuzzy, left alone
+};
+
+// The changes a PO file asks for. Raises ECliError naming the line of a
+// damaged file, an unknown entry or a text Windows-1252 cannot hold.
+TPoChanges ReadPoChanges(const std::string& path, const std::string& bytes, const TTextTable& table);
+
+// A text of the game as PO holds it, and back. Control bytes other than
+// TAB, LF and CR become the Unicode control pictures U+2401..U+241F: PO
+// cannot hold byte 0x04 at all, and translation editors mangle the others.
+// Windows-1252 has no control pictures, so the mapping loses nothing.
+std::string ToPoText(const std::string& cp1252);
+std::string FromPoText(const std::string& utf8, int line);
+
+// The language tag of a game code for the PO header: "de" for GER, else
+// the code in lower case.
+std::string LanguageTag(const std::string& code);
+
+}  // namespace vorlix::cli
