@@ -68,7 +68,9 @@ public:
     ++count_;
   }
   void Entry(const std::string& code, int index, const std::string& key, const std::string& what) {
-    out_ << Cp1252ToUtf8(code) << ' ' << index << ' ' << Cp1252ToUtf8(key) << ": " << what << '\n';
+    // An entry whose key is unknown (or empty) shows its index alone.
+    out_ << Cp1252ToUtf8(code) << ' ' << index << (key.empty() ? "" : " " + Cp1252ToUtf8(key)) << ": " << what
+         << '\n';
     ++count_;
   }
   int Count() const { return count_; }

@@ -14,8 +14,9 @@ struct TCheckOptions {
   std::string Source;              // reference language; empty: ENG when the game has it
 };
 
-// Prints one line per problem, "CODE index key: what" ("CODE: what" for a
-// whole file; the keys file is "DBG"), then a summary. Returns 0 when
+// Prints one line per problem, "CODE index key: what" ("CODE index: what"
+// where the key is unknown or empty, "CODE: what" for a whole file; the keys
+// file is "DBG"), then a summary. Returns 0 when
 // nothing was found, 1 otherwise.
 int CmdCheck(const TCheckOptions& opt, std::ostream& out);
 

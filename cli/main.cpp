@@ -137,6 +137,12 @@ int main(int argc, char** argv) {
   diffCmd->add_option("-o,--output", diffOpt.Output, "Zieldatei statt der Standardausgabe")->type_name("FILE");
   diffCmd->add_flag("--excel", diffOpt.Excel, "CSV für Tabellenkalkulationen: mit BOM und ';' getrennt");
 
+  for (auto* cmd : {languages, exportCmd, importCmd, checkCmd, diffCmd}) {
+    cmd->get_help_ptr()->group("Optionen");
+    for (auto* opt : cmd->get_options())
+      if (opt->get_positional()) opt->type_name("");
+  }
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

@@ -225,15 +225,16 @@ void CheckCharset(po_file_t file) {
   if (!header) return;
   std::unique_ptr<char, void (*)(void*)> type(po_header_field(header, "Content-Type"), std::free);
   if (!type) return;
-  std::string value = type.get();
-  for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const auto at = value.find("charset=");
+  const std::string value = type.get();
+  std::string lower = value;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const auto at = lower.find("charset=");
   if (at == std::string::npos) return;
-  std::string charset = value.substr(at + 8);
-  charset = charset.substr(0, charset.find_first_of("; \t\n"));
-  if (charset == "utf-8" || charset == "utf8" || charset == "charset" || charset == "ascii" ||
-      charset == "us-ascii")
-    return;
+  const auto end = lower.find_first_of("; \t\n", at + 8);
+  const std::string charset = value.substr(at + 8, end == std::string::npos ? end : end - at - 8);
+  lower = lower.substr(at + 8, charset.size());
+  // "CHARSET" is what a fresh template says before anyone chose one.
+  if (lower == "utf-8" || lower == "utf8" || lower == "charset" || lower == "ascii" || lower == "us-ascii") return;
   throw ECliError("die PO-Datei ist im Zeichensatz \"" + charset +
                   "\" gespeichert; bitte als UTF-8 speichern");
 }

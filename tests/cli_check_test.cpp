@@ -1,0 +1,140 @@
+// check on a clean game and on games broken in one way each.
+#include "support/runcli.h"
+#include "support/textfiles.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+using namespace vorlix::test;
+
+namespace {
+
+TRun Cli(const std::vector<std::string>& args) { return Run(VORLIX_CLI, args); }
+
+const std::vector<std::string> Keys = {"a", "b", "c"};
+const std::vector<std::string> Eng = {"%d points", "Hello\r\nWorld", "50%% off"};
+const std::vector<std::string> Ger = {"%d Punkte", "Hallo\r\nWelt", "50%% Rabatt"};
+
+void WriteTexts(const TGameDir& game, const std::string& code, const std::vector<std::string>& texts) {
+  game.Write("text." + code, OffsetTableFile(texts));
+  game.Write("unicodeText." + code, OffsetTableFile(texts, true));
+}
+
+void MakeGame(const TGameDir& game) {
+  game.Write("text.dbg", OffsetTableFile(Keys));
+  WriteTexts(game, "ENG", Eng);
+  WriteTexts(game, "GER", Ger);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> With(std::vector<std::string> texts, std::size_t i, const std::string& text) {
+  texts[i] = text;
+  return texts;
+}
+
+TEST(CliCheck, CleanGameHasNoProblems) {
+  TGameDir game;
+  MakeGame(game);
+  const auto r = Cli({"--install-dir", game.Dir(), "check"});
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Out, "Keine Probleme gefunden (geprüft: text.dbg, ENG, GER; Platzhalter verglichen mit ENG).\n");
+  EXPECT_EQ(r.Err, "");
+}
+
+TEST(CliCheck, FindsEachKindOfDamage) {
+  struct TCase {
+    const char* name;
+    std::function<void(const TGameDir&)> damage;
+    std::string wantLine;  // the one problem; a prefix where a path follows
+    std::vector<std::string> args = {};
+  };
+  const std::vector<TCase> cases = {
+      {"repeated key", [](const TGameDir& g) { g.Write("text.dbg", OffsetTableFile({"a", "b", "a"})); },
+       "DBG 2 a: der Schlüssel steht schon bei Index 0"},
+      {"keys table never ends",
+       [](const TGameDir& g) { g.Write("text.dbg", RawFile({6, 8}, std::string("a\0b\0", 4))); },
+       "DBG: text.dbg: Offset-Tabelle fehlerhaft: Versuch hinter dem Dateiende zu lesen (Eintrag 3, Byte 0xc)"},
+      {"key not terminated",
+       [](const TGameDir& g) { g.Write("text.dbg", RawFile({12, 14, 16}, std::string("a\0b\0c", 5))); },
+       "DBG 2: text.dbg: der Text ab Byte 0x10 endet nicht vor dem Dateiende "
+       "(Versuch hinter dem Dateiende zu lesen)"},
+      {"key offset inside the table",
+       [](const TGameDir& g) { g.Write("text.dbg", RawFile({12, 4, 14}, std::string("a\0c\0", 4))); },
+       "DBG 1: text.dbg: Offset 0x4 zeigt in die Offset-Tabelle"},
+      {"text offset outside the file",
+       [](const TGameDir& g) {
+         g.Write("text.GER", RawFile({12, 22, 400}, std::string("%d Punkte\0Hallo\r\nWelt\0", 22)));
+       },
+       "GER 2 c: text.GER: Offset 0x190 liegt außerhalb der Datei (Versuch hinter dem Dateiende zu lesen)"},
+      {"more than 4096 entries",
+       [](const TGameDir& g) { g.Write("text.GER", RawFile(std::vector<std::int32_t>(4096, 4 * 4097), "x")); },
+       "GER: text.GER: Offset-Tabelle fehlerhaft: Die Datei enthält mehr als 4096 Einträge"},
+      {"fewer entries than keys", [](const TGameDir& g) { WriteTexts(g, "GER", {"%d Punkte", "Hallo\r\nWelt"}); },
+       "GER: text.GER hat 2 Einträge, text.dbg aber 3"},
+      {"named language missing", [](const TGameDir&) {}, "POL: text.POL: Datei nicht gefunden (",
+       {"ENG", "POL"}},
+      {"wide file missing", [](const TGameDir& g) { std::filesystem::remove(g.TextDir() / "unicodeText.GER"); },
+       "GER: unicodeText.GER: Datei nicht gefunden ("},
+      {"wide file out of step",
+       [](const TGameDir& g) { g.Write("unicodeText.GER", OffsetTableFile(With(Ger, 1, "Hallo\r\nWelx"), true)); },
+       "GER 1 b: unicodeText.GER weicht von text.GER ab, Zeichen 11: 0x0078 statt 0x0074"},
+      {"wide file shorter text",
+       [](const TGameDir& g) { g.Write("unicodeText.GER", OffsetTableFile(With(Ger, 1, "Hallo"), true)); },
+       "GER 1 b: unicodeText.GER weicht von text.GER ab, Zeichen 6: Textende statt 0x000d"},
+      {"wide file converted by another tool",
+       [](const TGameDir& g) {
+         const auto texts = With(Ger, 2, "50%% Rabatt \x80");
+         g.Write("text.GER", OffsetTableFile(texts));
+         std::string wide = OffsetTableFile(texts, true);
+         wide.replace(wide.find(std::string("\x80\0", 2)), 2, "\xac\x20");
+         g.Write("unicodeText.GER", wide);
+       },
+       "GER 2 c: unicodeText.GER weicht von text.GER ab, Zeichen 13: 0x20ac statt 0x0080"},
+      {"wide file with another count",
+       [](const TGameDir& g) { g.Write("unicodeText.GER", OffsetTableFile({"%d Punkte", "Hallo\r\nWelt"}, true)); },
+       "GER: unicodeText.GER hat 2 Einträge, text.GER aber 3"},
+      {"placeholder dropped", [](const TGameDir& g) { WriteTexts(g, "GER", With(Ger, 0, "Punkte")); },
+       "GER 0 a: Platzhalter keine, in ENG aber %d"},
+      {"placeholder changed", [](const TGameDir& g) { WriteTexts(g, "GER", With(Ger, 0, "%5.2f Punkte")); },
+       "GER 0 a: Platzhalter %5.2f, in ENG aber %d"},
+      {"placeholder added", [](const TGameDir& g) { WriteTexts(g, "GER", With(Ger, 1, "Hallo %s\r\nWelt")); },
+       "GER 1 b: Platzhalter %s, in ENG aber keine"},
+      {"percent sign no longer doubled",
+       [](const TGameDir& g) { WriteTexts(g, "GER", With(Ger, 2, "50% Rabatt")); },
+       "GER 2 c: Platzhalter % R, in ENG aber %%"},
+      {"other reference language", [](const TGameDir& g) { WriteTexts(g, "ENG", With(Eng, 0, "points")); },
+       "ENG 0 a: Platzhalter keine, in GER aber %d", {"--source", "GER"}},
+      {"control byte", [](const TGameDir& g) { WriteTexts(g, "GER", With(Ger, 1, "Hallo\r\n\x01Welt")); },
+       "GER 1 b: Steuerzeichen 0x01 an Stelle 8"},
+      {"tab", [](const TGameDir& g) { WriteTexts(g, "GER", With(Ger, 1, "Hallo\tWelt")); },
+       "GER 1 b: Steuerzeichen 0x09 an Stelle 6"},
+      {"CR without LF", [](const TGameDir& g) { WriteTexts(g, "GER", With(Ger, 1, "Hallo\rWelt")); },
+       "GER 1 b: CR ohne LF an Stelle 6"},
+      {"CR at the end", [](const TGameDir& g) { WriteTexts(g, "GER", With(Ger, 1, "Hallo Welt\r")); },
+       "GER 1 b: CR ohne LF an Stelle 11"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TGameDir game;
+    MakeGame(game);
+    c.damage(game);
+    std::vector<std::string> args = {"--install-dir", game.Dir(), "check"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto r = Cli(args);
+    EXPECT_EQ(r.Status, 1) << r.Err;
+    const auto lines = Lines(r.Out);
+    ASSERT_EQ(lines.size(), 2u) << r.Out;
+    EXPECT_TRUE(lines[0].starts_with(c.wantLine)) << lines[0];
+    EXPECT_TRUE(lines[1].starts_with("1 Problem gefunden (geprüft: text.dbg, ")) << lines[1];
+  }
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+// PO export and import, driven from outside like a translator's workflow.
+#include "support/runcli.h"
+#include "support/textfiles.h"
+
+#include <gtest/gtest.h>
+
+using namespace vorlix::test;
+
+namespace {
+
+TRun Cli(const std::vector<std::string>& args) { return Run(VORLIX_CLI, args); }
+
+std::string AllBytes() {
+  std::string all;
+  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+  return all;
+}
+
+// Everything a PO file must carry through: line breaks, quotes, empty
+// texts, repeated and empty keys, every byte the game's files can hold.
+const std::vector<std::string> Keys = {"menu.start", "dup", "dup", "", "all", "empty", "dup#1"};
+const std::vector<std::string> Eng = {"Start", "\"one\"", "two\r\n", "no key", AllBytes(), "", "x"};
+const std::vector<std::string> Ger = {"Los", "\x84" "eins\x93", "zwei\r\n", "kein", AllBytes(), "", "y"};
+
+void MakeGame(const TGameDir& game) {
+  game.WriteLanguage("ENG", Keys, Eng);
+  game.WriteLanguage("GER", Keys, Ger);
+}
+
+const std::string Skipped1 = "Übergangen: 1 ohne Übersetzung, 0 unsicher (fuzzy).\n";
+
+TEST(CliPo, ExportThenImportChangesNoByte) {
+  struct TCase {
+    const char* name;
+    std::vector<std::string> exportArgs;
+    std::string file;
+    std::string wantOut;
+  };
+  const std::vector<TCase> cases = {
+      // The empty text has an empty msgstr, which counts as not translated.
+      {"with reference language", {"--source", "ENG"}, "ger.po", "0 Texte geändert.\n" + Skipped1},
+      {"language as its own reference", {"--source", "GER"}, "ger.po", "0 Texte geändert.\n" + Skipped1},
+      {"template", {}, "ger.pot", "0 Texte geändert.\nÜbergangen: 7 ohne Übersetzung, 0 unsicher (fuzzy).\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TGameDir game;
+    MakeGame(game);
+    const std::string before8 = game.Read("text.GER"), before16 = game.Read("unicodeText.GER");
+    TScratchDir dir;
+    const std::string po = dir.Str() + "/" + c.file;
+    std::vector<std::string> args = {"--install-dir", game.Dir(), "export", "GER", "-o", po};
+    args.insert(args.end(), c.exportArgs.begin(), c.exportArgs.end());
+    const auto ex = Cli(args);
+    ASSERT_EQ(ex.Status, 0) << ex.Err;
+    const auto im = Cli({"--install-dir", game.Dir(), "import", "GER", po});
+    ASSERT_EQ(im.Status, 0) << im.Err;
+    EXPECT_EQ(im.Out, c.wantOut);
+    EXPECT_EQ(game.Read("text.GER"), before8);
+    EXPECT_EQ(game.Read("unicodeText.GER"), before16);
+  }
+}
+
+TEST(CliPo, ImportsEveryByteThroughAFullTranslation) {
+  // The other way round: ENG's texts become GER's, every byte included.
+  TGameDir game;
+  MakeGame(game);
+  TScratchDir dir;
+  const std::string po = dir.Str() + "/eng-as-ger.po";
+  ASSERT_EQ(Cli({"--install-dir", game.Dir(), "export", "ENG", "--source", "GER", "-o", po}).Status, 0);
+  const auto r = Cli({"--install-dir", game.Dir(), "import", "GER", po});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Out, "5 Texte geändert.\nÜbergangen: 1 ohne Übersetzung, 0 unsicher (fuzzy).\n");
+  EXPECT_EQ(game.Read("text.GER"), game.Read("text.ENG"));
+  EXPECT_EQ(game.Read("unicodeText.GER"), game.Read("unicodeText.ENG"));
+}
+
+TEST(CliPo, WritesContextsTextsAndHeaderAsDocumented) {
+  TGameDir game;
+  game.WriteLanguage("ENG", {"a", "k", "k", ""}, {"Hi %s\r\nthere", "", "\x01\t\x1f", "q\"\\"});
+  game.WriteLanguage("GER", {"a", "k", "k", ""}, {"Hallo %s\r\nda", "leer?", "\x01\t\x1f", "\xe4\x80"});
+  const auto r = Cli({"--install-dir", game.Dir(), "export", "GER", "--format", "po", "--source", "ENG"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Out, R"(msgid ""
+msgstr ""
+"Project-Id-Version: Need For Speed Hot Pursuit 2\n"
+"Language: de\n"
+"MIME-Version: 1.0\n"
+"Content-Type: text/plain; charset=UTF-8\n"
+"Content-Transfer-Encoding: 8bit\n"
+"X-Generator: vorlix-cli\n"
+"X-Source-Language: en\n"
+"X-Vorlix-Language: GER\n"
+"X-Vorlix-Source-Language: ENG\n"
+
+msgctxt "a"
+msgid ""
+"Hi %s\r\n"
+"there"
+msgstr ""
+"Hallo %s\r\n"
+"da"
+
+#. Der Ausgangstext ist leer.
+msgctxt "k#1"
+msgid ""
+msgstr "leer?"
+
+msgctxt "k#2"
+msgid "␁\t␟"
+msgstr "␁\t␟"
+
+msgctxt "#3"
+msgid "q\"\\"
+msgstr "ä€"
+)");
+  const auto pot = Cli({"--install-dir", game.Dir(), "export", "GER", "--format", "pot"});
+  ASSERT_EQ(pot.Status, 0) << pot.Err;
+  EXPECT_NE(pot.Out.find("\"Language: \\n\""), std::string::npos) << pot.Out;
+  EXPECT_NE(pot.Out.find("msgctxt \"k#1\"\nmsgid \"leer?\"\nmsgstr \"\"\n"), std::string::npos) << pot.Out;
+}
+
+// A PO file as a translation editor saves it: its own header, other wrapping,
+// comments of the translator, one text changed, one fuzzy, one emptied.
+const char* TranslatedPo = R"(# Deutsche Übersetzung
+msgid ""
+msgstr ""
+"Project-Id-Version: Need For Speed Hot Pursuit 2\n"
+"Last-Translator: Jemand <jemand@example.org>\n"
+"Language: de\n"
+"Content-Type: text/plain; charset=UTF-8\n"
+"X-Generator: Poedit 3.2\n"
+
+msgctxt "menu.start"
+msgid "Start"
+msgstr "Rennen "
+"starten"
+
+# unsicher
+#, fuzzy
+msgctxt "dup#1"
+msgid "\"one\""
+msgstr "„geraten“"
+
+msgctxt "dup#2"
+msgid "two\r\n"
+msgstr ""
+
+#. Der Ausgangstext ist leer.
+msgctxt "empty"
+msgid ""
+msgstr "jetzt ␁ mit Text"
+
+#~ msgctxt "old"
+#~ msgid "gone"
+#~ msgstr "weg"
+)";
+
+TEST(CliPo, ImportsExactlyWhatTheTranslatorChanged) {
+  TGameDir game;
+  MakeGame(game);
+  TScratchDir dir;
+  WriteFileBytes(dir.Path() / "ger.po", TranslatedPo);
+  const auto r = Cli({"--install-dir", game.Dir(), "import", "GER", dir.Str() + "/ger.po"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Out, "2 Texte geändert.\nÜbergangen: 1 ohne Übersetzung, 1 unsicher (fuzzy).\n");
+  std::vector<std::string> want = Ger;
+  want[0] = "Rennen starten";
+  want[5] = "jetzt \x01 mit Text";
+  EXPECT_EQ(game.Read("text.GER"), OffsetTableFile(want));
+  EXPECT_EQ(game.Read("unicodeText.GER"), OffsetTableFile(want, true));
+}
+
+TEST(CliPo, RefusesBadFilesAndChangesNothing) {
+  const std::string head = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
+  struct TCase {
+    const char* name;
+    std::string po;
+    std::string wantInError;
+  };
+  const std::vector<TCase> cases = {
+      {"unknown entry", head + "msgctxt \"menu.start\"\nmsgid \"\"\nmsgstr \"a\"\n\nmsgctxt \"menu.stop\"\nmsgid \"\"\nmsgstr \"b\"\n",
+       "Zeile 8: unbekannter Eintrag \"menu.stop\""},
+      {"unknown entry left empty", head + "msgctxt \"nope\"\nmsgid \"x\"\nmsgstr \"\"\n", "Zeile 4: unbekannter Eintrag"},
+      {"repeated key without its index", head + "msgctxt \"dup\"\nmsgid \"x\"\nmsgstr \"y\"\n", "Zeile 4: unbekannter Eintrag \"dup\""},
+      {"character outside the code page", head + "msgctxt \"all\"\nmsgid \"x\"\nmsgstr \"中\"\n", "Zeile 4: das Zeichen U+4E2D"},
+      {"string not closed", head + "msgctxt \"all\"\nmsgid \"x\"\nmsgstr \"y\n", "Zeile 7"},  // as msgfmt counts it
+      {"no context", head + "msgid \"Start\"\nmsgstr \"Los!\"\n", "Zeile 4: Meldung ohne msgctxt"},
+      {"plural forms", head + "msgctxt \"all\"\nmsgid \"x\"\nmsgid_plural \"xs\"\nmsgstr[0] \"y\"\n", "Zeile 4: Eintrag \"all\" hat Pluralformen"},
+      {"same entry twice", head + "msgctxt \"all\"\nmsgid \"x\"\nmsgstr \"a\"\n\nmsgctxt \"all\"\nmsgid \"x\"\nmsgstr \"b\"\n", "Zeile 9"},
+      {"other character set", "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n", "ISO-8859-1"},
+      {"not a PO file", "index,key,text\r\n0,menu.start,Los\r\n", "fehlerhafte PO-Datei"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TGameDir game;
+    MakeGame(game);
+    const std::string before8 = game.Read("text.GER"), before16 = game.Read("unicodeText.GER");
+    TScratchDir dir;
+    WriteFileBytes(dir.Path() / "bad.po", c.po);
+    const auto r = Cli({"--install-dir", game.Dir(), "import", "GER", dir.Str() + "/bad.po"});
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Err.find(c.wantInError), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("bad.po, "), std::string::npos) << r.Err;
+    EXPECT_EQ(game.Read("text.GER"), before8);
+    EXPECT_EQ(game.Read("unicodeText.GER"), before16);
+  }
+}
+
+TEST(CliPo, OptionsThatDoNotFitAreUsageErrors) {
+  TGameDir game;
+  MakeGame(game);
+  const std::vector<std::vector<std::string>> cases = {
+      {"export", "GER", "--format", "po", "--excel"},
+      {"export", "GER", "--format", "po", "--sorted"},
+      {"export", "GER", "--format", "pot", "--source", "ENG"},
+      {"export", "GER", "--source", "ENG"},
+      {"export", "GER", "--format", "xliff"},
+      {"import", "GER", "x.po", "--encoding", "windows-1252"},
+  };
+  for (auto args : cases) {
+    SCOPED_TRACE(args[2]);
+    args.insert(args.begin(), {"--install-dir", game.Dir()});
+    const auto r = Cli(args);
+    EXPECT_EQ(r.Status, 2) << r.Err;
+    EXPECT_EQ(r.Out, "");
+  }
+}
+
+}  // namespace
