@@ -58,6 +58,9 @@ void AddCode(std::vector<std::string>& codes, const std::string& name) {
 
 std::vector<std::string> ListLanguages(const std::string& installDir) {
   std::vector<std::string> codes;
+  // The system would read the folder's name only up to a zero byte and list
+  // another folder; no file can be opened under such a name either.
+  if (installDir.find('\0') != std::string::npos) return codes;
 #ifdef _WIN32
   WIN32_FIND_DATAA data;
   HANDLE h = FindFirstFileExA(ListingPattern(installDir).c_str(), FindExInfoStandard, &data,

@@ -18,6 +18,15 @@ namespace vorlix {
 
 namespace {
 
+// The system reads a name only up to its first zero byte: a path holding one
+// would name another file, perhaps outside the game's folder.
+bool HasZeroByte(const std::string& path) { return path.find('\0') != std::string::npos; }
+
+const char* SystemName(const std::string& path) {
+  if (HasZeroByte(path)) ThrowFileError(TErrorKind::PathNotFound, path);
+  return path.c_str();
+}
+
 #ifdef _WIN32
 
 [[noreturn]] void ThrowSystem(DWORD code, const std::string& path) {
@@ -78,36 +87,36 @@ private:
 class TWinFileSystem final : public TFileSystem {
 public:
   std::unique_ptr<TFile> OpenExisting(const std::string& path) override {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    HANDLE h = CreateFileA(SystemName(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) ThrowSystem(GetLastError(), path);
     return std::make_unique<TWinFile>(h, path);
   }
   std::unique_ptr<TFile> CreateNew(const std::string& path, const std::string& modeFrom) override {
     DWORD attrs = FILE_ATTRIBUTE_NORMAL;
-    const DWORD old = GetFileAttributesA(modeFrom.c_str());
+    const DWORD old = GetFileAttributesA(SystemName(modeFrom));
     if (old != INVALID_FILE_ATTRIBUTES)
       attrs = old & (FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
     if (attrs == 0) attrs = FILE_ATTRIBUTE_NORMAL;
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, attrs, nullptr);
+    HANDLE h = CreateFileA(SystemName(path), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, attrs, nullptr);
     if (h == INVALID_HANDLE_VALUE) ThrowSystem(GetLastError(), path);
     return std::make_unique<TWinFile>(h, path);
   }
   void Rename(const std::string& from, const std::string& to) override {
-    if (!MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (!MoveFileExA(SystemName(from), SystemName(to), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
       ThrowSystem(GetLastError(), to);
   }
   void Remove(const std::string& path) override {
-    if (!DeleteFileA(path.c_str())) {
+    if (!DeleteFileA(SystemName(path))) {
       const DWORD e = GetLastError();
       if (e != ERROR_FILE_NOT_FOUND) ThrowSystem(e, path);
     }
   }
   bool Exists(const std::string& path) override {
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return !HasZeroByte(path) && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
   }
   bool Link(const std::string& existing, const std::string& newPath) override {
-    return CreateHardLinkA(newPath.c_str(), existing.c_str(), nullptr) != 0;
+    return CreateHardLinkA(SystemName(newPath), SystemName(existing), nullptr) != 0;
   }
   void SyncFolder(const std::string&) override {}
 };
@@ -188,7 +197,7 @@ private:
 class TPosixFileSystem final : public TFileSystem {
 public:
   std::unique_ptr<TFile> OpenExisting(const std::string& path) override {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    const int fd = ::open(SystemName(path), O_RDWR | O_CLOEXEC);
     if (fd < 0) ThrowSystem(errno, path);
     auto file = std::make_unique<TPosixFile>(fd, path);
     // A file nobody may write counts as marked read-only, as Wine maps that
@@ -201,8 +210,8 @@ public:
   }
   std::unique_ptr<TFile> CreateNew(const std::string& path, const std::string& modeFrom) override {
     struct stat old {};
-    const bool hasOld = ::stat(modeFrom.c_str(), &old) == 0;
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const bool hasOld = ::stat(SystemName(modeFrom), &old) == 0;
+    const int fd = ::open(SystemName(path), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) ThrowSystem(errno, path);
     auto file = std::make_unique<TPosixFile>(fd, path);
     if (hasOld) {
@@ -214,20 +223,20 @@ public:
     return file;
   }
   void Rename(const std::string& from, const std::string& to) override {
-    if (::rename(from.c_str(), to.c_str()) != 0) ThrowSystem(errno, to);
+    if (::rename(SystemName(from), SystemName(to)) != 0) ThrowSystem(errno, to);
   }
   void Remove(const std::string& path) override {
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) ThrowSystem(errno, path);
+    if (::unlink(SystemName(path)) != 0 && errno != ENOENT) ThrowSystem(errno, path);
   }
   bool Exists(const std::string& path) override {
     struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
+    return !HasZeroByte(path) && ::lstat(path.c_str(), &st) == 0;
   }
   bool Link(const std::string& existing, const std::string& newPath) override {
-    return ::link(existing.c_str(), newPath.c_str()) == 0;
+    return ::link(SystemName(existing), SystemName(newPath)) == 0;
   }
   void SyncFolder(const std::string& folder) override {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(folder.empty() ? "." : SystemName(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     const int rc = ::fsync(fd);
     const int err = errno;
