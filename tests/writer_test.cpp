@@ -135,8 +135,9 @@ TEST(SaveLanguage, UnwritableFolderIsRefusedAndNothingChanges) {
 
 TEST(SaveLanguage, FailureAtAnyOperationLosesNothing) {
   for (const bool linkable : {true, false})
-  for (const auto kind : {TErrorKind::DiskFull, TErrorKind::IoError}) {
+  for (const auto& [kind, german] : InjectedFailures()) {
     SCOPED_TRACE(linkable ? "with links" : "without links");
+    SCOPED_TRACE(german);
     TGameDir probe;
     probe.WriteLanguage("ENG", {"a", "b"}, {"alt", "zwei"});
     TFailingFiles counter(SystemFiles(), 0);
@@ -161,6 +162,7 @@ TEST(SaveLanguage, FailureAtAnyOperationLosesNothing) {
       } catch (const EFileError& e) {
         raised = true;
         EXPECT_EQ(e.Kind(), kind);
+        EXPECT_EQ(ErrorText(e.Facts()), german);
       }
       ASSERT_TRUE(failing.Failed());
       const std::vector<std::string> names = game.Names();

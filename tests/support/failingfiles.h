@@ -8,8 +8,28 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vorlix::test {
+
+struct TInjectedFailure {
+  TErrorKind Kind;
+  const char* German;  // the text the user is shown for it
+};
+
+// Every kind of failure a file operation can raise, with the German text the
+// program shows for it (an IoError carries the system error number 5).
+inline std::vector<TInjectedFailure> InjectedFailures() {
+  return {
+      {TErrorKind::NotFound, "Datei nicht gefunden"},
+      {TErrorKind::PathNotFound, "Ungültiger Dateiname"},
+      {TErrorKind::TooManyOpenFiles, "Zu viele geöffnete Dateien"},
+      {TErrorKind::AccessDenied, "Dateizugriff verweigert"},
+      {TErrorKind::ReadPastEnd, "Versuch hinter dem Dateiende zu lesen"},
+      {TErrorKind::DiskFull, "Zu wenig Speicherplatz"},
+      {TErrorKind::IoError, "E/A-Fehler 5"},
+  };
+}
 
 class TFailingFiles final : public TFileSystem {
 public:

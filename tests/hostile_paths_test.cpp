@@ -1,0 +1,183 @@
+// Language codes come from file names, the installation folder from the
+// registry or --install-dir. Whatever they hold (quotes, spaces, "..",
+// bytes outside ASCII, very long names), loading, saving and listing touch
+// nothing outside the game's Text folder.
+
+#include "errors.h"
+#include "installation.h"
+#include "reader.h"
+#include "support/textfiles.h"
+#include "writer.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace vorlix;
+using namespace vorlix::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every entry below root outside `text`, with the bytes of each file.
+std::map<std::string, std::string> Outside(const fs::path& root, const fs::path& text) {
+  std::map<std::string, std::string> all;
+  const std::string skip = text.string() + "/";
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+    const std::string p = it->path().string();
+    if (p == text.string() || p.rfind(skip, 0) == 0) continue;
+    const auto status = fs::symlink_status(it->path());
+    all[p] = fs::is_regular_file(status) ? ReadFileBytes(it->path()) : "<not a file>";
+  }
+  return all;
+}
+
+std::vector<std::string> NamesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A scratch tree: the game in root/<gameName>, a decoy game beside it and
+// files that must stay as they are.
+struct TTree {
+  TScratchDir root;
+  fs::path game, text;
+  explicit TTree(const std::string& gameName = "Game") {
+    game = root.Path() / gameName;
+    text = game / "Text";
+    fs::create_directories(text);
+    WriteFileBytes(text / "text.dbg", OffsetTableFile({"A", "B"}));
+    WriteFileBytes(text / "text.ENG", OffsetTableFile({"eins", "zwei"}));
+    WriteFileBytes(text / "unicodeText.ENG", OffsetTableFile({"eins", "zwei"}, true));
+    fs::create_directories(root.Path() / "outside" / "Text");
+    WriteFileBytes(root.Path() / "outside" / "victim.txt", "keep me");
+    WriteFileBytes(root.Path() / "outside" / "Text" / "text.ENG", OffsetTableFile({"decoy"}));
+    WriteFileBytes(root.Path() / "text.ENG", OffsetTableFile({"decoy"}));
+  }
+  std::map<std::string, std::string> Snapshot() const { return Outside(root.Path(), text); }
+};
+
+// Load and save `code`; either may fail, but only with the program's own error.
+void LoadAndSave(const std::string& dir, const std::string& code) {
+  TTextTable table;
+  try {
+    LoadLanguage(table, dir, code, nullptr);
+  } catch (const EFileError&) {
+  }
+  TTextTable eng;
+  LoadLanguage(eng, dir, "ENG", nullptr);
+  eng.Texts[0].Text = "neu";
+  try {
+    SaveLanguage(eng, dir, code);
+  } catch (const EFileError&) {
+  }
+}
+
+struct TCodeCase {
+  const char* name;
+  std::string code;
+};
+
+class HostileCode : public testing::TestWithParam<TCodeCase> {};
+
+TEST_P(HostileCode, TouchesNothingOutsideTheTextFolder) {
+  TTree tree;
+  const auto before = tree.Snapshot();
+  LoadAndSave(tree.game.string(), GetParam().code);
+  EXPECT_EQ(tree.Snapshot(), before);
+  for (const auto& name : NamesIn(tree.text))
+    EXPECT_TRUE(name.rfind("text.", 0) == 0 || name.rfind("unicodeText.", 0) == 0) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, HostileCode,
+    testing::Values(TCodeCase{"slashes_up", "/../../outside/victim.txt"},
+                    TCodeCase{"backslashes_up", "\\..\\..\\outside\\victim.txt"},
+                    TCodeCase{"drive", "C:\\outside"}, TCodeCase{"zero_byte", std::string("ENG\0/../../x", 12)},
+                    TCodeCase{"dots", ".."}, TCodeCase{"quotes", "\"E'"}, TCodeCase{"spaces", " E G "},
+                    TCodeCase{"cp1252_letters", "\xc4\xd6\xdc"}, TCodeCase{"unassigned_cp1252", "\x81\x8d\x8f"},
+                    TCodeCase{"very_long", std::string(300, 'E')}, TCodeCase{"wildcards", "*?"},
+                    TCodeCase{"empty", ""}, TCodeCase{"line_break", "E\nG"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct TDirCase {
+  const char* name;
+  std::string folder;  // the game's folder as this file system names it (UTF-8)
+  std::string spelled;  // the installation folder as the program holds it, relative to the scratch root
+};
+
+class HostileInstallDir : public testing::TestWithParam<TDirCase> {};
+
+TEST_P(HostileInstallDir, LoadsListsAndSavesInsideTheTextFolderOnly) {
+  const auto& c = GetParam();
+  TTree tree(c.folder);
+  const std::string dir = tree.root.Str() + c.spelled;
+  const auto before = tree.Snapshot();
+
+  EXPECT_EQ(ListLanguages(dir), (std::vector<std::string>{"ENG"}));
+  TTextTable table;
+  LoadLanguage(table, dir, "ENG", nullptr);
+  ASSERT_EQ(table.TextCount, 2);
+  table.Texts[1].Text = "neu";
+  SaveLanguage(table, dir, "ENG");
+
+  EXPECT_EQ(tree.Snapshot(), before);
+  EXPECT_EQ(NamesIn(tree.text), (std::vector<std::string>{"text.ENG", "text.dbg", "unicodeText.ENG"}));
+  EXPECT_EQ(ReadFileBytes(tree.text / "text.ENG"), OffsetTableFile({"eins", "neu"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, HostileInstallDir,
+    testing::Values(TDirCase{"quotes", "Need For Speed \"HP2\" it's", "/Need For Speed \"HP2\" it's"},
+                    TDirCase{"spaces", "  two  spaces  ", "/  two  spaces  "},
+                    TDirCase{"dot_dot_inside", "Game", "/outside/../Game"},
+                    TDirCase{"dot_dot_backslashes", "Game", "\\outside\\..\\Game\\"},
+                    TDirCase{"three_dots", "...", "/..."},
+                    TDirCase{"cp1252_umlauts", "Spiele \xc3\xa4\xc3\xb6\xc3\xbc", "/Spiele \xe4\xf6\xfc"},
+                    TDirCase{"other_case", "GameDir", "/gamedir"},
+                    TDirCase{"doubled_separators", "Game", "//Game\\\\"},
+                    TDirCase{"very_long", std::string(200, 'L'), "/" + std::string(200, 'L')}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HostileInstallDir, ZeroByteCutsNoPathShort) {
+  // A damaged registry can hold a zero byte inside the folder; the system
+  // would read the path only up to it, which names a file beside the game.
+  TTree tree;
+  const auto before = tree.Snapshot();
+  for (const std::string spelled : {std::string("/victim\0", 8), std::string("/outside/victim.txt\0", 20),
+                                    std::string("/Game/Text/text.ENG\0x", 21),
+                                    std::string("/Game/Text\0", 11)}) {
+    SCOPED_TRACE(spelled.c_str());
+    const std::string dir = tree.root.Str() + spelled;
+    EXPECT_TRUE(ListLanguages(dir).empty());
+    TTextTable table;
+    EXPECT_THROW(LoadLanguage(table, dir, "ENG", nullptr), EFileError);
+    TTextTable eng;
+    LoadLanguage(eng, tree.game.string(), "ENG", nullptr);
+    EXPECT_THROW(SaveLanguage(eng, dir, "ENG"), EFileError);
+  }
+  EXPECT_EQ(tree.Snapshot(), before);
+  EXPECT_EQ(NamesIn(tree.text), (std::vector<std::string>{"text.ENG", "text.dbg", "unicodeText.ENG"}));
+}
+
+TEST(HostileFileNames, ListedCodesStayInsideTheTextFolder) {
+  TTree tree;
+  // Names this file system allows but Windows would not, and the like.
+  const std::vector<std::string> names = {"text.\\..", "text.x:..", "text. ..", "text.\"'\"",
+                                          "text.\xc3\xa4\xc3\xb6\xc3\xbc", "text.\xff\xfe\xfd",
+                                          "text." + std::string(240, 'e')};
+  for (const auto& n : names) WriteFileBytes(tree.text / n, OffsetTableFile({"x", "y"}));
+  const auto before = tree.Snapshot();
+  const auto codes = ListLanguages(tree.game.string());
+  EXPECT_EQ(codes.size(), names.size() + 1);
+  for (const auto& code : codes) {
+    SCOPED_TRACE(code);
+    EXPECT_LE(code.size(), 3u);
+    LoadAndSave(tree.game.string(), code);
+  }
+  EXPECT_EQ(tree.Snapshot(), before);
+}
+
+}  // namespace
