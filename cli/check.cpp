@@ -69,8 +69,9 @@ public:
   }
   void Entry(const std::string& code, int index, const std::string& key, const std::string& what) {
     // An entry whose key is unknown (or empty) shows its index alone.
-    out_ << Cp1252ToUtf8(code) << ' ' << index << (key.empty() ? "" : " " + Cp1252ToUtf8(key)) << ": " << what
-         << '\n';
+    out_ << Cp1252ToUtf8(code) << ' ' << index;
+    if (!key.empty()) out_ << ' ' << Cp1252ToUtf8(key);
+    out_ << ": " << what << '\n';
     ++count_;
   }
   int Count() const { return count_; }
