@@ -146,7 +146,7 @@ TEST(HostileInstallDir, ZeroByteCutsNoPathShort) {
   // would read the path only up to it, which names a file beside the game.
   TTree tree;
   const auto before = tree.Snapshot();
-  for (const std::string spelled : {std::string("/victim\0", 8), std::string("/outside/victim.txt\0", 20),
+  for (const std::string& spelled : {std::string("/victim\0", 8), std::string("/outside/victim.txt\0", 20),
                                     std::string("/Game/Text/text.ENG\0x", 21),
                                     std::string("/Game/Text\0", 11)}) {
     SCOPED_TRACE(spelled.c_str());
