@@ -221,9 +221,10 @@ std::vector<int> MessageLines(const std::string& bytes) {
 }
 
 void CheckCharset(po_file_t file) {
-  const char* header = po_file_domain_header(file, nullptr);
+  // The header comes as a copy of its own, which is ours to free.
+  std::unique_ptr<char, void (*)(void*)> header(const_cast<char*>(po_file_domain_header(file, nullptr)), std::free);
   if (!header) return;
-  std::unique_ptr<char, void (*)(void*)> type(po_header_field(header, "Content-Type"), std::free);
+  std::unique_ptr<char, void (*)(void*)> type(po_header_field(header.get(), "Content-Type"), std::free);
   if (!type) return;
   const std::string value = type.get();
   std::string lower = value;
