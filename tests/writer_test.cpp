@@ -134,6 +134,7 @@ TEST(SaveLanguage, UnwritableFolderIsRefusedAndNothingChanges) {
 }
 
 TEST(SaveLanguage, FailureAtAnyOperationLosesNothing) {
+  int injected = 0;
   for (const bool linkable : {true, false})
   for (const auto& [kind, german] : InjectedFailures()) {
     SCOPED_TRACE(linkable ? "with links" : "without links");
@@ -147,6 +148,7 @@ TEST(SaveLanguage, FailureAtAnyOperationLosesNothing) {
       SaveLanguage(*t, probe.Dir(), "ENG", counter);
     }
     ASSERT_GT(counter.Operations(), 8);
+    injected += counter.Operations();
     for (int n = 1; n <= counter.Operations(); ++n) {
       SCOPED_TRACE("failing operation " + std::to_string(n));
       TGameDir game;
@@ -183,6 +185,7 @@ TEST(SaveLanguage, FailureAtAnyOperationLosesNothing) {
       }
     }
   }
+  RecordProperty("faults_injected", injected);
 }
 
 }  // namespace
