@@ -137,6 +137,8 @@ int ParseIndex(const std::string& field, int line) {
   return std::stoi(field);
 }
 
+}  // namespace
+
 std::vector<TChange> ChangesFromCsv(const std::string& text) {
   const auto records = ParseCsv(text, DetectSeparator(text));
   if (records.empty()) throw ECliError("Zeile 1: die Kopfzeile fehlt");
@@ -165,6 +167,8 @@ std::vector<TChange> ChangesFromCsv(const std::string& text) {
   }
   return changes;
 }
+
+namespace {
 
 TCsvEncoding EncodingOf(const std::string& name) {
   std::string lower = name;

@@ -2,9 +2,12 @@
 // The commands of vorlix-cli. Each returns the exit status or raises
 // ECliError / EFileError (status 1) or EUsageError (status 2).
 
+#include "changes.h"
+
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vorlix::cli {
 
@@ -48,6 +51,11 @@ int CmdDiff(const TDiffOptions& opt, std::ostream& out, std::ostream& info);
 
 // The code as the user typed it, in the program's code page; raises EUsageError.
 std::string CodeArg(const std::string& code);
+
+// The changes an import CSV asks for (UTF-8 text, separator told by the
+// header): a header naming "index", "text" and optionally "key", then one
+// record per change. Raises ECliError naming the line.
+std::vector<TChange> ChangesFromCsv(const std::string& text);
 
 // Reads a whole file given on the command line; raises ECliError.
 std::string ReadInputFile(const std::string& path);
