@@ -1,6 +1,6 @@
-// vorlix-cli's CSV import on arbitrary bytes: the parser, the changes it
-// makes of the records, and applying them to a small loaded language. Every
-// input either gives changes or raises ECliError.
+// vorlix-cli's CSV import on arbitrary bytes: the decoding, the parser, the
+// changes it makes of the records, and applying them to a small loaded
+// language. Every input either gives changes or raises ECliError.
 
 #include "changes.h"
 #include "check.h"
@@ -31,10 +31,10 @@ std::unique_ptr<TTextTable> SmallLanguage() {
 }
 
 // What the parser reads, written back by our own writer, reads the same.
-void CheckRoundTrip(const std::string& text) {
+void CheckRoundTrip(const std::string& text, char separator) {
   std::vector<TCsvRecord> records;
   try {
-    records = ParseCsv(text);
+    records = ParseCsv(text, separator);
   } catch (const ECliError&) {
     return;
   }
@@ -43,10 +43,10 @@ void CheckRoundTrip(const std::string& text) {
   for (auto& r : records) {
     // A record of one empty field is an empty line, which CSV cannot tell from none.
     if (r.Fields.size() == 1 && r.Fields[0].empty()) continue;
-    written += CsvRecord(r.Fields);
+    written += CsvRecord(r.Fields, separator);
     kept.push_back(std::move(r));
   }
-  const auto again = ParseCsv(written);
+  const auto again = ParseCsv(written, separator);
   FUZZ_CHECK(again.size() == kept.size());
   for (std::size_t i = 0; i < kept.size(); ++i) FUZZ_CHECK(again[i].Fields == kept[i].Fields);
 }
@@ -54,8 +54,18 @@ void CheckRoundTrip(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string text(reinterpret_cast<const char*>(data), size);
-  CheckRoundTrip(text);
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  // The file is read as UTF-8 or, on request, as Windows-1252; the last
+  // byte of the input chooses, so that both ways are explored.
+  const auto encoding = size > 0 && (data[size - 1] & 1) ? TCsvEncoding::Windows1252 : TCsvEncoding::Utf8;
+  std::string text;
+  try {
+    text = CsvInputText(bytes, encoding);
+  } catch (const ECliError&) {
+    return 0;
+  }
+  CheckRoundTrip(text, ',');
+  CheckRoundTrip(text, ';');
 
   std::vector<TChange> changes;
   try {
