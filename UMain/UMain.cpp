@@ -3,6 +3,7 @@
 #include "appearance.h"
 #include "displaytext.h"
 #include "installation.h"
+#include "keylist.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,7 +12,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -56,7 +57,7 @@ void TfrmMain::ConnectHandlers() {
   on(cmdSearch, &QPushButton::clicked, &TfrmMain::cmdSearchClick);
   on(memText, &QPlainTextEdit::textChanged, &TfrmMain::memTextChange);
   on(txtQuick, &QLineEdit::textChanged, &TfrmMain::txtQuickChange);
-  connect(lstKeys, &QListWidget::itemSelectionChanged, this, [this] {
+  connect(lstKeys->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     if (!programSelects_) Report([this] { lstKeysClick(lstKeys); });
   });
   // Outside a dialog Qt has no default button; Enter presses "Go!" while it is one.
@@ -135,15 +136,18 @@ int TfrmMain::SelectedRow() const {
 
 void TfrmMain::SelectRow(int row) {
   programSelects_ = true;
-  lstKeys->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+  lstKeys->selectionModel()->setCurrentIndex(keys_->index(row), QItemSelectionModel::ClearAndSelect);
   programSelects_ = false;
 }
 
 void TfrmMain::ClearKeys() {
   programSelects_ = true;
-  lstKeys->clear();
+  keys_->BeginReset();
+  keys_->EndReset(0);
   programSelects_ = false;
 }
+
+int TfrmMain::KeyRows() const { return keys_->rowCount(); }
 
 std::string TfrmMain::SelectedCode() const {
   if (cmbLang->currentIndex() < 0) return {};

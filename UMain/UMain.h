@@ -16,13 +16,14 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QPlainTextEdit;
 class QPushButton;
 class QUrl;
 
 namespace vorlix {
 
+class TKeyListModel;
 class TRegistry;
 
 // Where the window looks for the game and how it reaches the user. Empty
@@ -80,6 +81,7 @@ private:
   // Selects a row without running lstKeysClick.
   void SelectRow(int row);
   void ClearKeys();
+  int KeyRows() const;
   std::string SelectedCode() const;
 
   TStartup startup_;
@@ -87,13 +89,14 @@ private:
   TMessageSeam* messages_ = nullptr;
   bool mayShow_ = true;
   bool programSelects_ = false;
+  TKeyListModel* keys_ = nullptr;
 
 public:
   // The controls, named as the window's layout names them.
   QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;
   QLabel* Label3 = nullptr;
-  QListWidget* lstKeys = nullptr;
+  QListView* lstKeys = nullptr;
   QPlainTextEdit* memText = nullptr;
   QGroupBox* grpRead = nullptr;
   QPushButton* cmdRead = nullptr;

@@ -3,12 +3,15 @@
 
 #include "UMain.h"
 
+#include "keylist.h"
+#include "table.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -24,6 +27,17 @@ public:
   using QStyledItemDelegate::QStyledItemDelegate;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     return {QStyledItemDelegate::sizeHint(option, index).width(), RowHeight};
+  }
+};
+
+class TKeyListView final : public QListView {
+public:
+  using QListView::QListView;
+  // The style's frame is thinner than the height was made for: the spare
+  // pixels go above and below the rows, so that no row is cut.
+  void ShowWholeRows() {
+    const int spare = (height() - 2 * frameWidth()) % RowHeight;
+    setViewportMargins(0, spare / 2, 0, spare - spare / 2);
   }
 };
 
@@ -62,7 +76,11 @@ void TfrmMain::CreateControls() {
   Label2->installEventFilter(this);
   Label3 = MakeLabel(this, "Label3", 288, QStringLiteral("for updates"));
 
-  lstKeys = Make<QListWidget>(this, "lstKeys", 8, 96, 137, 173);
+  auto* keyView = Make<TKeyListView>(this, "lstKeys", 8, 96, 137, 173);
+  keyView->ShowWholeRows();
+  lstKeys = keyView;
+  keys_ = new TKeyListModel(ProgramTable, lstKeys);
+  lstKeys->setModel(keys_);
   lstKeys->setSelectionMode(QAbstractItemView::SingleSelection);
   lstKeys->setUniformItemSizes(true);
   lstKeys->setItemDelegate(new TRowDelegate(lstKeys));

@@ -4,11 +4,12 @@
 
 #include "busycursor.h"
 #include "displaytext.h"
+#include "keylist.h"
 #include "reader.h"
 #include "table.h"
 
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -20,12 +21,17 @@ namespace vorlix {
 
 void TfrmMain::cmdReadClick() {
   TBusyCursor busy;
-  ClearKeys();
-  QStringList rows;
+  int read = 0;
   {
-    // One insertion for all keys, also for those read before a failure.
-    const auto flush = qScopeGuard([&] { lstKeys->addItems(rows); });
-    LoadLanguage(SelectedCode(), [&](const std::string& key) { rows.append(ToDisplay(key)); });
+    // Emptying and filling the list is one reset; after a failure the keys
+    // read so far stay, and no slot beyond them that an earlier load left.
+    programSelects_ = true;
+    keys_->BeginReset();
+    const auto fill = qScopeGuard([&] {
+      keys_->EndReset(read);
+      programSelects_ = false;
+    });
+    LoadLanguage(SelectedCode(), [&read](const std::string&) { ++read; });
   }
   EnableEdit(true);
 }

@@ -4,12 +4,13 @@
 
 #include "busycursor.h"
 #include "displaytext.h"
+#include "keylist.h"
 #include "ordering.h"
 #include "table.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 
 namespace vorlix {
@@ -18,14 +19,11 @@ void TfrmMain::cmdSortClick() {
   TBusyCursor busy;
   SortByKey(ProgramTable);
   // In place, so that the selected row number stays.
-  lstKeys->setUpdatesEnabled(false);
-  for (int i = 0; i < ProgramTable.TextCount && i < lstKeys->count(); ++i)
-    lstKeys->item(i)->setText(ToDisplay(ProgramTable.Texts[i].Key));
-  lstKeys->setUpdatesEnabled(true);
+  keys_->KeysMoved();
 }
 
 void TfrmMain::txtQuickChange() {
-  if (lstKeys->count() == 0) return;
+  if (KeyRows() == 0) return;
   if (SelectedRow() < 0) SelectRow(0);
   // A character the code page lacks begins no key.
   const auto pattern = FromDisplay(txtQuick->text());

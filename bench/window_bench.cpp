@@ -7,7 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QListWidget>
+#include <QListView>
 
 #include <benchmark/benchmark.h>
 
@@ -42,7 +42,7 @@ void BM_Window_Open(benchmark::State& state) {
   frm.cmbLang->setCurrentIndex(frm.cmbLang->findText(QStringLiteral("ENG")));
   for (auto _ : state) {
     frm.cmdReadClick();
-    if (frm.lstKeys->count() == 0) state.SkipWithError("nothing loaded");
+    if (frm.lstKeys->model()->rowCount() == 0) state.SkipWithError("nothing loaded");
     state.PauseTiming();
     frm.cmdUnloadClick();
     state.ResumeTiming();

@@ -5,7 +5,7 @@
 #include "writer.h"
 
 #include <QDir>
-#include <QListWidget>
+#include <QListView>
 
 #include <fstream>
 #include <sstream>
@@ -82,20 +82,27 @@ std::unique_ptr<TfrmMain> OpenOn(const TGame& game, TFakeMessages& messages) {
 }
 
 void ClickRow(TfrmMain& window, int row) {
-  auto* list = Find<QListWidget>(window, "lstKeys");
-  list->scrollToItem(list->item(row));
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+  auto* list = Find<QListView>(window, "lstKeys");
+  const QModelIndex index = list->model()->index(row, 0);
+  list->scrollTo(index);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
 }
 
 int SelectedRow(TfrmMain& window) {
-  const auto rows = Find<QListWidget>(window, "lstKeys")->selectionModel()->selectedRows();
+  const auto rows = Find<QListView>(window, "lstKeys")->selectionModel()->selectedRows();
   return rows.isEmpty() ? -1 : rows.front().row();
 }
 
+int RowCount(TfrmMain& window) { return Find<QListView>(window, "lstKeys")->model()->rowCount(); }
+
+QString RowText(TfrmMain& window, int row) {
+  const QAbstractItemModel* model = Find<QListView>(window, "lstKeys")->model();
+  return model->data(model->index(row, 0), Qt::DisplayRole).toString();
+}
+
 QStringList Rows(TfrmMain& window) {
-  auto* list = Find<QListWidget>(window, "lstKeys");
   QStringList rows;
-  for (int i = 0; i < list->count(); ++i) rows << list->item(i)->text();
+  for (int i = 0; i < RowCount(window); ++i) rows << RowText(window, i);
   return rows;
 }
 

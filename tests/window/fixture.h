@@ -62,6 +62,9 @@ T* Find(QWidget& window, const char* name) {
 // A real click into the list's row, as the mouse does it.
 void ClickRow(TfrmMain& window, int row);
 int SelectedRow(TfrmMain& window);
+// The key list's rows as the view reads them from its model.
+int RowCount(TfrmMain& window);
+QString RowText(TfrmMain& window, int row);
 QStringList Rows(TfrmMain& window);
 // Types any characters, as a keyboard with them would (keyClicks knows ASCII only).
 void Type(QWidget* widget, const QString& text);

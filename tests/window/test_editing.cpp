@@ -7,7 +7,7 @@
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -33,7 +33,8 @@ private slots:
   void failedLoadStaysNotLoadedAndRetryDoesNotDuplicate();
   void errorReportAddsAFullStopByTheByteRule_data();
   void errorReportAddsAFullStopByTheByteRule();
-  void fullTableArrivesInOneInsertion();
+  void fullTableArrivesInOneReset();
+  void keysFileCutShortShowsOnlyTheKeysRead();
 };
 
 static void ChooseLanguage(TfrmMain& window, const QString& code) {
@@ -56,7 +57,16 @@ void TestEditing::openingFillsTheKeysAndSelectsNothing() {
   QVERIFY(!Find<QPushButton>(*window, "cmdApply")->isEnabled());
   QVERIFY(!Find<QPushButton>(*window, "cmdRead")->isEnabled());
   QVERIFY(Find<QPushButton>(*window, "cmdUnload")->isEnabled());
-  QVERIFY(Find<QListWidget>(*window, "lstKeys")->isEnabled());
+  auto* list = Find<QListView>(*window, "lstKeys");
+  QVERIFY(list->isEnabled());
+  QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
+  // Whole rows only: the visible part holds a whole number of them.
+  QCOMPARE(list->viewport()->height() % 13, 0);
+  for (int row = 0; row < 3; ++row) {
+    const QRect shown = list->visualRect(list->model()->index(row, 0));
+    QCOMPARE(shown.height(), 13);
+    QCOMPARE(shown.top(), 13 * row);
+  }
 }
 
 void TestEditing::clickShowsTextAndKeyAndAnotherRowDropsTheEdit() {
@@ -93,7 +103,7 @@ void TestEditing::keyboardRunsTheClickButTheProgramDoesNot() {
   TFakeMessages messages;
   auto window = OpenOn(game, messages);
   Find<QPushButton>(*window, "cmdRead")->click();
-  auto* list = Find<QListWidget>(*window, "lstKeys");
+  auto* list = Find<QListView>(*window, "lstKeys");
   auto* memo = Find<QPlainTextEdit>(*window, "memText");
 
   ClickRow(*window, 0);
@@ -234,7 +244,7 @@ void TestEditing::failedLoadStaysNotLoadedAndRetryDoesNotDuplicate() {
     QCOMPARE(shown.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QVERIFY(!messages.Shown.back().OwnedByWindow);
     QVERIFY(Find<QPushButton>(*window, "cmdRead")->isEnabled());
-    QVERIFY(!Find<QListWidget>(*window, "lstKeys")->isEnabled());
+    QVERIFY(!Find<QListView>(*window, "lstKeys")->isEnabled());
     QVERIFY(!Find<QPushButton>(*window, "cmdSave")->isEnabled());
     QCOMPARE(Rows(*window), withTextFolder ? QStringList({"A", "B"}) : QStringList());
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
@@ -260,7 +270,7 @@ void TestEditing::errorReportAddsAFullStopByTheByteRule() {
   QCOMPARE(ErrorReportText(std::runtime_error(text.toStdString())), shown);
 }
 
-void TestEditing::fullTableArrivesInOneInsertion() {
+void TestEditing::fullTableArrivesInOneReset() {
   std::vector<std::string> keys, texts;
   for (int i = 0; i < MaxTexts; ++i) {
     keys.push_back("KEY_" + std::to_string(i));
@@ -271,13 +281,41 @@ void TestEditing::fullTableArrivesInOneInsertion() {
   game.Language("ENG", texts);
   TFakeMessages messages;
   auto window = OpenOn(game, messages);
-  QSignalSpy inserted(Find<QListWidget>(*window, "lstKeys")->model(), &QAbstractItemModel::rowsInserted);
+  const QAbstractItemModel* rows = Find<QListView>(*window, "lstKeys")->model();
+  QSignalSpy reset(rows, &QAbstractItemModel::modelReset);
+  QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
   Find<QPushButton>(*window, "cmdRead")->click();
   QVERIFY(messages.Shown.empty());
-  QCOMPARE(Find<QListWidget>(*window, "lstKeys")->count(), MaxTexts);
-  QCOMPARE(inserted.count(), 1);
+  QCOMPARE(RowCount(*window), MaxTexts);
+  // One step for all keys: a single reset, no row by row insertion.
+  QCOMPARE(reset.count(), 1);
+  QCOMPARE(inserted.count(), 0);
+  QCOMPARE(RowText(*window, 0), QStringLiteral("KEY_0"));
+  QCOMPARE(RowText(*window, MaxTexts - 1), QStringLiteral("KEY_4095"));
   ClickRow(*window, MaxTexts - 1);
   QCOMPARE(Find<QPlainTextEdit>(*window, "memText")->toPlainText(), QStringLiteral("Text 4095"));
+}
+
+void TestEditing::keysFileCutShortShowsOnlyTheKeysRead() {
+  TGame game;
+  game.Keys({"P", "Q", "R"});
+  game.Language("ENG", {"p", "q", "r"});
+  TFakeMessages messages;
+  auto window = OpenOn(game, messages);
+  Find<QPushButton>(*window, "cmdRead")->click();
+  Find<QPushButton>(*window, "cmdUnload")->click();
+
+  // The third key loses its zero byte; its slot still holds "R" from before.
+  game.Keys({"A", "B", "C"});
+  const std::string bytes = ReadBytes(game.TextFile("text.dbg"));
+  std::ofstream(game.TextFile("text.dbg"), std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() - 1);
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    Find<QPushButton>(*window, "cmdRead")->click();
+    QCOMPARE(messages.Shown.size(), std::size_t(attempt));
+    QCOMPARE(messages.Shown.back().Message.Text, QStringLiteral("Versuch hinter dem Dateiende zu lesen."));
+    QCOMPARE(Rows(*window), (QStringList{"A", "B"}));
+    QVERIFY(!Find<QListView>(*window, "lstKeys")->isEnabled());
+  }
 }
 
 QTEST_MAIN(TestEditing)

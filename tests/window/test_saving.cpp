@@ -7,7 +7,7 @@
 #include "table.h"
 
 #include <QComboBox>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 

@@ -6,9 +6,10 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 
 using namespace vorlix;
 using namespace vorlix::test;
@@ -47,8 +48,16 @@ void TestSearching::sortingKeepsTheSelectedRowNumber() {
   auto* memo = Find<QPlainTextEdit>(*window, "memText");
   QTest::keyClick(memo, Qt::Key_End);
   QTest::keyClicks(memo, "!");
+  const QAbstractItemModel* rows = Find<QListView>(*window, "lstKeys")->model();
+  QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+  QSignalSpy reset(rows, &QAbstractItemModel::modelReset);
   Find<QPushButton>(*window, "cmdSort")->click();
 
+  // Rows change in place, all at once: no reset that would drop the selection.
+  QCOMPARE(reset.count(), 0);
+  QCOMPARE(changed.count(), 1);
+  QCOMPARE(changed[0][0].value<QModelIndex>().row(), 0);
+  QCOMPARE(changed[0][1].value<QModelIndex>().row(), 3);
   QCOMPARE(Rows(*window), (QStringList{"A", "B", "a", "b"}));
   QCOMPARE(SelectedRow(*window), 0);
   QCOMPARE(memo->toPlainText(), QStringLiteral("text b!"));
