@@ -79,6 +79,24 @@ void BM_Save_Floor(benchmark::State& state) {
   Label(state);
 }
 
+// Truncating the game's two files and writing them again, as a save without
+// temporaries does: the old contents are dropped here too.
+void BM_Save_Floor_Overwrite(benchmark::State& state) {
+  TBenchGame game(ShapeOf(state));
+  auto table = std::make_unique<TTextTable>();
+  LoadLanguage(*table, game.Dir(), "ENG", nullptr);
+  const std::string bytes8 = BuildLanguageFile(*table, false), bytes16 = BuildLanguageFile(*table, true);
+  for (auto _ : state) {
+    for (const auto& [name, bytes] : {std::pair{"text.ENG", &bytes8}, std::pair{"unicodeText.ENG", &bytes16}}) {
+      const int fd = ::open(game.TextFile(name).c_str(), O_RDWR | O_TRUNC);
+      if (::write(fd, bytes->data(), bytes->size()) != static_cast<ssize_t>(bytes->size())) std::abort();
+      ::fsync(fd);
+      ::close(fd);
+    }
+  }
+  Label(state);
+}
+
 void BM_Save_SaveLanguage(benchmark::State& state) {
   TBenchGame game(ShapeOf(state));
   auto table = std::make_unique<TTextTable>();
@@ -204,6 +222,7 @@ void BM_Prefix_FindKeyPrefix(benchmark::State& state) {
 BENCHMARK(BM_Load_Floor) SHAPES;
 BENCHMARK(BM_Load_LoadLanguage) SHAPES;
 BENCHMARK(BM_Save_Floor) SHAPES;
+BENCHMARK(BM_Save_Floor_Overwrite) SHAPES;
 BENCHMARK(BM_Save_SaveLanguage) SHAPES;
 BENCHMARK(BM_Sort_Floor_StableSort) SHAPES;
 BENCHMARK(BM_Sort_SortByKey) SHAPES;

@@ -10,6 +10,10 @@
 #include <filesystem>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #ifdef _WIN32
 #include <process.h>
 #define VORLIX_GETPID _getpid
@@ -51,19 +55,29 @@ std::string WriteTemporary(TFileSystem& fs, const std::string& folder, const std
 
 // Each byte becomes the 16-bit unit of the same value, eight bytes at a time.
 void WidenInto(const std::string& text, char* out) {
+  std::size_t k = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; k + 16 <= text.size(); k += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + k));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * k), _mm_unpacklo_epi8(bytes, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * k + 16), _mm_unpackhi_epi8(bytes, zero));
+  }
+#else
   const auto spread = [](std::uint64_t four) {  // 4 bytes to 4 little-endian units
     four = (four | (four << 16)) & 0x0000FFFF0000FFFFull;
     return (four | (four << 8)) & 0x00FF00FF00FF00FFull;
   };
-  std::size_t k = 0;
-  if constexpr (std::endian::native == std::endian::little)
-  for (; k + 8 <= text.size(); k += 8) {
-    std::uint64_t eight;
-    std::memcpy(&eight, text.data() + k, 8);
-    const std::uint64_t lo = spread(eight & 0xFFFFFFFFull), hi = spread(eight >> 32);
-    std::memcpy(out + 2 * k, &lo, 8);
-    std::memcpy(out + 2 * k + 8, &hi, 8);
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; k + 8 <= text.size(); k += 8) {
+      std::uint64_t eight;
+      std::memcpy(&eight, text.data() + k, 8);
+      const std::uint64_t lo = spread(eight & 0xFFFFFFFFull), hi = spread(eight >> 32);
+      std::memcpy(out + 2 * k, &lo, 8);
+      std::memcpy(out + 2 * k + 8, &hi, 8);
+    }
   }
+#endif
   for (; k < text.size(); ++k) out[2 * k] = text[k];  // the high bytes are already zero
 }
 
