@@ -4,6 +4,7 @@
 #include "installation.h"
 #include "paths.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -25,18 +26,14 @@ std::int32_t ReadInt32(std::string_view bytes, std::size_t pos) {
   return static_cast<std::int32_t>(b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24);
 }
 
-}  // namespace
-
-namespace {
-
 // Into an existing string, so that a table loaded again keeps its buffers.
 void ReadZStringInto(std::string_view bytes, std::int64_t offset, const std::string& path, int entry,
                      std::string& out) {
   if (offset < 0 || offset >= static_cast<std::int64_t>(bytes.size())) ThrowPastEnd(path, entry, offset);
   const char* start = bytes.data() + offset;
-  const void* zero = std::memchr(start, 0, bytes.size() - static_cast<std::size_t>(offset));
+  const auto* zero = static_cast<const char*>(std::memchr(start, 0, bytes.size() - static_cast<std::size_t>(offset)));
   if (!zero) ThrowPastEnd(path, entry, offset);
-  out.assign(start, static_cast<const char*>(zero));
+  out.assign(start, zero);
 }
 
 }  // namespace
@@ -63,6 +60,7 @@ std::vector<std::int32_t> ReadOffsets(std::string_view bytes, const std::string&
     }
     if (pos + 4 > bytes.size()) ThrowPastEnd(path, static_cast<int>(words.size()), static_cast<std::int64_t>(pos));
     words.push_back(ReadInt32(bytes, pos));
+    if (pos == 0 && words[0] > 0) words.reserve(std::min<std::size_t>(words[0] / 4, MaxTexts));
     pos += 4;
   } while (static_cast<std::int64_t>(pos) != words[0]);
   return words;
