@@ -223,12 +223,6 @@ std::string Joined(const std::vector<std::string>& items, const char* none) {
   return out;
 }
 
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
 }  // namespace
 
 int CmdCheck(const TCheckOptions& opt, std::ostream& out) {
@@ -250,14 +244,14 @@ int CmdCheck(const TCheckOptions& opt, std::ostream& out) {
   if (codes.empty()) {
     std::set<std::string> seen;
     for (const auto& c : ListLanguages(InstallDir))
-      if (seen.insert(Upper(c)).second) codes.push_back(c);
+      if (seen.insert(UpperAscii(c)).second) codes.push_back(c);
   }
 
   // The reference language, read quietly: its own problems are reported when its turn comes.
   std::string refCode = opt.Source.empty() ? std::string() : CodeArg(opt.Source);
   if (refCode.empty()) {
     for (const auto& c : ListLanguages(InstallDir))
-      if (Upper(c) == "ENG") refCode = c;
+      if (UpperAscii(c) == "ENG") refCode = c;
   }
   std::optional<std::vector<std::optional<std::string>>> refTexts;
   if (!refCode.empty()) {
@@ -285,7 +279,7 @@ int CmdCheck(const TCheckOptions& opt, std::ostream& out) {
                             std::to_string(keys.size()));
     CheckWideFile(ToNativePath(WideLanguageFilePath(InstallDir, code)), "unicodeText." + code, code, name, lang,
                   keys, report);
-    const bool compare = refTexts && Upper(code) != Upper(refCode) && lang.Strings.size() == refTexts->size();
+    const bool compare = refTexts && UpperAscii(code) != UpperAscii(refCode) && lang.Strings.size() == refTexts->size();
     for (int i = 0; i < static_cast<int>(lang.Strings.size()); ++i) {
       if (!lang.Strings[i]) continue;
       const std::string key = i < static_cast<int>(keys.size()) && keys[i] ? *keys[i] : std::string();

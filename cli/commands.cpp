@@ -60,9 +60,7 @@ TFormat FormatOf(const std::string& formatOption, const std::string& fileName) {
     const auto dot = fileName.find_last_of('.');
     const auto slash = fileName.find_last_of("/\\");
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return TFormat::Csv;
-    name = fileName.substr(dot + 1);
-    for (char& c : name)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    name = LowerAscii(fileName.substr(dot + 1));
     if (name == "po") return TFormat::Po;
     if (name == "pot") return TFormat::Pot;
     return TFormat::Csv;
@@ -171,9 +169,7 @@ std::vector<TChange> ChangesFromCsv(const std::string& text) {
 namespace {
 
 TCsvEncoding EncodingOf(const std::string& name) {
-  std::string lower = name;
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  const std::string lower = LowerAscii(name);
   if (lower.empty() || lower == "utf-8" || lower == "utf8") return TCsvEncoding::Utf8;
   if (lower == "windows-1252" || lower == "cp1252") return TCsvEncoding::Windows1252;
   throw EUsageError("Unbekannte Kodierung \"" + name + "\" (möglich: utf-8, windows-1252)");

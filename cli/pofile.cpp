@@ -2,6 +2,7 @@
 
 #include "clierror.h"
 #include "codepage.h"
+#include "commands.h"
 #include "entrynames.h"
 
 #include <algorithm>
@@ -13,7 +14,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -268,11 +268,7 @@ std::string BuildPo(const TTextTable& table, const std::string& code, const TTex
   TTempFile temp;
   po_file_write(file.get(), temp.Path().c_str(), &Handler);
   scope.ThrowIfAny();
-  std::ifstream in(temp.Path(), std::ios::binary);
-  std::ostringstream all;
-  all << in.rdbuf();
-  if (!in) throw ECliError("Die PO-Datei lässt sich nicht zusammenstellen");
-  return all.str();
+  return ReadInputFile(temp.Path());
 }
 
 TPoChanges ReadPoChanges(const std::string& path, const std::string& bytes, const TTextTable& table) {

@@ -32,6 +32,11 @@ std::optional<std::string> Utf8ToCp1252(std::string_view utf8, TEncodeFailure* f
 // whole text is valid UTF-8.
 std::optional<std::size_t> FirstBrokenUtf8(std::string_view utf8);
 
+// a-z to A-Z (or back), every other byte unchanged: the one case rule of
+// the game's names, keys and codes.
+std::string UpperAscii(std::string s);
+std::string LowerAscii(std::string s);
+
 // "U+20AC" style name of a code point, for messages.
 std::string CodePointName(char32_t cp);
 

@@ -37,10 +37,7 @@ bool FindInstallDir(const std::optional<std::string>& givenDir) {
 }
 
 std::string LanguageCodeOf(const std::string& fileName) {
-  std::string code = fileName.size() > 3 ? fileName.substr(fileName.size() - 3) : fileName;
-  for (char& c : code)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return code;
+  return UpperAscii(fileName.size() > 3 ? fileName.substr(fileName.size() - 3) : fileName);
 }
 
 bool IsSafeLanguageCode(const std::string& code) {
@@ -71,7 +68,7 @@ std::vector<std::string> ListLanguages(const std::string& installDir) {
   FindClose(h);
 #else
   namespace fs = std::filesystem;
-  std::vector<std::string> names;
+  std::vector<std::pair<std::string, std::string>> names;  // upper-cased name, name
   std::error_code ec;
   const std::string folder = ToNativePath(TextFolderPath(installDir));
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -79,22 +76,13 @@ std::vector<std::string> ListLanguages(const std::string& installDir) {
     const std::string native = it->path().filename().string();
     auto name = Utf8ToCp1252(native);
     std::string n = name ? *name : native;
-    std::string head = n.substr(0, 5);
-    for (char& c : head)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (head == "text.") names.push_back(std::move(n));
+    std::string upper = UpperAscii(n);
+    if (upper.rfind("TEXT.", 0) == 0) names.emplace_back(std::move(upper), std::move(n));
   }
-  // Windows lists a folder in case-blind name order; this file system has no order.
-  const auto upper = [](std::string s) {
-    for (char& c : s)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-  };
-  std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
-    const std::string ua = upper(a), ub = upper(b);
-    return ua != ub ? ua < ub : a < b;
-  });
-  for (const auto& n : names) AddCode(codes, n);
+  // Windows lists a folder in case-blind name order (ties by the bytes); this
+  // file system has no order.
+  std::sort(names.begin(), names.end());
+  for (const auto& n : names) AddCode(codes, n.second);
 #endif
   return codes;
 }

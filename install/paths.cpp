@@ -39,12 +39,6 @@ std::string& ProgramWinePrefix() {
 }
 
 #ifndef _WIN32
-std::string UpperAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
 // The entry of `folder` that `name` means, without regard to case.
 std::string MatchName(const std::string& folder, const std::string& name) {
   namespace fs = std::filesystem;
