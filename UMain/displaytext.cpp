@@ -8,7 +8,7 @@
 
 namespace vorlix {
 
-QString ToDisplay(const std::string& bytes) {
+QString ToDisplay(std::string_view bytes) {
   // Every Windows-1252 character is one UTF-16 unit: one pass, no UTF-8 between.
   static const auto units = [] {
     std::array<char16_t, 256> table{};
@@ -23,7 +23,7 @@ QString ToDisplay(const std::string& bytes) {
 
 std::optional<std::string> FromDisplay(const QString& text) { return Utf8ToCp1252(text.toStdString()); }
 
-QString ToMemo(const std::string& bytes) {
+QString ToMemo(std::string_view bytes) {
   QString text = ToDisplay(bytes);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));

@@ -6,15 +6,16 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vorlix {
 
-QString ToDisplay(const std::string& bytes);
+QString ToDisplay(std::string_view bytes);
 // Nothing when the text holds a character Windows-1252 cannot hold.
 std::optional<std::string> FromDisplay(const QString& text);
 
 // The memo shows line breaks as its own; the texts keep them as CR LF.
-QString ToMemo(const std::string& bytes);
+QString ToMemo(std::string_view bytes);
 std::optional<std::string> FromMemo(const QString& text);
 
 // The first character that Windows-1252 cannot hold, with its U+ name, for

@@ -31,7 +31,7 @@ void TfrmMain::cmdReadClick() {
       keys_->EndReset(read);
       programSelects_ = false;
     });
-    LoadLanguage(SelectedCode(), [&read](const std::string&) { ++read; });
+    LoadLanguage(SelectedCode(), [&read](std::string_view) { ++read; });
   }
   EnableEdit(true);
 }

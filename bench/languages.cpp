@@ -24,15 +24,17 @@ void Generate(TShape shape, TTextTable& table) {
     if (worst && i > 0 && pick(0, 3) == 0) {
       t.Key = table.Texts[pick(0, i - 1)].Key;  // many equal keys
     } else {
-      t.Key = prefixes[pick(0, 4)];
+      std::string key = prefixes[pick(0, 4)];
       const int len = pick(8, 40);
-      while (static_cast<int>(t.Key.size()) < len) t.Key += static_cast<char>('A' + pick(0, 25));
-      t.Key.resize(len);
+      while (static_cast<int>(key.size()) < len) key += static_cast<char>('A' + pick(0, 25));
+      key.resize(len);
+      t.Key = key;
     }
-    t.Text.clear();
+    std::string text;
     const int len = worst ? pick(0, 2000) : pick(40, 80);
-    while (static_cast<int>(t.Text.size()) < len) t.Text += words[pick(0, 10)];
-    t.Text.resize(len);
+    while (static_cast<int>(text.size()) < len) text += words[pick(0, 10)];
+    text.resize(len);
+    t.Text = text;
     t.OrigIndex = i;
   }
 }

@@ -176,7 +176,7 @@ void BM_Search_Floor_FoldedSearch(benchmark::State& state) {
   for (auto _ : state) {
     int hits = 0;
     for (int i = 0; i < table->TextCount; ++i) {
-      const std::string& t = table->Texts[i].Text;
+      const std::string_view t = table->Texts[i].Text;
       hits += std::search(t.begin(), t.end(), std::boyer_moore_horspool_searcher(term.begin(), term.end(),
                                                                                  std::hash<char>(), eq)) != t.end();
     }
@@ -201,7 +201,7 @@ void BM_Prefix_Floor_Scan(benchmark::State& state) {
   for (auto _ : state) {
     int hit = -1;
     for (int i = 0; i < table->TextCount && hit < 0; ++i) {
-      const std::string& k = table->Texts[i].Key;
+      const std::string_view k = table->Texts[i].Key;
       if (k.size() >= n && std::memcmp(k.data(), kNoKey, n) == 0) hit = i;
     }
     benchmark::DoNotOptimize(hit);

@@ -108,7 +108,7 @@ std::optional<int> ReadTable(const std::string& bytes, const std::string& path, 
 std::optional<std::string> ReadBytes(const std::string& path, const std::string& name, const std::string& code,
                                      TReport& report) {
   try {
-    return ReadWholeFile(SystemFiles(), path);
+    return std::string(ReadWholeFile(SystemFiles(), path).view());
   } catch (const EFileError& e) {
     report.File(code, name + ": " + ErrorText(e.Facts()) + " (" + path + ")");
     return std::nullopt;

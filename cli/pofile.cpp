@@ -30,7 +30,7 @@ bool IsPictured(unsigned char c) { return c >= 0x01 && c < 0x20 && c != '\t' && 
 
 }  // namespace
 
-std::string ToPoText(const std::string& cp1252) {
+std::string ToPoText(std::string_view cp1252) {
   std::string out;
   for (const char ch : Cp1252ToUtf8(cp1252)) {
     const auto c = static_cast<unsigned char>(ch);

@@ -37,7 +37,7 @@ TPoChanges ReadPoChanges(const std::string& path, const std::string& bytes, cons
 // TAB, LF and CR become the Unicode control pictures U+2401..U+241F: PO
 // cannot hold byte 0x04 at all, and translation editors mangle the others.
 // Windows-1252 has no control pictures, so the mapping loses nothing.
-std::string ToPoText(const std::string& cp1252);
+std::string ToPoText(std::string_view cp1252);
 std::string FromPoText(const std::string& utf8, int line);
 
 // The language tag of a game code for the PO header: "de" for GER, else

@@ -1,8 +1,9 @@
 // LoadLanguage on a keys file and a language file made of arbitrary bytes.
 // Input: a 32-bit little-endian length of the keys file, the keys file, then
 // the language file. Every input either loads or raises EFileError; a load
-// that succeeds is saved and loaded again and must give back every key and
-// text, with no temporary left behind.
+// that succeeds must hold exactly the strings the offsets point at, and is
+// saved and loaded again and must give back every key and text, with no
+// temporary left behind.
 
 #include "check.h"
 #include "errors.h"
@@ -38,6 +39,12 @@ const TGame& Game() {
   return game;
 }
 
+std::int32_t Word(std::string_view bytes, std::size_t k) {
+  std::uint32_t w = 0;
+  for (std::size_t b = 0; b < 4; ++b) w |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[4 * k + b])) << (8 * b);
+  return static_cast<std::int32_t>(w);
+}
+
 void ExpectSameEntries(const TTextTable& a, const TTextTable& b) {
   FUZZ_CHECK(a.TextCount == b.TextCount);
   for (int i = 0; i < a.TextCount; ++i) {
@@ -64,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto table = std::make_unique<TTextTable>();
   std::vector<std::string> added;
   try {
-    LoadLanguage(*table, game.dir, "ENG", [&](const std::string& key) { added.push_back(key); }, fs);
+    LoadLanguage(*table, game.dir, "ENG", [&](std::string_view key) { added.emplace_back(key); }, fs);
   } catch (const EFileError& e) {
     FUZZ_CHECK(table->TextCount >= 0 && table->TextCount <= MaxTexts);
     FUZZ_CHECK(table->Texts.size() == static_cast<std::size_t>(MaxTexts));
@@ -79,7 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TText& t = table->Texts[i];
     FUZZ_CHECK(added[i] == t.Key);
     FUZZ_CHECK(t.OrigIndex == i);
-    FUZZ_CHECK(t.Key.find('\0') == std::string::npos && t.Text.find('\0') == std::string::npos);
+    // The plain reading of one string at a time, to hold the loader against.
+    FUZZ_CHECK(t.Key == ReadZString(before.at(game.keys), Word(before.at(game.keys), i), game.keys, i));
+    FUZZ_CHECK(t.Offset == Word(before.at(game.lang), i));
+    FUZZ_CHECK(t.Text == ReadZString(before.at(game.lang), t.Offset, game.lang, i));
   }
 
   // Nothing lost: what was loaded survives a save and a second load.

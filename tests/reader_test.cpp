@@ -30,6 +30,8 @@ std::vector<TLoadCase> LoadCases() {
        RawFile({12, 16, 14}, std::string("A\0C\0B\0", 6)), {"K0", "K1", "K2"}, {"A", "B", "C"}, {}},
       {"entries sharing bytes", two, RawFile({8, 12}, std::string("Hallo\0", 6)), {"K0", "K1"}, {"Hallo", "o"}, {}},
       {"gaps between strings", two, RawFile({8, 14}, std::string("A\0gap!B\0", 8)), {"K0", "K1"}, {"A", "B"}, {}},
+      {"zero inside a string that ends where the next begins", two, RawFile({8, 13}, std::string("ab\0c\0d\0", 7)),
+       {"K0", "K1"}, {"ab", "d"}, {}},
       {"empty key and text", OffsetTableFile({"", "K"}), OffsetTableFile({"x", ""}), {"", "K"}, {"x", ""}, {}},
       {"bytes 0x80-0xFF unchanged", OffsetTableFile({"\x80\xff"}), OffsetTableFile({"T\xfcr \xe4\x80"}),
        {"\x80\xff"}, {"T\xfcr \xe4\x80"}, {}},
@@ -40,6 +42,10 @@ std::vector<TLoadCase> LoadCases() {
        TErrorKind::ReadPastEnd},
       {"offset behind the end", OffsetTableFile({"K0", "K1"}), RawFile({8, 400}, std::string("a\0", 2)), {}, {},
        TErrorKind::ReadPastEnd},
+      {"offset far behind the end between two good ones", OffsetTableFile({"K0", "K1", "K2"}),
+       RawFile({12, 4000, 13}, std::string("a\0b\0", 4)), {}, {}, TErrorKind::ReadPastEnd},
+      {"last string without its zero after strings one after another", two, RawFile({8, 10}, std::string("a\0bc", 4)),
+       {}, {}, TErrorKind::ReadPastEnd},
       {"negative offset", OffsetTableFile({"K0", "K1"}), RawFile({8, -3}, std::string("a\0", 2)), {}, {},
        TErrorKind::ReadPastEnd},
       {"file shorter than its table", RawFile({16}, ""), OffsetTableFile({"x"}), {}, {}, TErrorKind::ReadPastEnd},
@@ -60,7 +66,7 @@ TEST_P(LoadLanguageTest, LoadsOrFailsAsTheFilesSay) {
   game.Write("text.ENG", c.texts);
   TTextTable table;
   std::vector<std::string> added;
-  auto load = [&] { LoadLanguage(table, game.Dir(), "ENG", [&](const std::string& k) { added.push_back(k); }); };
+  auto load = [&] { LoadLanguage(table, game.Dir(), "ENG", [&](std::string_view k) { added.emplace_back(k); }); };
   if (c.wantError) {
     try {
       load();
@@ -97,6 +103,24 @@ TEST(LoadLanguage, OffsetsAreThoseOfTheLanguageFile) {
   EXPECT_EQ(table.Texts[0].Offset, 8);
   EXPECT_EQ(table.Texts[1].Offset, 21);
   EXPECT_EQ(table.Texts[1].Text, "second");
+}
+
+TEST(LoadLanguage, KeysAreAddedUpToTheFirstOneWithoutPlace) {
+  // The first two keys lie one after the other as usual, the third has no zero.
+  TGameDir game;
+  game.Write("text.dbg", RawFile({12, 15, 18}, std::string("K0\0K1\0K2", 8)));
+  game.Write("text.ENG", OffsetTableFile({"a", "b", "c"}));
+  TTextTable table;
+  std::vector<std::string> added;
+  try {
+    LoadLanguage(table, game.Dir(), "ENG", [&](std::string_view k) { added.emplace_back(k); });
+    FAIL() << "no error";
+  } catch (const EFileError& e) {
+    EXPECT_EQ(e.Kind(), TErrorKind::ReadPastEnd);
+    EXPECT_EQ(e.Facts().Entry, 2);
+  }
+  EXPECT_EQ(added, (std::vector<std::string>{"K0", "K1"}));
+  EXPECT_EQ(table.Texts[2].Offset, 18);  // the whole offset table was read first
 }
 
 TEST(LoadLanguage, TableLongerThanCapacityStopsThere) {

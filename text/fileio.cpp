@@ -258,18 +258,17 @@ TFileSystem& SystemFiles() {
   return fs;
 }
 
-std::string ReadWholeFile(TFileSystem& fs, const std::string& path) {
+TSharedBuffer ReadWholeFile(TFileSystem& fs, const std::string& path) {
   auto file = fs.OpenExisting(path);
   const std::int64_t size = file->Size();
-  std::string bytes;
-  bytes.resize(static_cast<std::size_t>(size > 0 ? size : 0));
+  TSharedBuffer bytes(static_cast<std::size_t>(size > 0 ? size : 0));
   std::size_t have = 0;
   while (have < bytes.size()) {
     const std::size_t got = file->Read(bytes.data() + have, bytes.size() - have);
     if (got == 0) break;  // the file shrank meanwhile
     have += got;
   }
-  bytes.resize(have);
+  bytes.Shorten(have);
   file->Close();
   return bytes;
 }

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "sharedstring.h"
+
 namespace vorlix {
 
 class TFile {
@@ -48,6 +50,6 @@ public:
 TFileSystem& SystemFiles();
 
 // Reads a whole file through the layer, opened as OpenExisting opens it.
-std::string ReadWholeFile(TFileSystem& fs, const std::string& path);
+TSharedBuffer ReadWholeFile(TFileSystem& fs, const std::string& path);
 
 }  // namespace vorlix

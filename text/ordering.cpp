@@ -225,7 +225,7 @@ private:
 int FindKeyPrefix(const TTextTable& table, int start, std::string_view pattern) {
   const std::string folded = Folded(pattern);
   for (int i = std::max(start, 0); i < table.TextCount; ++i) {
-    const std::string& key = table.Texts[i].Key;
+    const std::string_view key = table.Texts[i].Key;
     if (key.size() < folded.size()) continue;
     if (!folded.empty() && kFold[static_cast<unsigned char>(key[0])] != static_cast<unsigned char>(folded[0]))
       continue;  // most keys differ at once

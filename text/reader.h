@@ -11,7 +11,7 @@
 
 namespace vorlix {
 
-using TAddKey = std::function<void(const std::string& key)>;
+using TAddKey = std::function<void(std::string_view key)>;
 
 // The zero-terminated string at `offset` of a file's bytes, without its zero.
 // Raises ReadPastEnd when the offset lies outside the file or no zero byte

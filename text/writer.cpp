@@ -43,7 +43,7 @@ std::string TemporaryPath(const std::string& folder) {
 
 // Creates a temporary with `bytes`, on the disk, with the mode of `target`.
 std::string WriteTemporary(TFileSystem& fs, const std::string& folder, const std::string& target,
-                           const std::string& bytes, std::vector<std::string>& made) {
+                           std::string_view bytes, std::vector<std::string>& made) {
   std::string path = TemporaryPath(folder);
   auto file = fs.CreateNew(path, target);
   made.push_back(path);
@@ -54,7 +54,7 @@ std::string WriteTemporary(TFileSystem& fs, const std::string& folder, const std
 }
 
 // Each byte becomes the 16-bit unit of the same value, eight bytes at a time.
-void WidenInto(const std::string& text, char* out) {
+void WidenInto(std::string_view text, char* out) {
   std::size_t k = 0;
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
@@ -101,7 +101,7 @@ std::string BuildLanguageFile(TTextTable& table, bool wide) {
       WidenInto(t.Text, out.data() + pos);
       pos += 2 * t.Text.size() + 2;
     } else {
-      t.Text.copy(out.data() + pos, t.Text.size());
+      std::memcpy(out.data() + pos, t.Text.data(), t.Text.size());
       pos += t.Text.size() + 1;
     }
   }
@@ -137,7 +137,7 @@ void SaveLanguage(TTextTable& table, const std::string& installDir, const std::s
         made.push_back(link);
         backup = link;
       } else {
-        backup = WriteTemporary(fs, folder, langPath, ReadWholeFile(fs, langPath), made);
+        backup = WriteTemporary(fs, folder, langPath, ReadWholeFile(fs, langPath).view(), made);
       }
     }
     fs.Rename(tmp8, langPath);
