@@ -1,5 +1,6 @@
 #include "languages.h"
 
+#include "reader.h"
 #include "writer.h"
 
 #include <cstdlib>
@@ -62,6 +63,11 @@ TBenchGame::TBenchGame(TShape shape) {
   WriteFile(TextFile("text.dbg"), BuildLanguageFile(keys, false));
   WriteFile(TextFile("text.ENG"), BuildLanguageFile(table, false));
   WriteFile(TextFile("unicodeText.ENG"), BuildLanguageFile(table, true));
+}
+
+void GenerateLoaded(TShape shape, TTextTable& table) {
+  const TBenchGame game(shape);
+  LoadLanguage(table, game.Dir(), "ENG", nullptr);
 }
 
 TBenchGame::~TBenchGame() {

@@ -15,6 +15,10 @@ enum class TShape {
 // Fills the table (in file order) with a language of this shape; the same every time.
 void Generate(TShape shape, TTextTable& table);
 
+// The table as the program holds it: the language of this shape written to
+// a scratch game folder and loaded from there.
+void GenerateLoaded(TShape shape, TTextTable& table);
+
 // A game folder in the system's temporary folder holding text.dbg,
 // text.ENG and unicodeText.ENG of the shape. Removed with the object.
 class TBenchGame {

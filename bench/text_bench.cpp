@@ -114,7 +114,7 @@ void BM_Save_SaveLanguage(benchmark::State& state) {
 template <class Sort>
 void SortRounds(benchmark::State& state, Sort sort) {
   auto original = std::make_unique<TTextTable>();
-  Generate(ShapeOf(state), *original);
+  GenerateLoaded(ShapeOf(state), *original);
   auto table = std::make_unique<TTextTable>();
   for (auto _ : state) {
     state.PauseTiming();
@@ -148,7 +148,7 @@ const char kMissing[] = "Verfolgungsjagd";
 
 void BM_Search_Floor_memmem(benchmark::State& state) {
   auto table = std::make_unique<TTextTable>();
-  Generate(ShapeOf(state), *table);
+  GenerateLoaded(ShapeOf(state), *table);
   for (auto _ : state) {
     int hits = 0;
     for (int i = 0; i < table->TextCount; ++i)
@@ -160,14 +160,14 @@ void BM_Search_Floor_memmem(benchmark::State& state) {
 
 void BM_Search_FindInTexts(benchmark::State& state) {
   auto table = std::make_unique<TTextTable>();
-  Generate(ShapeOf(state), *table);
+  GenerateLoaded(ShapeOf(state), *table);
   for (auto _ : state) benchmark::DoNotOptimize(FindInTexts(*table, -1, kMissing, false));
   Label(state);
 }
 
 void BM_Search_Floor_FoldedSearch(benchmark::State& state) {
   auto table = std::make_unique<TTextTable>();
-  Generate(ShapeOf(state), *table);
+  GenerateLoaded(ShapeOf(state), *table);
   const std::string_view term(kMissing);
   auto eq = [](char a, char b) {
     auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
@@ -187,7 +187,7 @@ void BM_Search_Floor_FoldedSearch(benchmark::State& state) {
 
 void BM_Search_FindInTexts_IgnoreCase(benchmark::State& state) {
   auto table = std::make_unique<TTextTable>();
-  Generate(ShapeOf(state), *table);
+  GenerateLoaded(ShapeOf(state), *table);
   for (auto _ : state) benchmark::DoNotOptimize(FindInTexts(*table, -1, kMissing, true));
   Label(state);
 }
@@ -196,7 +196,7 @@ const char kNoKey[] = "MENU_OPTIONS_AUDIO_ZZZZ";
 
 void BM_Prefix_Floor_Scan(benchmark::State& state) {
   auto table = std::make_unique<TTextTable>();
-  Generate(ShapeOf(state), *table);
+  GenerateLoaded(ShapeOf(state), *table);
   const std::size_t n = sizeof kNoKey - 1;
   for (auto _ : state) {
     int hit = -1;
@@ -211,7 +211,7 @@ void BM_Prefix_Floor_Scan(benchmark::State& state) {
 
 void BM_Prefix_FindKeyPrefix(benchmark::State& state) {
   auto table = std::make_unique<TTextTable>();
-  Generate(ShapeOf(state), *table);
+  GenerateLoaded(ShapeOf(state), *table);
   for (auto _ : state) benchmark::DoNotOptimize(FindKeyPrefix(*table, 0, "menu_options_audio_zzzz"));
   Label(state);
 }

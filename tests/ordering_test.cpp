@@ -113,12 +113,21 @@ TEST(FindInTexts, SearchesBelowTheStartRow) {
     EXPECT_EQ(FindInTexts(t, c.after, c.term, c.ignoreCase), c.want) << c.after << " " << c.term;
 }
 
-TEST(FindInTexts, IgnoringCaseAgreesWithAPlainFoldedScan) {
+TEST(FindInTexts, AgreesWithAPlainScan) {
+  // Pairs of bytes that differ only in the bit that tells the case of a
+  // letter, so that only a-z and A-Z may be taken as one; terms up to 45
+  // bytes reach every way of comparing.
   std::mt19937 rng(7);
-  const std::string alphabet = "aAbB \xe4\xc4";
+  const std::string alphabet = "aAbB @`[{\xe4\xc4";
+  const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   auto random = [&](int len) {
     std::string s;
-    for (int i = 0; i < len; ++i) s += alphabet[std::uniform_int_distribution<int>(0, 6)(rng)];
+    for (int i = 0; i < len; ++i) s += alphabet[pick(0, static_cast<int>(alphabet.size()) - 1)];
+    return s;
+  };
+  auto flipCase = [&](std::string s) {
+    for (char& c : s)
+      if (((c | 0x20) == 'a' || (c | 0x20) == 'b') && pick(0, 1)) c = static_cast<char>(c ^ 0x20);
     return s;
   };
   auto fold = [](std::string s) {
@@ -126,12 +135,18 @@ TEST(FindInTexts, IgnoringCaseAgreesWithAPlainFoldedScan) {
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
     return s;
   };
-  for (int round = 0; round < 2000; ++round) {
-    const std::string text = random(std::uniform_int_distribution<int>(0, 12)(rng));
-    const std::string term = random(std::uniform_int_distribution<int>(1, 4)(rng));
+  for (int round = 0; round < 3000; ++round) {
+    const std::string term = random(pick(1, 45));
+    std::string text = random(pick(0, 30));
+    if (pick(0, 1)) text += flipCase(term) + random(pick(0, 10));  // often a near or true hit
+    if (pick(0, 1) && !text.empty()) text[pick(0, static_cast<int>(text.size()) - 1)] ^= 0x20;
     const auto t = TableOf({"x", "y"}, {"", text});
-    const bool want = fold(text).find(fold(term)) != std::string::npos;
-    ASSERT_EQ(FindInTexts(t, 0, term, true) == 1, want) << text << " / " << term;
+    const bool exact = text.find(term) != std::string::npos;
+    const bool folded = fold(text).find(fold(term)) != std::string::npos;
+    ASSERT_EQ(FindInTexts(t, 0, term, false) == 1, exact) << text << " / " << term;
+    ASSERT_EQ(FindInTexts(t, 0, term, true) == 1, folded) << text << " / " << term;
+    const auto keys = TableOf({text});
+    ASSERT_EQ(FindKeyPrefix(keys, 0, term) == 0, fold(text).rfind(fold(term), 0) == 0) << text << " / " << term;
   }
 }
 

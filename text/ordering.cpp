@@ -149,87 +149,114 @@ void SortByKey(TTextTable& table) {
 
 namespace {
 
-constexpr std::array<unsigned char, 256> MakeFold() {
-  std::array<unsigned char, 256> t{};
-  for (int c = 0; c < 256; ++c) t[c] = static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-  return t;
-}
-constexpr auto kFold = MakeFold();
-
 std::uint64_t Load64(const char* p) {
   std::uint64_t v;
   std::memcpy(&v, p, 8);
   return v;
 }
 
-// a-z to A-Z in all eight bytes of a word at once; other bytes stay.
-std::uint64_t FoldWord(std::uint64_t x) {
-  constexpr std::uint64_t ones = 0x0101010101010101ull, high = 0x8080808080808080ull;
-  const std::uint64_t low7 = x & ~high;
-  const std::uint64_t atLeastA = low7 + ones * (0x80 - 'a');
-  const std::uint64_t aboveZ = low7 + ones * (0x80 - 'z' - 1);
-  const std::uint64_t lower = atLeastA & ~aboveZ & ~x & high;
-  return x - (lower >> 2);
-}
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// Whether text, folded, equals the already folded pattern.
-bool FoldedEqual(const char* text, const char* folded, std::size_t n) {
-  std::size_t k = 0;
-  for (; k + 8 <= n; k += 8)
-    if (FoldWord(Load64(text + k)) != Load64(folded + k)) return false;
-  for (; k < n; ++k)
-    if (kFold[static_cast<unsigned char>(text[k])] != static_cast<unsigned char>(folded[k])) return false;
-  return true;
-}
+// A pattern compared byte for byte, or with a-z and A-Z as one. A text byte
+// matches when (byte | bit) == want: when case is ignored, bit is 0x20 at the
+// pattern's letters and want holds them in lower case, so that exactly the
+// two cases of the letter match; elsewhere bit is 0 and want the byte itself.
+class TPattern {
+public:
+  TPattern(std::string_view pattern, bool ignoreCase) : want_(pattern), bits_(pattern.size(), '\0') {
+    if (ignoreCase)
+      for (std::size_t k = 0; k < want_.size(); ++k)
+        if (IsAsciiLetter(want_[k])) {
+          want_[k] = static_cast<char>(want_[k] | 0x20);
+          bits_[k] = 0x20;
+        }
+    const std::size_t n = want_.size();
+    for (std::size_t w = 0; w < 3 && 8 * w + 8 <= n; ++w) head_[w] = WordAt(8 * w);
+    if (n >= 8) last_ = WordAt(n - 8);
+    if (n < 8) {
+      // The first word of a text compared under a mask of n bytes.
+      std::string want(8, '\0'), bits(8, '\0');
+      want_.copy(want.data(), n);
+      bits_.copy(bits.data(), n);
+      head_[0] = {Load64(want.data()), Load64(bits.data())};
+      std::memset(&shortMask_, 0xFF, n);
+    }
+  }
 
-std::string Folded(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(kFold[static_cast<unsigned char>(c)]);
-  return out;
-}
+  std::size_t size() const { return want_.size(); }
+  unsigned char Want(std::size_t k) const { return static_cast<unsigned char>(want_[k]); }
+  bool MatchesByte(unsigned char c, std::size_t k) const { return (c | static_cast<unsigned char>(bits_[k])) == Want(k); }
+
+  // Whether the size() bytes at text match; `available` >= size() bytes may
+  // be read there. Most calls find a difference, and where it lies varies
+  // from text to text, so up to 32 bytes are compared a word at a time
+  // without a branch on what they hold, as an inlined memcmp would.
+  bool Matches(const char* text, std::size_t available) const {
+    const std::size_t n = want_.size();
+    if (n < 8) {
+      if (available >= 8) return (Differs(text, head_[0]) & shortMask_) == 0;
+      unsigned diff = 0;
+      for (std::size_t k = 0; k < n; ++k)
+        diff |= static_cast<unsigned char>(text[k] | bits_[k]) ^ static_cast<unsigned char>(want_[k]);
+      return diff == 0;
+    }
+    std::uint64_t diff = Differs(text + n - 8, last_) | Differs(text, head_[0]);
+    if (n > 16) diff |= Differs(text + 8, head_[1]);
+    if (n > 24) diff |= Differs(text + 16, head_[2]);
+    if (diff || n <= 32) return diff == 0;
+    for (std::size_t k = 24; k + 8 < n; k += 8)
+      if (Differs(text + k, WordAt(k))) return false;
+    return true;
+  }
+
+private:
+  struct TWord {
+    std::uint64_t Want = 0, Bits = 0;
+  };
+  TWord WordAt(std::size_t k) const { return {Load64(want_.data() + k), Load64(bits_.data() + k)}; }
+  static std::uint64_t Differs(const char* text, TWord w) { return (Load64(text) | w.Bits) ^ w.Want; }
+
+  std::string want_, bits_;
+  std::array<TWord, 3> head_{};  // the words at 0, 8 and 16, as far as they lie in the pattern
+  TWord last_{};                 // the last eight bytes
+  std::uint64_t shortMask_ = 0;  // the bytes of a pattern shorter than a word
+};
 
 // Horspool's search, its shift table built once for all texts of a search.
 class TSearcher {
 public:
-  TSearcher(std::string_view term, bool fold) : fold_(fold), term_(fold ? Folded(term) : std::string(term)) {
+  TSearcher(std::string_view term, bool ignoreCase) : term_(term, ignoreCase) {
     const std::size_t m = term_.size();
     shift_.fill(m);
-    for (std::size_t k = 0; k + 1 < m; ++k) shift_[static_cast<unsigned char>(term_[k])] = m - 1 - k;
-    if (fold_)
-      for (int c = 'a'; c <= 'z'; ++c) shift_[c] = shift_[c - 32];
+    for (std::size_t k = 0; k + 1 < m; ++k) shift_[term_.Want(k)] = m - 1 - k;
+    if (ignoreCase)
+      for (int c = 'A'; c <= 'Z'; ++c) shift_[c] = shift_[c + 32];
   }
 
   bool In(std::string_view text) const {
     const std::size_t m = term_.size();
     if (text.size() < m) return false;
-    const unsigned char last = static_cast<unsigned char>(term_[m - 1]);
     const char* t = text.data();
     for (std::size_t pos = 0, end = text.size() - m; pos <= end;) {
       const unsigned char c = static_cast<unsigned char>(t[pos + m - 1]);
-      if ((fold_ ? kFold[c] : c) == last &&
-          (fold_ ? FoldedEqual(t + pos, term_.data(), m - 1) : std::memcmp(t + pos, term_.data(), m - 1) == 0))
-        return true;
+      if (term_.MatchesByte(c, m - 1) && term_.Matches(t + pos, text.size() - pos)) return true;
       pos += shift_[c];
     }
     return false;
   }
 
 private:
-  bool fold_;
-  std::string term_;
+  TPattern term_;
   std::array<std::size_t, 256> shift_{};
 };
 
 }  // namespace
 
 int FindKeyPrefix(const TTextTable& table, int start, std::string_view pattern) {
-  const std::string folded = Folded(pattern);
+  const TPattern prefix(pattern, true);
   for (int i = std::max(start, 0); i < table.TextCount; ++i) {
     const std::string_view key = table.Texts[i].Key;
-    if (key.size() < folded.size()) continue;
-    if (!folded.empty() && kFold[static_cast<unsigned char>(key[0])] != static_cast<unsigned char>(folded[0]))
-      continue;  // most keys differ at once
-    if (FoldedEqual(key.data(), folded.data(), folded.size())) return i;
+    if (key.size() >= prefix.size() && prefix.Matches(key.data(), key.size())) return i;
   }
   return -1;
 }
