@@ -71,8 +71,9 @@ public:
   void Shorten(std::size_t size) noexcept;
 
   // Hands out strings of one buffer. It counts them in local variables and
-  // settles the counts when it goes away, so that handing out thousands costs
-  // no more than storing their places.
+  // settles the counts when it goes away, which must be before its buffer
+  // does, so that handing out thousands costs no more than storing their
+  // places.
   class TShare {
   public:
     explicit TShare(TSharedBuffer& buffer) noexcept : buffer_(buffer), block_(buffer.block_) {}
