@@ -24,5 +24,7 @@ done
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 echo "Installiere:$missing"
-$SUDO apt-get update
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends $missing
+# Wait for another apt run (a second script of ours, an update) instead of failing on its lock.
+lock="-o DPkg::Lock::Timeout=900"
+$SUDO apt-get $lock update
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get $lock install -y --no-install-recommends $missing
