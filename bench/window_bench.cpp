@@ -6,8 +6,12 @@
 #include "reader.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QListView>
+#include <QPlainTextEdit>
 
 #include <benchmark/benchmark.h>
 
@@ -58,6 +62,82 @@ void BM_Window_LoadLanguageAlone(benchmark::State& state) {
     benchmark::DoNotOptimize(table->TextCount);
   }
   Label(state);
+}
+
+// Each command of the window on the worst case, shown, from the handler's
+// call to the end of the repaint it causes.
+enum TCommand { Open, Sort, Search, QuickJump, Apply, Save };
+
+void Settle(TfrmMain& frm) {
+  QCoreApplication::processEvents();
+  frm.repaint();
+}
+
+void SelectFirstRow(TfrmMain& frm) {
+  frm.lstKeys->selectionModel()->setCurrentIndex(frm.lstKeys->model()->index(0, 0),
+                                                 QItemSelectionModel::ClearAndSelect);
+}
+
+void BM_Window_Command(benchmark::State& state) {
+  TBenchGame game(TShape::WorstCase);
+  TSilent silent;  // answers every box with OK at once
+  TStartup startup;
+  startup.GivenDir = game.Dir();
+  startup.Messages = &silent;
+  TfrmMain frm(std::move(startup));
+  frm.show();
+  frm.cmbLang->setCurrentIndex(frm.cmbLang->findText(QStringLiteral("ENG")));
+  frm.cmdReadClick();
+  Settle(frm);
+  const auto command = static_cast<TCommand>(state.range(0));
+  const char* labels[] = {"Öffnen", "alphabetisch sortieren", "Go! (nicht gefunden, ohne Groß/klein)",
+                          "Schnellsuche zum letzten Schlüssel", "Übernehmen (längster Text)",
+                          "Speichern ohne Meldungen"};
+  state.SetLabel(labels[command]);
+  int longest = 0;
+  for (int i = 0; i < ProgramTable.TextCount; ++i)
+    if (ProgramTable.Texts[i].Text.size() > ProgramTable.Texts[longest].Text.size()) longest = i;
+  const QString lastKey = QString::fromLatin1(ProgramTable.Texts[ProgramTable.TextCount - 1].Key.data(),
+                                              static_cast<qsizetype>(ProgramTable.Texts[ProgramTable.TextCount - 1].Key.size()));
+  for (auto _ : state) {
+    state.PauseTiming();
+    switch (command) {
+      case Open:
+      case Sort:
+        frm.cmdUnloadClick();
+        if (command == Sort) frm.cmdReadClick();
+        break;
+      case Search:
+        SelectFirstRow(frm);
+        frm.chkCase->setChecked(false);
+        frm.txtSearch->setText(QStringLiteral("kommt nirgends vor"));
+        break;
+      case QuickJump:
+        frm.txtQuick->blockSignals(true);
+        frm.txtQuick->clear();
+        frm.txtQuick->blockSignals(false);
+        SelectFirstRow(frm);
+        break;
+      case Apply:
+        frm.lstKeys->selectionModel()->setCurrentIndex(frm.lstKeys->model()->index(longest, 0),
+                                                       QItemSelectionModel::ClearAndSelect);
+        frm.memText->setPlainText(frm.memText->toPlainText() + QStringLiteral("!"));
+        break;
+      case Save:
+        break;
+    }
+    Settle(frm);
+    state.ResumeTiming();
+    switch (command) {
+      case Open: frm.cmdReadClick(); break;
+      case Sort: frm.cmdSortClick(); break;
+      case Search: frm.cmdSearchClick(); break;
+      case QuickJump: frm.txtQuick->setText(lastKey); break;
+      case Apply: frm.cmdApplyClick(); break;
+      case Save: frm.cmdSaveClick(); break;
+    }
+    Settle(frm);
+  }
 }
 
 // Runs the probe to its end; returns the peak resident memory it reports, in MiB.
@@ -113,6 +193,7 @@ void BM_Start_EditorWithWorstCaseOpen(benchmark::State& state) {
 
 BENCHMARK(BM_Window_LoadLanguageAlone)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Window_Open)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Window_Command)->DenseRange(Open, Save)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Start_EmptyWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Start_Editor)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Start_EditorWithWorstCaseOpen)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -1,7 +1,7 @@
-#include "installation.h"
+#include "install/installation.h"
 
-#include "codepage.h"
-#include "paths.h"
+#include "install/codepage.h"
+#include "install/paths.h"
 
 #include <algorithm>
 #include <filesystem>

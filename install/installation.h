@@ -1,7 +1,7 @@
 #pragma once
 // Finding the game and listing its languages.
 
-#include "registry.h"
+#include "install/registry.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
-#include "paths.h"
+#include "install/paths.h"
 
-#include "codepage.h"
+#include "install/codepage.h"
 
 #include <algorithm>
 #include <cstdlib>

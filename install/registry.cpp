@@ -1,6 +1,6 @@
-#include "registry.h"
+#include "install/registry.h"
 
-#include "codepage.h"
+#include "install/codepage.h"
 
 #include <fstream>
 #include <sstream>

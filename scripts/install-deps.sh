@@ -12,6 +12,7 @@ PACKAGES="
   g++-mingw-w64-x86-64
   clang libclang-rt-14-dev
   appstream pandoc dpkg-dev file
+  hyperfine
 "
 
 missing=""

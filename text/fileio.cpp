@@ -1,6 +1,6 @@
-#include "fileio.h"
+#include "text/fileio.h"
 
-#include "errors.h"
+#include "text/errors.h"
 
 #include <filesystem>
 #include <string>
@@ -25,6 +25,27 @@ bool HasZeroByte(const std::string& path) { return path.find('\0') != std::strin
 const char* SystemName(const std::string& path) {
   if (HasZeroByte(path)) ThrowFileError(TErrorKind::PathNotFound, path);
   return path.c_str();
+}
+
+std::vector<std::string> ListFolder(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
+       it.increment(ec))
+    names.push_back(it->path().filename().string());
+  return names;
+}
+
+std::string FollowLinks(std::string path) {
+  // A loop of links ends where the system would give up too.
+  for (int hops = 0; hops < 40 && !HasZeroByte(path); ++hops) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(path, ec)) break;
+    const std::filesystem::path target = std::filesystem::read_symlink(path, ec);
+    if (ec) break;
+    path = (target.is_absolute() ? target : std::filesystem::path(path).parent_path() / target).string();
+  }
+  return path;
 }
 
 #ifdef _WIN32
@@ -119,6 +140,8 @@ public:
     return CreateHardLinkA(SystemName(newPath), SystemName(existing), nullptr) != 0;
   }
   void SyncFolder(const std::string&) override {}
+  std::vector<std::string> List(const std::string& folder) override { return ListFolder(folder); }
+  std::string LinkTarget(const std::string& path) override { return FollowLinks(path); }
 };
 
 #else
@@ -243,6 +266,8 @@ public:
     ::close(fd);
     if (rc != 0 && err != EINVAL && err != EROFS) ThrowSystem(err, folder);
   }
+  std::vector<std::string> List(const std::string& folder) override { return ListFolder(folder); }
+  std::string LinkTarget(const std::string& path) override { return FollowLinks(path); }
 };
 
 #endif
@@ -258,17 +283,17 @@ TFileSystem& SystemFiles() {
   return fs;
 }
 
-TSharedBuffer ReadWholeFile(TFileSystem& fs, const std::string& path) {
+std::string ReadWholeFile(TFileSystem& fs, const std::string& path) {
   auto file = fs.OpenExisting(path);
   const std::int64_t size = file->Size();
-  TSharedBuffer bytes(static_cast<std::size_t>(size > 0 ? size : 0));
+  std::string bytes(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
   std::size_t have = 0;
   while (have < bytes.size()) {
     const std::size_t got = file->Read(bytes.data() + have, bytes.size() - have);
     if (got == 0) break;  // the file shrank meanwhile
     have += got;
   }
-  bytes.Shorten(have);
+  bytes.resize(have);
   file->Close();
   return bytes;
 }

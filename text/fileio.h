@@ -7,8 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-
-#include "sharedstring.h"
+#include <vector>
 
 namespace vorlix {
 
@@ -44,12 +43,18 @@ public:
   virtual bool Link(const std::string& existing, const std::string& newPath) = 0;
   // Makes renames in the folder durable, where the platform needs it.
   virtual void SyncFolder(const std::string& folder) = 0;
+  // The names of the entries of a folder; empty when it cannot be listed.
+  virtual std::vector<std::string> List(const std::string& folder) = 0;
+  // The file a path finally names when it is a symbolic link (links
+  // followed, a relative target taken from the link's folder); the path
+  // itself otherwise.
+  virtual std::string LinkTarget(const std::string& path) = 0;
 };
 
 // The operating system's files.
 TFileSystem& SystemFiles();
 
 // Reads a whole file through the layer, opened as OpenExisting opens it.
-TSharedBuffer ReadWholeFile(TFileSystem& fs, const std::string& path);
+std::string ReadWholeFile(TFileSystem& fs, const std::string& path);
 
 }  // namespace vorlix

@@ -1,11 +1,12 @@
-#include "ordering.h"
+#include "text/ordering.h"
 
 #include <algorithm>
-#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
-#include <string>
+#include <functional>
 #include <numeric>
+#include <string>
 #include <vector>
 
 namespace vorlix {
@@ -19,80 +20,58 @@ bool KeyLess(std::string_view a, std::string_view b) {
 // What the double loop does. At step i, slots 0..i-1 are sorted and the new
 // key x goes to the first slot whose key is greater. The record it displaces
 // travels on and swaps again only with a strictly greater key, so it skips
-// the rest of its run of equal keys and takes the place of the first record of
-// the next run, and so on to slot i. Every run of keys greater than x thus
+// the rest of its run of equal keys and takes the place of the first record
+// of the next run, and so on to slot i. Every run of keys greater than x thus
 // moves its first record to its end, while x joins its own run at the end.
 //
-// So each group of equal keys evolves on its own: a record of the group is
-// appended, and every record with a smaller key that arrives later rotates
-// the group left by one. The number of smaller keys that arrive between two
-// members comes from a Fenwick tree over the key ranks, and each group is a
-// small implicit treap, where a rotation is one split and one merge.
+// So the runs of equal keys (groups) evolve each on its own: when a record
+// of the group arrives it is appended, and each record with a smaller key
+// that arrives rotates the group left by one. Seen as a ring, a rotation
+// only moves where the group starts, and an append inserts the new record
+// just before that start. The group's final order is therefore the ring
+// read from its final start, and the ring is built by insertions at indexes
+// that depend on counts alone, not on contents:
+//
+//   1. rank the keys; a group is one rank, in its place of the sorted order;
+//   2. in arrival order, count the smaller keys that arrived (a Fenwick tree
+//      over the ranks), which gives each record's insertion index into its
+//      group's ring, and at the end each ring's start;
+//   3. place the insertions backwards: the last record inserted is at its
+//      index among all slots of its group, each earlier one at its index
+//      among the slots still free (a Fenwick tree over the slots);
+//   4. read each ring from its start.
 namespace {
 
-class TGroupForest {
+// Counts at positions 0..n-1, with sums of a prefix and the search for the
+// position where a prefix sum is reached, each in log n steps.
+class TFenwick {
 public:
-  explicit TGroupForest(int n) : left_(n, -1), right_(n, -1), size_(n, 1), prio_(n) {
-    std::uint32_t state = 0x9E3779B9u;
-    for (auto& p : prio_) {
-      state ^= state << 13, state ^= state >> 17, state ^= state << 5;
-      p = state;
-    }
+  explicit TFenwick(int n, int initial = 0) : tree_(n + 1, 0) {
+    for (int i = 0; i < n; ++i) Add(i, initial);
   }
-  int Size(int t) const { return t < 0 ? 0 : size_[t]; }
-  int Append(int root, int node) { return Merge(root, node); }
-  int RotateLeft(int root, int by) {
-    const int n = Size(root);
-    if (n < 2 || (by %= n) == 0) return root;
-    int a, b;
-    Split(root, by, a, b);
-    return Merge(b, a);
+  void Add(int pos, int delta) {
+    for (int i = pos + 1; i < static_cast<int>(tree_.size()); i += i & -i) tree_[i] += delta;
   }
-  template <class F>
-  void InOrder(int t, F&& visit) const {
-    // Iterative, so a degenerate tree cannot exhaust the stack.
-    std::vector<int> stack;
-    while (t >= 0 || !stack.empty()) {
-      while (t >= 0) stack.push_back(t), t = left_[t];
-      t = stack.back();
-      stack.pop_back();
-      visit(t);
-      t = right_[t];
-    }
+  // The sum of the counts at positions 0..pos-1.
+  int SumBelow(int pos) const {
+    int sum = 0;
+    for (int i = pos; i > 0; i -= i & -i) sum += tree_[i];
+    return sum;
+  }
+  // The position p with SumBelow(p) == k whose own count is positive
+  // (counts of 0 and 1 only): the k-th position that is set, from 0.
+  int FindSet(int k) const {
+    int pos = 0;
+    for (int step = static_cast<int>(std::bit_floor(tree_.size() - 1)); step > 0; step /= 2)
+      if (pos + step < static_cast<int>(tree_.size()) && tree_[pos + step] <= k) {
+        pos += step;
+        k -= tree_[pos];
+      }
+    return pos;
   }
 
 private:
-  void Update(int t) { size_[t] = 1 + Size(left_[t]) + Size(right_[t]); }
-  int Merge(int a, int b) {
-    if (a < 0) return b;
-    if (b < 0) return a;
-    if (prio_[a] > prio_[b]) {
-      right_[a] = Merge(right_[a], b);
-      Update(a);
-      return a;
-    }
-    left_[b] = Merge(a, left_[b]);
-    Update(b);
-    return b;
-  }
-  // First k nodes to a, the rest to b.
-  void Split(int t, int k, int& a, int& b) {
-    if (t < 0) {
-      a = b = -1;
-      return;
-    }
-    if (Size(left_[t]) < k) {
-      Split(right_[t], k - Size(left_[t]) - 1, right_[t], b);
-      a = t;
-    } else {
-      Split(left_[t], k, a, left_[t]);
-      b = t;
-    }
-    Update(t);
-  }
-
-  std::vector<int> left_, right_, size_;
-  std::vector<std::uint32_t> prio_;
+  std::vector<int> tree_;
 };
 
 }  // namespace
@@ -106,167 +85,93 @@ void SortByKey(TTextTable& table) {
   for (int i = 1; i < n && inOrder; ++i) inOrder = !KeyLess(key(i), key(i - 1));
   if (inOrder) return;
 
-  std::vector<int> sorted(n);
-  std::iota(sorted.begin(), sorted.end(), 0);
-  std::sort(sorted.begin(), sorted.end(), [&](int a, int b) { return KeyLess(key(a), key(b)); });
-  std::vector<int> rank(n);
-  std::vector<int> smallerThanGroup;  // per rank: how many keys are smaller
+  // 1. The group (rank) of each record; a group's slots begin where the
+  //    records with smaller keys end.
+  std::vector<int> byKey(n);
+  std::iota(byKey.begin(), byKey.end(), 0);
+  std::sort(byKey.begin(), byKey.end(), [&](int a, int b) { return KeyLess(key(a), key(b)); });
+  std::vector<int> group(n), groupStart, groupSize;
   for (int k = 0; k < n; ++k) {
-    if (k == 0 || KeyLess(key(sorted[k - 1]), key(sorted[k]))) smallerThanGroup.push_back(k);
-    rank[sorted[k]] = static_cast<int>(smallerThanGroup.size()) - 1;
+    if (k == 0 || KeyLess(key(byKey[k - 1]), key(byKey[k]))) {
+      groupStart.push_back(k);
+      groupSize.push_back(0);
+    }
+    group[byKey[k]] = static_cast<int>(groupStart.size()) - 1;
+    ++groupSize.back();
   }
-  const int groups = static_cast<int>(smallerThanGroup.size());
+  const int groups = static_cast<int>(groupStart.size());
 
-  std::vector<int> fenwick(groups + 1, 0);
-  auto countBelow = [&](int r) {  // arrived keys with rank < r
-    int sum = 0;
-    for (; r > 0; r -= r & -r) sum += fenwick[r];
-    return sum;
+  // 2. Each record's insertion index into its ring; each ring's start.
+  TFenwick arrived(groups);
+  std::vector<int> insertAt(n), ringSize(groups, 0), ringStart(groups, 0), smallerSeen(groups, 0);
+  auto rotate = [&](int g, int smallerNow) {
+    if (ringSize[g] > 0) ringStart[g] = (ringStart[g] + smallerNow - smallerSeen[g]) % ringSize[g];
+    smallerSeen[g] = smallerNow;
   };
-  auto add = [&](int r) {
-    for (++r; r <= groups; r += r & -r) ++fenwick[r];
-  };
-
-  TGroupForest forest(n);
-  std::vector<int> root(groups, -1);
-  std::vector<int> smallerAtLast(groups, 0);
   for (int i = 0; i < n; ++i) {
-    const int g = rank[i];
-    const int below = countBelow(g);
-    root[g] = forest.Append(forest.RotateLeft(root[g], below - smallerAtLast[g]), i);
-    smallerAtLast[g] = below;
-    add(g);
+    const int g = group[i];
+    rotate(g, arrived.SumBelow(g));
+    insertAt[i] = ringStart[g];
+    ++ringSize[g];
+    ++ringStart[g];  // the start stays on the same record, one index further
+    arrived.Add(g, 1);
   }
+  for (int g = 0; g < groups; ++g) rotate(g, groupStart[g]);  // every smaller key has arrived
 
-  std::vector<TText> ordered;
-  ordered.reserve(n);
-  for (int g = 0; g < groups; ++g) {
-    const int r = forest.RotateLeft(root[g], smallerThanGroup[g] - smallerAtLast[g]);
-    forest.InOrder(r, [&](int slot) { ordered.push_back(std::move(table.Texts[slot])); });
+  // 3. and 4. Where each record lies in its ring, and so in the table.
+  TFenwick freeSlot(n, 1);
+  std::vector<TText> ordered(n);
+  for (int i = n - 1; i >= 0; --i) {
+    const int g = group[i];
+    const int slot = freeSlot.FindSet(freeSlot.SumBelow(groupStart[g]) + insertAt[i]);
+    freeSlot.Add(slot, -1);
+    const int inRing = slot - groupStart[g];
+    ordered[groupStart[g] + (inRing - ringStart[g] + groupSize[g]) % groupSize[g]] = std::move(table.Texts[i]);
   }
   std::move(ordered.begin(), ordered.end(), table.Texts.begin());
 }
 
 namespace {
 
-std::uint64_t Load64(const char* p) {
-  std::uint64_t v;
-  std::memcpy(&v, p, 8);
-  return v;
+// a-z as A-Z, every other byte as it is.
+char FoldCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+struct TFoldedEqual {
+  bool operator()(char a, char b) const { return FoldCase(a) == FoldCase(b); }
+};
+
+struct TFoldedHash {
+  std::size_t operator()(char c) const { return static_cast<unsigned char>(FoldCase(c)); }
+};
+
+// The first slot from `from` on whose text contains what `searcher` looks for.
+template <class Searcher>
+int FirstTextWith(const TTextTable& table, int from, const Searcher& searcher) {
+  for (int i = std::max(from, 0); i < table.TextCount; ++i) {
+    const std::string& text = table.Texts[i].Text;
+    if (std::search(text.begin(), text.end(), searcher) != text.end()) return i;
+  }
+  return -1;
 }
-
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-// A pattern compared byte for byte, or with a-z and A-Z as one. A text byte
-// matches when (byte | bit) == want: when case is ignored, bit is 0x20 at the
-// pattern's letters and want holds them in lower case, so that exactly the
-// two cases of the letter match; elsewhere bit is 0 and want the byte itself.
-class TPattern {
-public:
-  TPattern(std::string_view pattern, bool ignoreCase) : want_(pattern), bits_(pattern.size(), '\0') {
-    if (ignoreCase)
-      for (std::size_t k = 0; k < want_.size(); ++k)
-        if (IsAsciiLetter(want_[k])) {
-          want_[k] = static_cast<char>(want_[k] | 0x20);
-          bits_[k] = 0x20;
-        }
-    const std::size_t n = want_.size();
-    for (std::size_t w = 0; w < 3 && 8 * w + 8 <= n; ++w) head_[w] = WordAt(8 * w);
-    if (n >= 8) last_ = WordAt(n - 8);
-    if (n < 8) {
-      // The first word of a text compared under a mask of n bytes.
-      std::string want(8, '\0'), bits(8, '\0');
-      want_.copy(want.data(), n);
-      bits_.copy(bits.data(), n);
-      head_[0] = {Load64(want.data()), Load64(bits.data())};
-      std::memset(&shortMask_, 0xFF, n);
-    }
-  }
-
-  std::size_t size() const { return want_.size(); }
-  unsigned char Want(std::size_t k) const { return static_cast<unsigned char>(want_[k]); }
-  bool MatchesByte(unsigned char c, std::size_t k) const { return (c | static_cast<unsigned char>(bits_[k])) == Want(k); }
-
-  // Whether the size() bytes at text match; `available` >= size() bytes may
-  // be read there. Most calls find a difference, and where it lies varies
-  // from text to text, so up to 32 bytes are compared a word at a time
-  // without a branch on what they hold, as an inlined memcmp would.
-  bool Matches(const char* text, std::size_t available) const {
-    const std::size_t n = want_.size();
-    if (n < 8) {
-      if (available >= 8) return (Differs(text, head_[0]) & shortMask_) == 0;
-      unsigned diff = 0;
-      for (std::size_t k = 0; k < n; ++k)
-        diff |= static_cast<unsigned char>(text[k] | bits_[k]) ^ static_cast<unsigned char>(want_[k]);
-      return diff == 0;
-    }
-    std::uint64_t diff = Differs(text + n - 8, last_) | Differs(text, head_[0]);
-    if (n > 16) diff |= Differs(text + 8, head_[1]);
-    if (n > 24) diff |= Differs(text + 16, head_[2]);
-    if (diff || n <= 32) return diff == 0;
-    for (std::size_t k = 24; k + 8 < n; k += 8)
-      if (Differs(text + k, WordAt(k))) return false;
-    return true;
-  }
-
-private:
-  struct TWord {
-    std::uint64_t Want = 0, Bits = 0;
-  };
-  TWord WordAt(std::size_t k) const { return {Load64(want_.data() + k), Load64(bits_.data() + k)}; }
-  static std::uint64_t Differs(const char* text, TWord w) { return (Load64(text) | w.Bits) ^ w.Want; }
-
-  std::string want_, bits_;
-  std::array<TWord, 3> head_{};  // the words at 0, 8 and 16, as far as they lie in the pattern
-  TWord last_{};                 // the last eight bytes
-  std::uint64_t shortMask_ = 0;  // the bytes of a pattern shorter than a word
-};
-
-// Horspool's search, its shift table built once for all texts of a search.
-class TSearcher {
-public:
-  TSearcher(std::string_view term, bool ignoreCase) : term_(term, ignoreCase) {
-    const std::size_t m = term_.size();
-    shift_.fill(m);
-    for (std::size_t k = 0; k + 1 < m; ++k) shift_[term_.Want(k)] = m - 1 - k;
-    if (ignoreCase)
-      for (int c = 'A'; c <= 'Z'; ++c) shift_[c] = shift_[c + 32];
-  }
-
-  bool In(std::string_view text) const {
-    const std::size_t m = term_.size();
-    if (text.size() < m) return false;
-    const char* t = text.data();
-    for (std::size_t pos = 0, end = text.size() - m; pos <= end;) {
-      const unsigned char c = static_cast<unsigned char>(t[pos + m - 1]);
-      if (term_.MatchesByte(c, m - 1) && term_.Matches(t + pos, text.size() - pos)) return true;
-      pos += shift_[c];
-    }
-    return false;
-  }
-
-private:
-  TPattern term_;
-  std::array<std::size_t, 256> shift_{};
-};
 
 }  // namespace
 
 int FindKeyPrefix(const TTextTable& table, int start, std::string_view pattern) {
-  const TPattern prefix(pattern, true);
   for (int i = std::max(start, 0); i < table.TextCount; ++i) {
-    const std::string_view key = table.Texts[i].Key;
-    if (key.size() >= prefix.size() && prefix.Matches(key.data(), key.size())) return i;
+    const std::string& key = table.Texts[i].Key;
+    if (key.size() >= pattern.size() && std::equal(pattern.begin(), pattern.end(), key.begin(), TFoldedEqual()))
+      return i;
   }
   return -1;
 }
 
 int FindInTexts(const TTextTable& table, int after, std::string_view term, bool ignoreCase) {
   if (term.empty()) return -1;
-  const TSearcher searcher(term, ignoreCase);
-  for (int i = std::max(after + 1, 0); i < table.TextCount; ++i)
-    if (searcher.In(table.Texts[i].Text)) return i;
-  return -1;
+  // Horspool's search, its shift table built once for all texts.
+  if (ignoreCase)
+    return FirstTextWith(table, after + 1,
+                         std::boyer_moore_horspool_searcher(term.begin(), term.end(), TFoldedHash(), TFoldedEqual()));
+  return FirstTextWith(table, after + 1, std::boyer_moore_horspool_searcher(term.begin(), term.end()));
 }
 
 }  // namespace vorlix

@@ -1,7 +1,7 @@
 #pragma once
 // Ordering and searching the text table in slot order (the key list's rows).
 
-#include "table.h"
+#include "text/table.h"
 
 #include <string_view>
 

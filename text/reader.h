@@ -1,8 +1,8 @@
 #pragma once
 // Reading the keys file and a language file into the text table.
 
-#include "fileio.h"
-#include "table.h"
+#include "text/fileio.h"
+#include "text/table.h"
 
 #include <cstdint>
 #include <functional>
@@ -24,9 +24,22 @@ std::string ReadZString(std::string_view bytes, std::int64_t offset, const std::
 // TooManyEntries without storing past the last slot.
 int ReadOffsetTable(std::string_view bytes, TTextTable& table, const std::string& path);
 
-// Loads the keys file and the language file `code` of the game in
-// `installDir` into `table`, calling addKey with each key right after it is
-// read. Any failure raises EFileError and leaves the table partly filled.
+// Takes the keys from a keys file's bytes: sets TextCount, each slot's Key,
+// OrigIndex and Offset, and calls addKey with each key right after it is
+// taken. `keysPath` names the file in errors. The first fault raises
+// EFileError and leaves the table partly filled.
+void LoadKeys(TTextTable& table, std::string_view keys, const std::string& keysPath, const TAddKey& addKey);
+
+// Takes the texts of slots 0 .. TextCount-1 from a language file's bytes,
+// which must hold as many entries as the keys; sets Text and Offset.
+void LoadTexts(TTextTable& table, std::string_view texts, const std::string& textsPath);
+
+// Reads the keys file, takes its keys, then reads the language file and takes its texts.
+void LoadLanguageFiles(TTextTable& table, const std::string& keysPath, const std::string& textsPath,
+                       const TAddKey& addKey, TFileSystem& fs = SystemFiles());
+
+// The keys file and the language file `code` of the game in `installDir`.
+// A code that could name a file outside the Text folder is refused first.
 void LoadLanguage(TTextTable& table, const std::string& installDir, const std::string& code,
                   const TAddKey& addKey, TFileSystem& fs = SystemFiles());
 

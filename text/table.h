@@ -1,9 +1,8 @@
 #pragma once
 // The text table: keys and texts of the loaded language, in display order.
 
-#include "sharedstring.h"
-
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace vorlix {
@@ -11,8 +10,8 @@ namespace vorlix {
 constexpr int MaxTexts = 4096;
 
 struct TText {
-  TSharedString Key;           // from the keys file
-  TSharedString Text;          // in the loaded language, 8-bit (Windows-1252)
+  std::string Key;             // from the keys file
+  std::string Text;            // in the loaded language, 8-bit (Windows-1252)
   std::int32_t OrigIndex = 0;  // position in the game's files
   std::int32_t Offset = 0;     // string position in the file last read or written
 };

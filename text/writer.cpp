@@ -1,25 +1,22 @@
-#include "writer.h"
+#include "text/writer.h"
 
-#include "errors.h"
-#include "installation.h"
-#include "paths.h"
+#include "install/installation.h"
+#include "install/paths.h"
+#include "text/errors.h"
 
-#include <atomic>
-#include <bit>
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #ifdef _WIN32
-#include <process.h>
-#define VORLIX_GETPID _getpid
+#include <windows.h>
 #else
+#include <cerrno>
+#include <csignal>
 #include <unistd.h>
-#define VORLIX_GETPID getpid
 #endif
 
 namespace vorlix {
@@ -34,143 +31,208 @@ void PutInt32(std::string& out, std::size_t pos, std::int64_t value) {
   out[pos + 3] = static_cast<char>((v >> 24) & 0xFF);
 }
 
-// A name in the Text folder that is never taken for a language ("text.*").
-std::string TemporaryPath(const std::string& folder) {
-  static std::atomic<unsigned> counter{0};
-  const std::string name = "~vorlix-" + std::to_string(VORLIX_GETPID()) + "-" + std::to_string(counter++) + ".tmp";
+const char* const TemporaryPrefix = "~vorlix-";
+const char* const TemporarySuffix = ".tmp";
+
+unsigned long ThisProcess() {
+#ifdef _WIN32
+  return GetCurrentProcessId();
+#else
+  return static_cast<unsigned long>(getpid());
+#endif
+}
+
+bool ProcessRuns(unsigned long id) {
+#ifdef _WIN32
+  HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
+  if (!h) return GetLastError() != ERROR_INVALID_PARAMETER;
+  const bool runs = WaitForSingleObject(h, 0) == WAIT_TIMEOUT;
+  CloseHandle(h);
+  return runs;
+#else
+  return ::kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
+#endif
+}
+
+// The process id in a temporary's name "~vorlix-ID-REST.tmp"; 0 for any other name.
+unsigned long ProcessOfTemporary(std::string_view name) {
+  const std::string_view prefix = TemporaryPrefix, suffix = TemporarySuffix;
+  if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix)) return 0;
+  unsigned long id = 0;
+  std::size_t k = prefix.size();
+  for (; k < name.size() && name[k] >= '0' && name[k] <= '9' && id < 100000000; ++k) id = id * 10 + (name[k] - '0');
+  return k > prefix.size() && k < name.size() && name[k] == '-' ? id : 0;
+}
+
+std::string FolderOf(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
+
+std::string InFolder(const std::string& folder, const std::string& name) {
   return folder.empty() ? name : folder + "/" + name;
 }
 
-// Creates a temporary with `bytes`, on the disk, with the mode of `target`.
-std::string WriteTemporary(TFileSystem& fs, const std::string& folder, const std::string& target,
-                           std::string_view bytes, std::vector<std::string>& made) {
+// Creates a new temporary in `folder` holding `bytes`, on the disk, with the
+// permissions of `modeFrom`; returns its path. Names are random, and a name
+// that is taken is never opened.
+std::string WriteTemporary(TFileSystem& fs, const std::string& folder, const std::string& modeFrom,
+                           std::string_view bytes) {
   std::string path = TemporaryPath(folder);
-  auto file = fs.CreateNew(path, target);
-  made.push_back(path);
-  file->Write(bytes.data(), bytes.size());
-  file->Sync();
-  file->Close();
-  return path;
-}
-
-// Each byte becomes the 16-bit unit of the same value, eight bytes at a time.
-void WidenInto(std::string_view text, char* out) {
-  std::size_t k = 0;
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  for (; k + 16 <= text.size(); k += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + k));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * k), _mm_unpacklo_epi8(bytes, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * k + 16), _mm_unpackhi_epi8(bytes, zero));
-  }
-#else
-  const auto spread = [](std::uint64_t four) {  // 4 bytes to 4 little-endian units
-    four = (four | (four << 16)) & 0x0000FFFF0000FFFFull;
-    return (four | (four << 8)) & 0x00FF00FF00FF00FFull;
-  };
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; k + 8 <= text.size(); k += 8) {
-      std::uint64_t eight;
-      std::memcpy(&eight, text.data() + k, 8);
-      const std::uint64_t lo = spread(eight & 0xFFFFFFFFull), hi = spread(eight >> 32);
-      std::memcpy(out + 2 * k, &lo, 8);
-      std::memcpy(out + 2 * k + 8, &hi, 8);
+  for (int tries = 0; tries < 8 && fs.Exists(path); ++tries) path = TemporaryPath(folder);
+  auto file = fs.CreateNew(path, modeFrom);
+  try {
+    file->Write(bytes.data(), bytes.size());
+    file->Sync();
+    file->Close();
+  } catch (...) {
+    file.reset();
+    try {
+      fs.Remove(path);
+    } catch (...) {
     }
+    throw;
   }
-#endif
-  for (; k < text.size(); ++k) out[2 * k] = text[k];  // the high bytes are already zero
+  return path;
 }
 
 }  // namespace
 
+std::string TemporaryPath(const std::string& folder) {
+  static std::mt19937_64 random{std::random_device{}()};
+  static const char digits[] = "0123456789abcdef";
+  std::string part;
+  for (std::uint64_t r = random(), k = 0; k < 16; ++k, r >>= 4) part += digits[r & 15];
+  return InFolder(folder, TemporaryPrefix + std::to_string(ThisProcess()) + "-" + part + TemporarySuffix);
+}
+
+void RemoveStaleTemporaries(TFileSystem& fs, const std::string& folder) {
+  for (const std::string& name : fs.List(folder)) {
+    const unsigned long owner = ProcessOfTemporary(name);
+    if (owner == 0 || (owner != ThisProcess() && ProcessRuns(owner))) continue;
+    try {
+      fs.Remove(InFolder(folder, name));
+    } catch (const EFileError&) {
+      // Not ours to remove after all, or not now; it harms no save.
+    }
+  }
+}
+
 std::string BuildLanguageFile(TTextTable& table, bool wide) {
   const std::vector<int> order = table.FileOrder();
   const std::size_t n = order.size();
+  const std::size_t unit = wide ? 2 : 1;
   std::size_t size = 4 * n;
   for (const int s : order) {
     if (s < 0) throw std::logic_error("text table: file positions are not a permutation");
-    size += (table.Texts[s].Text.size() + 1) * (wide ? 2 : 1);
+    size += (table.Texts[s].Text.size() + 1) * unit;
   }
-  std::string out(size, '\0');
+  std::string out(size, '\0');  // every zero terminator and high byte is already in place
   std::size_t pos = 4 * n;
   for (std::size_t j = 0; j < n; ++j) {
     TText& t = table.Texts[order[j]];
     t.Offset = static_cast<std::int32_t>(pos);
     PutInt32(out, 4 * j, static_cast<std::int64_t>(pos));
-    if (wide) {
-      WidenInto(t.Text, out.data() + pos);
-      pos += 2 * t.Text.size() + 2;
-    } else {
-      std::memcpy(out.data() + pos, t.Text.data(), t.Text.size());
-      pos += t.Text.size() + 1;
+    for (const char c : t.Text) {
+      out[pos] = c;
+      pos += unit;
     }
+    pos += unit;
   }
   return out;
 }
 
-void SaveLanguage(TTextTable& table, const std::string& installDir, const std::string& code, TFileSystem& fs) {
-  const std::string langPath = ToNativePath(LanguageFilePath(installDir, code));
-  const std::string widePath = ToNativePath(WideLanguageFilePath(installDir, code));
-  if (!IsSafeLanguageCode(code)) ThrowFileError(TErrorKind::PathNotFound, langPath);
-  const std::string folder = std::filesystem::path(langPath).parent_path().string();
+TFileTransaction::~TFileTransaction() {
+  if (!committed_) RollBack();
+}
 
+void TFileTransaction::Stage(const std::string& target, std::string_view bytes) {
+  TStaged file;
+  file.Target = fs_.LinkTarget(target);
+  const std::string folder = FolderOf(file.Target);
+  const bool folderSeen = std::any_of(staged_.begin(), staged_.end(),
+                                      [&](const TStaged& s) { return FolderOf(s.Target) == folder; });
+  if (!folderSeen) RemoveStaleTemporaries(fs_, folder);
+  file.Existed = fs_.Exists(file.Target);
+  file.Temporary = WriteTemporary(fs_, folder, file.Target, bytes);
+  staged_.push_back(std::move(file));
+}
+
+void TFileTransaction::Commit() {
+  for (std::size_t k = 0; k < staged_.size(); ++k) {
+    TStaged& file = staged_[k];
+    // Until the last rename, keep each old file under a second name so that
+    // a failure can put it back. A link costs no copy; file systems without
+    // links get a copy.
+    if (file.Existed && k + 1 < staged_.size()) {
+      const std::string folder = FolderOf(file.Target);
+      const std::string link = TemporaryPath(folder);
+      if (fs_.Link(file.Target, link))
+        file.Backup = link;
+      else
+        file.Backup = WriteTemporary(fs_, folder, file.Target, ReadWholeFile(fs_, file.Target));
+    }
+    fs_.Rename(file.Temporary, file.Target);
+    file.Replaced = true;
+  }
+  committed_ = true;
+  std::vector<std::string> folders;
+  for (const TStaged& file : staged_) {
+    const std::string folder = FolderOf(file.Target);
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    if (file.Backup.empty()) continue;
+    try {
+      fs_.Remove(file.Backup);
+    } catch (const EFileError&) {
+      // A leftover copy is removed by the next save.
+    }
+  }
+  // Every file is new now; the flush only makes the renames durable sooner,
+  // and the system does that on its own shortly after.
+  for (const std::string& folder : folders) {
+    try {
+      fs_.SyncFolder(folder);
+    } catch (const EFileError&) {
+    }
+  }
+}
+
+void TFileTransaction::RollBack() noexcept {
+  for (auto file = staged_.rbegin(); file != staged_.rend(); ++file) {
+    try {
+      if (file->Replaced) {
+        if (file->Existed)
+          fs_.Rename(file->Backup, file->Target);
+        else
+          fs_.Remove(file->Target);
+      }
+    } catch (...) {
+      // Nothing more can be done; the first error is the one reported.
+    }
+    for (const std::string* path : {&file->Temporary, &file->Backup}) {
+      try {
+        if (!path->empty() && fs_.Exists(*path)) fs_.Remove(*path);
+      } catch (...) {
+      }
+    }
+  }
+}
+
+void SaveLanguageFiles(TTextTable& table, const std::string& textsPath, const std::string& widePath,
+                       TFileSystem& fs) {
   // A rename would replace a read-only file; refuse it as opening it would.
-  for (const auto* target : {&langPath, &widePath})
+  for (const auto* target : {&textsPath, &widePath})
     if (fs.Exists(*target)) fs.OpenExisting(*target)->Close();
 
   const std::string bytes8 = BuildLanguageFile(table, false);
   const std::string bytes16 = BuildLanguageFile(table, true);
+  TFileTransaction save(fs);
+  save.Stage(textsPath, bytes8);
+  save.Stage(widePath, bytes16);
+  save.Commit();
+}
 
-  std::vector<std::string> made;  // temporaries to remove when the save fails
-  std::string backup;             // the old language file under a second name, once made
-  bool languageReplaced = false;
-  try {
-    const std::string tmp8 = WriteTemporary(fs, folder, langPath, bytes8, made);
-    const std::string tmp16 = WriteTemporary(fs, folder, widePath, bytes16, made);
-    // The two renames are two steps: keep the old language file until the
-    // wide file has been replaced too, so that a failure between them can
-    // put it back.
-    if (fs.Exists(langPath)) {
-      // A second name costs no copy; file systems without links get a copy.
-      const std::string link = TemporaryPath(folder);
-      if (fs.Link(langPath, link)) {
-        made.push_back(link);
-        backup = link;
-      } else {
-        backup = WriteTemporary(fs, folder, langPath, ReadWholeFile(fs, langPath).view(), made);
-      }
-    }
-    fs.Rename(tmp8, langPath);
-    languageReplaced = true;
-    fs.Rename(tmp16, widePath);
-    made.clear();
-  } catch (...) {
-    if (languageReplaced) {
-      try {
-        if (backup.empty())
-          fs.Remove(langPath);  // there was none before
-        else
-          fs.Rename(backup, langPath);
-      } catch (...) {
-        // Nothing more can be done; the first error is the one to report.
-      }
-    }
-    for (const auto& path : made) {
-      try {
-        fs.Remove(path);
-      } catch (...) {
-      }
-    }
-    throw;
-  }
-  if (!backup.empty()) {
-    try {
-      fs.Remove(backup);
-    } catch (...) {
-      // Both files are saved; a leftover copy is not worth failing the save for.
-    }
-  }
-  fs.SyncFolder(folder);
+void SaveLanguage(TTextTable& table, const std::string& installDir, const std::string& code, TFileSystem& fs) {
+  const std::string textsPath = ToNativePath(LanguageFilePath(installDir, code));
+  if (!IsSafeLanguageCode(code)) ThrowFileError(TErrorKind::PathNotFound, textsPath);
+  SaveLanguageFiles(table, textsPath, ToNativePath(WideLanguageFilePath(installDir, code)), fs);
 }
 
 void SaveLanguage(const std::string& code) { SaveLanguage(ProgramTable, InstallDir, code); }

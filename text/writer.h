@@ -1,10 +1,12 @@
 #pragma once
 // Saving a language into the game's language file and wide language file.
 
-#include "fileio.h"
-#include "table.h"
+#include "text/fileio.h"
+#include "text/table.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace vorlix {
 
@@ -13,10 +15,58 @@ namespace vorlix {
 // 16-bit unit. Sets each slot's Offset to its string's position.
 std::string BuildLanguageFile(TTextTable& table, bool wide);
 
-// Writes "text.CODE" and then "unicodeText.CODE" of the game in installDir.
-// Both files are written to temporaries in the Text folder and replace the
-// originals only when both are complete and on the disk; on any failure the
-// originals stay as they were and the first error is raised.
+// Files replaced together or not at all. Each staged file is written to a
+// temporary beside its target and flushed; Commit renames them over their
+// targets in order. Until Commit has returned, the destructor undoes
+// everything: targets already replaced get their old contents back and
+// every temporary is removed. A target that is a symbolic link has the file
+// it names replaced, so the link stays.
+class TFileTransaction {
+public:
+  explicit TFileTransaction(TFileSystem& fs) : fs_(fs) {}
+  TFileTransaction(const TFileTransaction&) = delete;
+  TFileTransaction& operator=(const TFileTransaction&) = delete;
+  ~TFileTransaction();
+
+  // Writes `bytes` to a new temporary for `target`, with its permissions, and
+  // flushes it to the disk. Removes temporaries left beside it by runs of
+  // this program that ended without cleaning up.
+  void Stage(const std::string& target, std::string_view bytes);
+  // Replaces every target by its temporary. Raises the first error (and the
+  // destructor undoes what was done). Once the last rename has happened the
+  // files count as saved: a failure to flush their folders is not raised.
+  void Commit();
+
+private:
+  struct TStaged {
+    std::string Target;     // the file replaced, links followed
+    std::string Temporary;  // the new contents
+    std::string Backup;     // the old contents under a second name, while needed
+    bool Existed = false;   // the target was there before
+    bool Replaced = false;
+  };
+  void RollBack() noexcept;
+
+  TFileSystem& fs_;
+  std::vector<TStaged> staged_;
+  bool committed_ = false;
+};
+
+// A name for a new temporary in `folder`, never taken for a language
+// ("text.*"), holding this process's id and a random part.
+std::string TemporaryPath(const std::string& folder);
+
+// Removes the temporaries of this program in `folder` whose process has
+// ended or is this one (none of ours is in use between two saves).
+void RemoveStaleTemporaries(TFileSystem& fs, const std::string& folder);
+
+// Writes "text.CODE" and then "unicodeText.CODE" at the given paths as one
+// transaction: on any failure both files stay as they were and the first
+// error is raised.
+void SaveLanguageFiles(TTextTable& table, const std::string& textsPath, const std::string& widePath,
+                       TFileSystem& fs = SystemFiles());
+
+// The language `code` of the game in installDir.
 void SaveLanguage(TTextTable& table, const std::string& installDir, const std::string& code,
                   TFileSystem& fs = SystemFiles());
 

@@ -67,6 +67,8 @@ public:
     Step(folder);
     inner_.SyncFolder(folder);
   }
+  std::vector<std::string> List(const std::string& folder) override { return inner_.List(folder); }
+  std::string LinkTarget(const std::string& path) override { return inner_.LinkTarget(path); }
 
 private:
   TFileSystem& inner_;

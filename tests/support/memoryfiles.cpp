@@ -73,6 +73,15 @@ bool TMemoryFiles::Link(const std::string& existing, const std::string& newPath)
   return true;
 }
 
+std::vector<std::string> TMemoryFiles::List(const std::string& folder) {
+  std::vector<std::string> names;
+  const std::string prefix = folder.empty() ? "" : folder + "/";
+  for (const auto& [path, bytes] : Files)
+    if (path.starts_with(prefix) && path.find('/', prefix.size()) == std::string::npos)
+      names.push_back(path.substr(prefix.size()));
+  return names;
+}
+
 void TMemoryFiles::Remove(const std::string& path) { Files.erase(path); }
 
 }  // namespace vorlix::test

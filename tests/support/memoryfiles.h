@@ -23,6 +23,8 @@ public:
   // writes into a file it has linked.
   bool Link(const std::string& existing, const std::string& newPath) override;
   void SyncFolder(const std::string&) override {}
+  std::vector<std::string> List(const std::string& folder) override;
+  std::string LinkTarget(const std::string& path) override { return path; }
 };
 
 }  // namespace vorlix::test

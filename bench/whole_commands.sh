@@ -1,0 +1,26 @@
+#!/bin/sh
+# Whole vorlix-cli commands on the worst-case language, side by side in one
+# hyperfine run with the least any program must do for the same files:
+#   export ENG  beside  cat of text.dbg and text.ENG into a file;
+#   import ENG  beside  copying text.ENG and unicodeText.ENG and flushing them.
+# Usage: bench/whole_commands.sh BUILD_DIR [RUNS]   (a Release build)
+set -eu
+build=$(cd "$1" && pwd)
+runs=${2:-30}
+cli=$build/cli/vorlix-cli
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+"$build/bench/vorlix_write_game" "$tmp/game"
+text=$tmp/game/Text
+mkdir "$tmp/copy"
+"$cli" --install-dir "$tmp/game" export ENG -o "$tmp/eng.csv"
+
+hyperfine --style basic --warmup 3 --runs "$runs" --export-markdown "$tmp/export.md" \
+  -n "cat text.dbg text.ENG" "cat '$text/text.dbg' '$text/text.ENG' > '$tmp/cat.out'" \
+  -n "vorlix-cli export ENG" "'$cli' --install-dir '$tmp/game' export ENG -o '$tmp/out.csv'"
+hyperfine --style basic --warmup 3 --runs "$runs" --export-markdown "$tmp/import.md" \
+  -n "copy + flush text.ENG unicodeText.ENG" \
+  "cp '$text/text.ENG' '$text/unicodeText.ENG' '$tmp/copy/' && sync '$tmp/copy/text.ENG' '$tmp/copy/unicodeText.ENG'" \
+  -n "vorlix-cli import ENG" "'$cli' --install-dir '$tmp/game' import ENG '$tmp/eng.csv'"
+cat "$tmp/export.md" "$tmp/import.md"
