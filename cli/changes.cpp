@@ -34,7 +34,7 @@ int ApplyChanges(TTextTable& table, const std::vector<TChange>& changes) {
   }
   int changed = 0;
   for (const auto& c : changes) {
-    TSharedString& text = table.Texts[slotOf[c.Index]].Text;
+    std::string& text = table.Texts[slotOf[c.Index]].Text;
     if (text != c.Text) {
       text = c.Text;
       ++changed;

@@ -6,11 +6,11 @@
 #include "installation.h"
 #include "paths.h"
 #include "reader.h"
+#include "text/tablefile.h"
 
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -88,31 +88,32 @@ struct TReadFile {
   std::vector<std::optional<std::string>> Strings;
 };
 
-std::string FileErrorText(const EFileError& e) {
-  const std::string place = ErrorPlace(e.Facts());
-  return ErrorText(e.Facts()) + (place.empty() ? "" : " (" + place + ")");
-}
-
-// The offset table of a file's bytes by the reader's own rule; reports and
-// returns nothing when it is damaged.
-std::optional<int> ReadTable(const std::string& bytes, const std::string& path, const std::string& name,
-                             TTextTable& table, const std::string& code, TReport& report) {
-  try {
-    return ReadOffsetTable(bytes, table, path);
-  } catch (const EFileError& e) {
-    report.File(code, name + ": Offset-Tabelle fehlerhaft: " + FileErrorText(e));
-    return std::nullopt;
-  }
+std::string FaultText(const TTableFault& fault, const std::string& path) {
+  const TErrorFacts facts = fault.Facts(path);
+  const std::string place = ErrorPlace(facts);
+  return ErrorText(facts) + (place.empty() ? "" : " (" + place + ")");
 }
 
 std::optional<std::string> ReadBytes(const std::string& path, const std::string& name, const std::string& code,
                                      TReport& report) {
   try {
-    return std::string(ReadWholeFile(SystemFiles(), path).view());
+    return ReadWholeFile(SystemFiles(), path);
   } catch (const EFileError& e) {
     report.File(code, name + ": " + ErrorText(e.Facts()) + " (" + path + ")");
     return std::nullopt;
   }
+}
+
+// The entry count of a file's offset table; reports and returns nothing when
+// the table is damaged.
+std::optional<int> CountOf(const TTableFile& file, const std::string& path, const std::string& name,
+                           const std::string& code, TReport& report) {
+  const auto count = file.Count();
+  if (!count) {
+    report.File(code, name + ": Offset-Tabelle fehlerhaft: " + FaultText(*count.Fault, path));
+    return std::nullopt;
+  }
+  return count.Value;
 }
 
 // An 8-bit file: its table, each string terminated inside the file and
@@ -122,31 +123,49 @@ TReadFile CheckEightBitFile(const std::string& path, const std::string& name, co
   TReadFile result;
   const auto bytes = ReadBytes(path, name, code, report);
   if (!bytes) return result;
-  auto table = std::make_unique<TTextTable>();
-  const auto count = ReadTable(*bytes, path, name, *table, code, report);
+  const TTableFile file(*bytes);
+  const auto count = CountOf(file, path, name, code, report);
   if (!count) return result;
   result.Readable = true;
   const std::int64_t tableEnd = 4LL * *count;
   for (int i = 0; i < *count; ++i) {
     const std::string key = i < static_cast<int>(keys.size()) && keys[i] ? *keys[i] : std::string();
-    const std::int32_t offset = table->Texts[i].Offset;
+    const std::int32_t offset = file.WordAt(4LL * i, i).Value;  // inside the table, whose words are all there
     if (offset < tableEnd && offset >= 0) {
       report.Entry(code, i, key, name + ": Offset " + Hex(offset, 1) + " zeigt in die Offset-Tabelle");
       result.Strings.emplace_back();
       continue;
     }
-    try {
-      result.Strings.push_back(ReadZString(*bytes, offset, path, i));
-    } catch (const EFileError& e) {
-      const bool outside = offset < 0 || offset >= static_cast<std::int64_t>(bytes->size());
-      report.Entry(code, i, key,
-                   name + (outside ? ": Offset " + Hex(offset, 1) + " liegt außerhalb der Datei"
-                                   : ": der Text ab Byte " + Hex(offset, 1) + " endet nicht vor dem Dateiende") +
-                       " (" + ErrorText(e.Facts()) + ")");
-      result.Strings.emplace_back();
+    const auto text = file.StringAt(offset, i);
+    if (text) {
+      result.Strings.emplace_back(text.Value);
+      continue;
     }
+    const bool outside = text.Fault->What == TTableFault::OffsetOutside;
+    report.Entry(code, i, key,
+                 name + (outside ? ": Offset " + Hex(offset, 1) + " liegt außerhalb der Datei"
+                                 : ": der Text ab Byte " + Hex(offset, 1) + " endet nicht vor dem Dateiende") +
+                     " (" + ErrorText(text.Fault->Facts(path)) + ")");
+    result.Strings.emplace_back();
   }
   return result;
+}
+
+// How a wide string differs from the widened 8-bit text `want`; empty when it does not.
+std::string WideDifference(const TChecked<std::u16string>& wide, const std::string& want,
+                           const std::string& eightBitName, std::int64_t offset) {
+  const std::u16string& units = wide.Value;
+  for (std::size_t k = 0; k <= units.size(); ++k) {
+    if (k == units.size() && wide.Fault) break;
+    const unsigned unit = k < units.size() ? units[k] : 0u;  // past the units: their zero
+    const unsigned wantUnit = k < want.size() ? static_cast<unsigned char>(want[k]) : 0u;
+    if (unit != wantUnit)
+      return "weicht von " + eightBitName + " ab, Zeichen " + std::to_string(k + 1) + ": " +
+             (unit ? Hex(unit, 4) : std::string("Textende")) + " statt " +
+             (wantUnit ? Hex(wantUnit, 4) : std::string("Textende"));
+  }
+  if (wide.Fault) return "der Text ab Byte " + Hex(offset, 1) + " endet nicht vor dem Dateiende";
+  return {};
 }
 
 // The wide twin must hold each text of the 8-bit file with every byte widened.
@@ -155,8 +174,8 @@ void CheckWideFile(const std::string& path, const std::string& name, const std::
                    const std::vector<std::optional<std::string>>& keys, TReport& report) {
   const auto bytes = ReadBytes(path, name, code, report);
   if (!bytes) return;
-  auto table = std::make_unique<TTextTable>();
-  const auto count = ReadTable(*bytes, path, name, *table, code, report);
+  const TTableFile file(*bytes);
+  const auto count = CountOf(file, path, name, code, report);
   if (!count) return;
   const int texts = static_cast<int>(eightBit.Strings.size());
   if (*count != texts) {
@@ -164,37 +183,15 @@ void CheckWideFile(const std::string& path, const std::string& name, const std::
                           std::to_string(texts));
     return;
   }
-  const auto size = static_cast<std::int64_t>(bytes->size());
-  const auto unitAt = [&](std::int64_t pos) {
-    return static_cast<unsigned>(static_cast<unsigned char>((*bytes)[pos])) |
-           static_cast<unsigned>(static_cast<unsigned char>((*bytes)[pos + 1])) << 8;
-  };
   for (int i = 0; i < texts; ++i) {
     if (!eightBit.Strings[i]) continue;
     const std::string key = i < static_cast<int>(keys.size()) && keys[i] ? *keys[i] : std::string();
-    const std::string& want = *eightBit.Strings[i];
-    const std::int64_t offset = table->Texts[i].Offset;
-    if (offset < 4LL * *count || offset >= size) {
+    const std::int64_t offset = file.WordAt(4LL * i, i).Value;
+    if (offset < 4LL * *count || offset >= file.Size()) {
       report.Entry(code, i, key, name + ": Offset " + Hex(offset, 1) + " liegt außerhalb der Texte");
       continue;
     }
-    std::string differs;
-    std::int64_t pos = offset;
-    for (std::size_t k = 0;; ++k, pos += 2) {
-      if (pos + 2 > size) {
-        differs = "der Text ab Byte " + Hex(offset, 1) + " endet nicht vor dem Dateiende";
-        break;
-      }
-      const unsigned unit = unitAt(pos);
-      const unsigned wantUnit = k < want.size() ? static_cast<unsigned char>(want[k]) : 0u;
-      if (unit == wantUnit && unit == 0) break;
-      if (unit != wantUnit) {
-        differs = "weicht von " + eightBitName + " ab, Zeichen " + std::to_string(k + 1) + ": " +
-                  (unit ? Hex(unit, 4) : std::string("Textende")) + " statt " +
-                  (wantUnit ? Hex(wantUnit, 4) : std::string("Textende"));
-        break;
-      }
-    }
+    const std::string differs = WideDifference(file.WideStringAt(offset, i), *eightBit.Strings[i], eightBitName, offset);
     if (!differs.empty()) report.Entry(code, i, key, name + " " + differs);
   }
 }
