@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -188,6 +190,169 @@ TEST(SaveLanguage, FailureAtAnyOperationLosesNothing) {
     }
   }
   RecordProperty("faults_injected", injected);
+}
+
+// The position in `log` of the first entry that begins with `what`; fails the test when there is none.
+std::size_t Position(const std::vector<std::string>& log, const std::string& what) {
+  for (std::size_t k = 0; k < log.size(); ++k)
+    if (log[k].rfind(what, 0) == 0) return k;
+  ADD_FAILURE() << "no " << what;
+  return log.size();
+}
+
+TEST(SaveLanguage, EachTemporaryIsOnTheDiskBeforeItReplacesAFileAndTheFolderIsFlushedLast) {
+  TGameDir game;
+  game.WriteLanguage("ENG", {"a", "b"}, {"alt", "zwei"});
+  auto t = Loaded(game);
+  t->Texts[0].Text = "neu";
+  TFailingFiles recorder(SystemFiles(), 0);
+  SaveLanguage(*t, game.Dir(), "ENG", recorder);
+  const std::vector<std::string>& log = recorder.Log;
+  const std::string text = (game.TextDir() / "").string();
+  std::vector<std::size_t> renames;
+  for (const char* target : {"text.ENG", "unicodeText.ENG"}) {
+    SCOPED_TRACE(target);
+    // The rename that puts the target in place names the temporary it takes.
+    const std::size_t rename = Position(log, "rename ");
+    std::size_t k = rename;
+    for (; k < log.size(); ++k)
+      if (log[k].rfind("rename ", 0) == 0 && log[k].ends_with(" " + text + target)) break;
+    ASSERT_LT(k, log.size()) << "no rename onto " << target;
+    const std::string temporary = log[k].substr(7, log[k].size() - 7 - text.size() - std::string(target).size() - 1);
+    EXPECT_LT(Position(log, "create " + temporary), Position(log, "write " + temporary));
+    EXPECT_LT(Position(log, "write " + temporary), Position(log, "sync " + temporary));
+    EXPECT_LT(Position(log, "sync " + temporary), Position(log, "close " + temporary));
+    EXPECT_LT(Position(log, "close " + temporary), k);
+    renames.push_back(k);
+  }
+  ASSERT_EQ(renames.size(), 2u);
+  EXPECT_LT(renames[0], renames[1]) << "the language file first, the wide file last";
+  // Both temporaries are whole and on the disk before the first rename.
+  EXPECT_LT(Position(log, "close " + text + "~vorlix-"), renames[0]);
+  std::size_t lastClose = 0;
+  for (std::size_t k = 0; k < log.size(); ++k)
+    if (log[k].rfind("sync ", 0) == 0 || log[k].rfind("close ", 0) == 0) lastClose = k;
+  EXPECT_LT(lastClose, renames[0]);
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back().rfind("syncfolder ", 0), 0u) << log.back();
+}
+
+TEST(SaveLanguage, FailingFolderFlushAfterBothRenamesStillReportsTheSaveDone) {
+  TGameDir game;
+  game.WriteLanguage("ENG", {"a", "b"}, {"alt", "zwei"});
+  TFailingFiles counter(SystemFiles(), 0);
+  {
+    auto t = Loaded(game);
+    SaveLanguage(*t, game.Dir(), "ENG", counter);
+  }
+  ASSERT_EQ(counter.Log.back().rfind("syncfolder ", 0), 0u);
+  auto t = Loaded(game);
+  t->Texts[1].Text = "neu";
+  TFailingFiles failing(SystemFiles(), counter.Operations());
+  EXPECT_NO_THROW(SaveLanguage(*t, game.Dir(), "ENG", failing));
+  EXPECT_TRUE(failing.Failed());
+  EXPECT_EQ(game.Read("text.ENG"), OffsetTableFile({"alt", "neu"}));
+  EXPECT_EQ(game.Read("unicodeText.ENG"), OffsetTableFile({"alt", "neu"}, true));
+  EXPECT_EQ(game.Names(), (std::vector<std::string>{"text.ENG", "text.dbg", "unicodeText.ENG"}));
+}
+
+TEST(SaveLanguage, RemovesOwnStaleTemporariesAndNeverOpensATakenName) {
+  TGameDir game;
+  game.WriteLanguage("ENG", {"a"}, {"alt"});
+  // Left by crashed runs: one whose process id is ours again (with the
+  // names older versions chose, counting from 0), one whose process is gone.
+  // A process id above the system's largest never runs.
+  const std::string pid = std::to_string(getpid());
+  for (int k = 0; k < 3; ++k) game.Write("~vorlix-" + pid + "-" + std::to_string(k) + ".tmp", "alt");
+  game.Write("~vorlix-99999999-0.tmp", "alt");
+  // Of a process that runs (the first one); not ours to remove. And a file of someone else.
+  game.Write("~vorlix-1-0.tmp", "in Arbeit");
+  game.Write("~other.tmp", "fremd");
+  auto t = Loaded(game);
+  t->Texts[0].Text = "neu";
+  SaveLanguage(*t, game.Dir(), "ENG");
+  EXPECT_EQ(game.Read("text.ENG"), OffsetTableFile({"neu"}));
+  EXPECT_EQ(game.Names(), (std::vector<std::string>{"text.ENG", "text.dbg", "unicodeText.ENG", "~other.tmp",
+                                                    "~vorlix-1-0.tmp"}));
+  EXPECT_EQ(game.Read("~vorlix-1-0.tmp"), "in Arbeit");
+}
+
+TEST(SaveLanguage, TemporaryNamesDoNotRepeat) {
+  std::set<std::string> names;
+  for (int k = 0; k < 1000; ++k) names.insert(TemporaryPath("Text"));
+  EXPECT_EQ(names.size(), 1000u);
+  EXPECT_EQ(names.begin()->rfind("Text/~vorlix-" + std::to_string(getpid()) + "-", 0), 0u);
+}
+
+// The game's language files as links into another folder, as a mod manager
+// lays them out: saving replaces the files the links name and keeps the links.
+struct TLinkedGame {
+  TGameDir game;
+  std::filesystem::path store = game.TextDir().parent_path() / "store";
+  TLinkedGame() {
+    game.WriteLanguage("ENG", {"a", "b"}, {"alt", "zwei"});
+    std::filesystem::create_directory(store);
+    for (const char* name : {"text.ENG", "unicodeText.ENG"}) {
+      std::filesystem::rename(game.TextDir() / name, store / name);
+      std::filesystem::create_symlink(std::filesystem::path("..") / "store" / name, game.TextDir() / name);
+    }
+  }
+  bool LinksKept() const {
+    return std::filesystem::is_symlink(game.TextDir() / "text.ENG") &&
+           std::filesystem::is_symlink(game.TextDir() / "unicodeText.ENG");
+  }
+  std::vector<std::string> StoreNames() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(store)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST(SaveLanguage, LinkedLanguageFilesHaveTheirTargetsReplacedAndStayLinks) {
+  TLinkedGame linked;
+  auto t = Loaded(linked.game);
+  t->Texts[0].Text = "neu";
+  SaveLanguage(*t, linked.game.Dir(), "ENG");
+  EXPECT_TRUE(linked.LinksKept());
+  EXPECT_EQ(ReadFileBytes(linked.store / "text.ENG"), OffsetTableFile({"neu", "zwei"}));
+  EXPECT_EQ(ReadFileBytes(linked.store / "unicodeText.ENG"), OffsetTableFile({"neu", "zwei"}, true));
+  EXPECT_EQ(linked.StoreNames(), (std::vector<std::string>{"text.ENG", "unicodeText.ENG"}));
+  EXPECT_EQ(linked.game.Names(), (std::vector<std::string>{"text.ENG", "text.dbg", "unicodeText.ENG"}));
+}
+
+TEST(SaveLanguage, LinkedLanguageFilesSurviveAFailureAtAnyOperation) {
+  TFailingFiles counter(SystemFiles(), 0);
+  {
+    TLinkedGame linked;
+    auto t = Loaded(linked.game);
+    SaveLanguage(*t, linked.game.Dir(), "ENG", counter);
+  }
+  for (int n = 1; n <= counter.Operations(); ++n) {
+    SCOPED_TRACE("failing operation " + std::to_string(n) + ": " + counter.Log[n - 1]);
+    TLinkedGame linked;
+    const std::string before8 = ReadFileBytes(linked.store / "text.ENG");
+    const std::string before16 = ReadFileBytes(linked.store / "unicodeText.ENG");
+    auto t = Loaded(linked.game);
+    t->Texts[0].Text = "neu";
+    TFailingFiles failing(SystemFiles(), n);
+    bool raised = false;
+    try {
+      SaveLanguage(*t, linked.game.Dir(), "ENG", failing);
+    } catch (const EFileError&) {
+      raised = true;
+    }
+    EXPECT_TRUE(linked.LinksKept());
+    EXPECT_EQ(linked.game.Names(), (std::vector<std::string>{"text.ENG", "text.dbg", "unicodeText.ENG"}));
+    if (raised) {
+      EXPECT_EQ(ReadFileBytes(linked.store / "text.ENG"), before8);
+      EXPECT_EQ(ReadFileBytes(linked.store / "unicodeText.ENG"), before16);
+      EXPECT_EQ(linked.StoreNames(), (std::vector<std::string>{"text.ENG", "unicodeText.ENG"}));
+    } else {
+      EXPECT_EQ(ReadFileBytes(linked.store / "text.ENG"), OffsetTableFile({"neu", "zwei"}));
+      EXPECT_EQ(ReadFileBytes(linked.store / "unicodeText.ENG"), OffsetTableFile({"neu", "zwei"}, true));
+    }
+  }
 }
 
 }  // namespace

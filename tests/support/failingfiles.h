@@ -1,7 +1,8 @@
 #pragma once
 // A file layer that fails at its N-th operation (open, create, each read,
-// write, sync and close, rename, remove, folder sync), counting from 1.
-// With N = 0 it never fails and only counts.
+// write, sync and close, rename, remove, link, folder sync), counting from 1.
+// With N = 0 it never fails and only counts. Every operation is recorded in
+// Log, as "write PATH", "rename FROM TO" and so on, in the order they ran.
 
 #include "errors.h"
 #include "fileio.h"
@@ -38,8 +39,11 @@ public:
   int Operations() const { return count_; }
   bool Failed() const { return failed_; }
 
+  std::vector<std::string> Log;
+
   // Counts one operation and fails it when its turn has come.
-  void Step(const std::string& path) {
+  void Step(const std::string& what, const std::string& path) {
+    Log.push_back(what + " " + path);
     if (++count_ == failAt_) {
       failed_ = true;
       ThrowFileError(kind_, path, 5);
@@ -49,22 +53,22 @@ public:
   std::unique_ptr<TFile> OpenExisting(const std::string& path) override;
   std::unique_ptr<TFile> CreateNew(const std::string& path, const std::string& modeFrom) override;
   void Rename(const std::string& from, const std::string& to) override {
-    Step(to);
+    Step("rename " + from, to);
     inner_.Rename(from, to);
   }
   void Remove(const std::string& path) override {
-    Step(path);
+    Step("remove", path);
     inner_.Remove(path);
   }
   bool Exists(const std::string& path) override { return inner_.Exists(path); }
   bool Link(const std::string& existing, const std::string& newPath) override {
-    Step(newPath);
+    Step("link " + existing, newPath);
     return linkable_ && inner_.Link(existing, newPath);
   }
   // Makes Link answer "cannot", as a file system without links does.
   void SetLinkable(bool linkable) { linkable_ = linkable; }
   void SyncFolder(const std::string& folder) override {
-    Step(folder);
+    Step("syncfolder", folder);
     inner_.SyncFolder(folder);
   }
   std::vector<std::string> List(const std::string& folder) override { return inner_.List(folder); }
