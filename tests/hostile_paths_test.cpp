@@ -53,19 +53,34 @@ struct TTree {
     WriteFileBytes(text / "unicodeText.ENG", OffsetTableFile({"eins", "zwei"}, true));
     fs::create_directories(root.Path() / "outside" / "Text");
     WriteFileBytes(root.Path() / "outside" / "victim.txt", "keep me");
-    WriteFileBytes(root.Path() / "outside" / "Text" / "text.ENG", OffsetTableFile({"decoy"}));
-    WriteFileBytes(root.Path() / "text.ENG", OffsetTableFile({"decoy"}));
+    // Decoy languages with as many entries as the game's keys: a load that
+    // strayed out of the Text folder would succeed on them.
+    WriteFileBytes(root.Path() / "outside" / "Text" / "text.ENG", OffsetTableFile({"decoy", "decoy"}));
+    WriteFileBytes(root.Path() / "text.ENG", OffsetTableFile({"decoy", "decoy"}));
   }
   std::map<std::string, std::string> Snapshot() const { return Outside(root.Path(), text); }
 };
 
-// Load and save `code`; either may fail, but only with the program's own error.
-void LoadAndSave(const std::string& dir, const std::string& code) {
+// Loads `code`: a code that could lead out of the Text folder is refused, any
+// other loads a language of the Text folder or fails with the program's own error.
+void Load(const std::string& dir, const std::string& code, bool mustFail) {
   TTextTable table;
   try {
     LoadLanguage(table, dir, code, nullptr);
-  } catch (const EFileError&) {
+    EXPECT_FALSE(mustFail) << "loaded";
+    EXPECT_TRUE(IsSafeLanguageCode(code)) << "loaded";
+    ASSERT_EQ(table.TextCount, 2);
+    EXPECT_NE(table.Texts[0].Text, "decoy");
+  } catch (const EFileError& e) {
+    if (!IsSafeLanguageCode(code)) {
+      EXPECT_EQ(e.Kind(), TErrorKind::PathNotFound);
+    }
   }
+}
+
+// Loads and then saves `code`; the save may fail, but only with the program's own error.
+void LoadAndSave(const std::string& dir, const std::string& code, bool loadMustFail) {
+  Load(dir, code, loadMustFail);
   TTextTable eng;
   LoadLanguage(eng, dir, "ENG", nullptr);
   eng.Texts[0].Text = "neu";
@@ -84,8 +99,10 @@ class HostileCode : public testing::TestWithParam<TCodeCase> {};
 
 TEST_P(HostileCode, TouchesNothingOutsideTheTextFolder) {
   TTree tree;
+  // A folder "text." makes "text." + "/../.." a way out of the Text folder.
+  fs::create_directory(tree.text / "text.");
   const auto before = tree.Snapshot();
-  LoadAndSave(tree.game.string(), GetParam().code);
+  LoadAndSave(tree.game.string(), GetParam().code, true);  // no such language
   EXPECT_EQ(tree.Snapshot(), before);
   for (const auto& name : NamesIn(tree.text))
     EXPECT_TRUE(name.rfind("text.", 0) == 0 || name.rfind("unicodeText.", 0) == 0) << name;
@@ -99,7 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TCodeCase{"dots", ".."}, TCodeCase{"quotes", "\"E'"}, TCodeCase{"spaces", " E G "},
                     TCodeCase{"cp1252_letters", "\xc4\xd6\xdc"}, TCodeCase{"unassigned_cp1252", "\x81\x8d\x8f"},
                     TCodeCase{"very_long", std::string(300, 'E')}, TCodeCase{"wildcards", "*?"},
-                    TCodeCase{"empty", ""}, TCodeCase{"line_break", "E\nG"}),
+                    TCodeCase{"empty", ""}, TCodeCase{"line_break", "E\nG"},
+                    TCodeCase{"up_to_decoy", "/../../../text.ENG"},
+                    TCodeCase{"backslashes_up_to_decoy", "\\..\\..\\..\\outside\\Text\\text.ENG"},
+                    TCodeCase{"drive_relative_decoy", "/../../../outside/Text/text.ENG"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct TDirCase {
@@ -175,7 +195,7 @@ TEST(HostileFileNames, ListedCodesStayInsideTheTextFolder) {
   for (const auto& code : codes) {
     SCOPED_TRACE(code);
     EXPECT_LE(code.size(), 3u);
-    LoadAndSave(tree.game.string(), code);
+    LoadAndSave(tree.game.string(), code, false);
   }
   EXPECT_EQ(tree.Snapshot(), before);
 }

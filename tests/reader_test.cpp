@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 
@@ -127,18 +128,39 @@ TEST(LoadLanguage, TableLongerThanCapacityStopsThere) {
   // Entry 0 points past 4096 words: the reader must stop at the capacity.
   std::vector<std::int32_t> words(5000, 0);
   words[0] = 4 * 5000;
+  const std::string keys = RawFile(words, std::string(1, '\0'));
   TGameDir game;
-  game.Write("text.dbg", RawFile(words, std::string(1, '\0')));
+  game.Write("text.dbg", keys);
   game.Write("text.ENG", OffsetTableFile({"x"}));
-  TTextTable table;
-  try {
-    LoadLanguage(table, game.Dir(), "ENG", nullptr);
-    FAIL();
-  } catch (const EFileError& e) {
-    EXPECT_EQ(e.Kind(), TErrorKind::TooManyEntries);
-    EXPECT_EQ(ErrorText(e.Facts()), "Die Datei enthält mehr als 4096 Einträge und kann nicht geladen werden");
+  // A table with room past the capacity, every slot marked, shows a store
+  // past the last slot that a table of exactly MaxTexts slots would hide.
+  constexpr std::int32_t Sentinel = -7;
+  const auto roomy = [&] {
+    auto table = std::make_unique<TTextTable>();
+    table->Texts.resize(5000);
+    for (auto& t : table->Texts) t.Offset = Sentinel;
+    return table;
+  };
+  const auto expectNothingPastCapacity = [&](const TTextTable& table) {
+    for (int k = MaxTexts; k < 5000; ++k) ASSERT_EQ(table.Texts[k].Offset, Sentinel) << "slot " << k;
+  };
+  {
+    auto table = roomy();
+    try {
+      LoadLanguage(*table, game.Dir(), "ENG", nullptr);
+      FAIL();
+    } catch (const EFileError& e) {
+      EXPECT_EQ(e.Kind(), TErrorKind::TooManyEntries);
+      EXPECT_EQ(ErrorText(e.Facts()), "Die Datei enthält mehr als 4096 Einträge und kann nicht geladen werden");
+    }
+    expectNothingPastCapacity(*table);
+    EXPECT_LE(table->TextCount, MaxTexts);
   }
-  EXPECT_EQ(table.Texts.size(), static_cast<std::size_t>(MaxTexts));
+  {
+    auto table = roomy();
+    EXPECT_THROW(ReadOffsetTable(keys, *table, "text.dbg"), EFileError);
+    expectNothingPastCapacity(*table);
+  }
 }
 
 TEST(LoadLanguage, ExactlyFullTableLoads) {
