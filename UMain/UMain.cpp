@@ -1,9 +1,9 @@
-#include "UMain.h"
+#include "UMain/UMain.h"
 
-#include "appearance.h"
-#include "displaytext.h"
-#include "installation.h"
-#include "keylist.h"
+#include "UMain/appearance.h"
+#include "UMain/displaytext.h"
+#include "install/installation.h"
+#include "UMain/keylist.h"
 
 #include <QCheckBox>
 #include <QComboBox>

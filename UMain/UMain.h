@@ -2,7 +2,7 @@
 // The editor's one window. Its handlers are the program's commands; the data
 // they work on are the program's text table and installation folder.
 
-#include "messages.h"
+#include "UMain/messages.h"
 
 #include <QWidget>
 

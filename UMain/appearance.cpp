@@ -1,4 +1,4 @@
-#include "appearance.h"
+#include "UMain/appearance.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>

@@ -1,4 +1,4 @@
-#include "busycursor.h"
+#include "UMain/busycursor.h"
 
 #include <QApplication>
 #include <QCursor>

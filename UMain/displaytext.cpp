@@ -1,6 +1,6 @@
-#include "displaytext.h"
+#include "UMain/displaytext.h"
 
-#include "codepage.h"
+#include "install/codepage.h"
 
 #include <QList>
 

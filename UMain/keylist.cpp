@@ -1,7 +1,7 @@
-#include "keylist.h"
+#include "UMain/keylist.h"
 
-#include "displaytext.h"
-#include "table.h"
+#include "UMain/displaytext.h"
+#include "text/table.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 // The window's controls: kinds, parents, places, sizes, texts, first states
 // and tab order.
 
-#include "UMain.h"
+#include "UMain/UMain.h"
 
-#include "keylist.h"
-#include "table.h"
+#include "UMain/keylist.h"
+#include "text/table.h"
 
 #include <QCheckBox>
 #include <QComboBox>

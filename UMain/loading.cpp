@@ -1,12 +1,12 @@
 // Opening and closing a language, showing an entry and applying a changed text.
 
-#include "UMain.h"
+#include "UMain/UMain.h"
 
-#include "busycursor.h"
-#include "displaytext.h"
-#include "keylist.h"
-#include "reader.h"
-#include "table.h"
+#include "UMain/busycursor.h"
+#include "UMain/displaytext.h"
+#include "UMain/keylist.h"
+#include "text/reader.h"
+#include "text/table.h"
 
 #include <QLineEdit>
 #include <QListView>

@@ -1,7 +1,7 @@
-#include "messages.h"
+#include "UMain/messages.h"
 
-#include "codepage.h"
-#include "errors.h"
+#include "install/codepage.h"
+#include "text/errors.h"
 
 #include <QStringDecoder>
 

@@ -1,11 +1,11 @@
 // Saving the loaded language into both of its files.
 
-#include "UMain.h"
+#include "UMain/UMain.h"
 
-#include "busycursor.h"
-#include "displaytext.h"
-#include "installation.h"
-#include "writer.h"
+#include "UMain/busycursor.h"
+#include "UMain/displaytext.h"
+#include "install/installation.h"
+#include "text/writer.h"
 
 namespace vorlix {
 

@@ -1,12 +1,12 @@
 // Sorting the key list, the quick key box and the search in the texts.
 
-#include "UMain.h"
+#include "UMain/UMain.h"
 
-#include "busycursor.h"
-#include "displaytext.h"
-#include "keylist.h"
-#include "ordering.h"
-#include "table.h"
+#include "UMain/busycursor.h"
+#include "UMain/displaytext.h"
+#include "UMain/keylist.h"
+#include "text/ordering.h"
+#include "text/table.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
-#include "UMain.h"
-#include "appearance.h"
+#include "UMain/UMain.h"
+#include "UMain/appearance.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

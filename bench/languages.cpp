@@ -1,7 +1,7 @@
-#include "languages.h"
+#include "bench/languages.h"
 
-#include "reader.h"
-#include "writer.h"
+#include "text/reader.h"
+#include "text/writer.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #pragma once
 // Generated languages to measure with, written to a scratch game folder.
 
-#include "table.h"
+#include "text/table.h"
 
 #include <string>
 

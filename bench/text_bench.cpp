@@ -1,8 +1,8 @@
 // Each operation next to its floor: the least any implementation must spend.
-#include "languages.h"
-#include "ordering.h"
-#include "reader.h"
-#include "writer.h"
+#include "bench/languages.h"
+#include "text/ordering.h"
+#include "text/reader.h"
+#include "text/writer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // The window beside the work it wraps: opening a language against loading it
 // alone; starting the editor against starting an empty Qt window the same
 // way, with the peak memory of each.
-#include "UMain.h"
-#include "languages.h"
-#include "reader.h"
+#include "UMain/UMain.h"
+#include "bench/languages.h"
+#include "text/reader.h"
 
 #include <QApplication>
 #include <QCheckBox>

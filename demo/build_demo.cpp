@@ -3,9 +3,9 @@
 //
 // usage: vorlix_build_demo SOURCE TEXTFOLDER
 
-#include "codepage.h"
-#include "table.h"
-#include "writer.h"
+#include "install/codepage.h"
+#include "text/table.h"
+#include "text/writer.h"
 
 #include <filesystem>
 #include <fstream>

@@ -2,12 +2,12 @@
 // changes it makes of the records, and applying them to a small loaded
 // language. Every input either gives changes or raises ECliError.
 
-#include "changes.h"
-#include "check.h"
-#include "clierror.h"
-#include "commands.h"
+#include "cli/changes.h"
+#include "fuzz/check.h"
+#include "cli/clierror.h"
+#include "cli/commands.h"
 #include "csvio.h"
-#include "table.h"
+#include "text/table.h"
 
 #include <cstdint>
 #include <memory>

@@ -5,12 +5,12 @@
 // saved and loaded again and must give back every key and text, with no
 // temporary left behind.
 
-#include "check.h"
-#include "errors.h"
-#include "memoryfiles.h"
-#include "paths.h"
-#include "reader.h"
-#include "writer.h"
+#include "fuzz/check.h"
+#include "install/paths.h"
+#include "tests/support/memoryfiles.h"
+#include "text/errors.h"
+#include "text/reader.h"
+#include "text/writer.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -45,6 +45,25 @@ std::int32_t Word(std::string_view bytes, std::size_t k) {
   return static_cast<std::int32_t>(w);
 }
 
+// The plain reading of the format, one word and one string at a time, to
+// hold the loader against: the number of entries, or -1 when a word or a
+// string lies (partly) outside the file or the table is longer than MaxTexts.
+int PlainCount(std::string_view bytes) {
+  int words = 0;
+  std::int64_t first = 0;
+  do {
+    if (words == MaxTexts || 4 * static_cast<std::size_t>(words) + 4 > bytes.size()) return -1;
+    if (words == 0) first = Word(bytes, 0);
+    ++words;
+  } while (4 * static_cast<std::int64_t>(words) != first);
+  for (int i = 0; i < words; ++i) {
+    const std::int64_t offset = Word(bytes, static_cast<std::size_t>(i));
+    if (offset < 0 || offset >= static_cast<std::int64_t>(bytes.size())) return -1;
+    if (bytes.find('\0', static_cast<std::size_t>(offset)) == std::string_view::npos) return -1;
+  }
+  return words;
+}
+
 void ExpectSameEntries(const TTextTable& a, const TTextTable& b) {
   FUZZ_CHECK(a.TextCount == b.TextCount);
   for (int i = 0; i < a.TextCount; ++i) {
@@ -73,14 +92,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     LoadLanguage(*table, game.dir, "ENG", [&](std::string_view key) { added.emplace_back(key); }, fs);
   } catch (const EFileError& e) {
+    // It fails exactly where the plain reading fails: in the keys file when
+    // that one is broken, else in the language file.
+    const int keys = PlainCount(before.at(game.keys));
+    const int texts = PlainCount(before.at(game.lang));
+    FUZZ_CHECK(keys < 0 || texts != keys);
+    FUZZ_CHECK(e.Path() == (keys < 0 ? game.keys : game.lang));
     FUZZ_CHECK(table->TextCount >= 0 && table->TextCount <= MaxTexts);
-    FUZZ_CHECK(table->Texts.size() == static_cast<std::size_t>(MaxTexts));
     FUZZ_CHECK(!ErrorText(e.Facts()).empty());
     FUZZ_CHECK(fs.Files == before);  // a load only reads
     return 0;
   }
-  FUZZ_CHECK(table->TextCount >= 1 && table->TextCount <= MaxTexts);
-  FUZZ_CHECK(table->Texts.size() == static_cast<std::size_t>(MaxTexts));
+  FUZZ_CHECK(table->TextCount == PlainCount(before.at(game.keys)));
+  FUZZ_CHECK(table->TextCount == PlainCount(before.at(game.lang)));
   FUZZ_CHECK(static_cast<int>(added.size()) == table->TextCount);
   for (int i = 0; i < table->TextCount; ++i) {
     const TText& t = table->Texts[i];

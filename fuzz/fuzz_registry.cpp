@@ -3,10 +3,10 @@
 // this file system and the language listing. Every input either gives a
 // folder (or none) or raises EDataTypeError.
 
-#include "check.h"
-#include "installation.h"
-#include "paths.h"
-#include "registry.h"
+#include "fuzz/check.h"
+#include "install/installation.h"
+#include "install/paths.h"
+#include "install/registry.h"
 
 #include <cstdint>
 #include <filesystem>

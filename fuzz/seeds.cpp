@@ -2,7 +2,7 @@
 // all made here. Usage: vorlix_fuzz_seeds <folder>; makes <folder>/load,
 // <folder>/registry and <folder>/csv.
 
-#include "support/textfiles.h"
+#include "tests/support/textfiles.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,5 +1,6 @@
 #include "install/codepage.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -74,10 +75,32 @@ std::optional<unsigned char> UnicodeToCp1252(char32_t cp) {
   return std::nullopt;
 }
 
+namespace {
+
+// The UTF-8 form of each byte, made once: a byte becomes one lookup.
+struct TUtf8Table {
+  std::array<std::array<char, 4>, 256> Bytes{};
+  std::array<unsigned char, 256> Length{};
+  TUtf8Table() {
+    for (int b = 0; b < 256; ++b) {
+      std::string utf8;
+      AppendUtf8(utf8, Cp1252ToUnicode(static_cast<unsigned char>(b)));
+      std::copy(utf8.begin(), utf8.end(), Bytes[b].begin());
+      Length[b] = static_cast<unsigned char>(utf8.size());
+    }
+  }
+};
+
+}  // namespace
+
 std::string Cp1252ToUtf8(std::string_view bytes) {
+  static const TUtf8Table table;
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 8);
-  for (const char ch : bytes) AppendUtf8(out, Cp1252ToUnicode(static_cast<unsigned char>(ch)));
+  for (const char ch : bytes) {
+    const auto b = static_cast<unsigned char>(ch);
+    out.append(table.Bytes[b].data(), table.Length[b]);
+  }
   return out;
 }
 

@@ -1,6 +1,6 @@
 // check on a clean game and on games broken in one way each.
-#include "support/runcli.h"
-#include "support/textfiles.h"
+#include "tests/support/runcli.h"
+#include "tests/support/textfiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // CSV as spreadsheet programs save it: byte-order mark, ';', Windows-1252.
-#include "support/runcli.h"
-#include "support/textfiles.h"
+#include "tests/support/runcli.h"
+#include "tests/support/textfiles.h"
 
 #include <gtest/gtest.h>
 

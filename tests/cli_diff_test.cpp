@@ -1,6 +1,6 @@
 // diff as a modder's patch, applied with import.
-#include "support/runcli.h"
-#include "support/textfiles.h"
+#include "tests/support/runcli.h"
+#include "tests/support/textfiles.h"
 
 #include <gtest/gtest.h>
 

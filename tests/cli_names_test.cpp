@@ -1,6 +1,6 @@
 // The names PO contexts give entries, and the printf placeholders check compares.
-#include "check.h"
-#include "entrynames.h"
+#include "cli/check.h"
+#include "cli/entrynames.h"
 
 #include <gtest/gtest.h>
 

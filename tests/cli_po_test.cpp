@@ -1,6 +1,6 @@
 // PO export and import, driven from outside like a translator's workflow.
-#include "support/runcli.h"
-#include "support/textfiles.h"
+#include "tests/support/runcli.h"
+#include "tests/support/textfiles.h"
 
 #include <gtest/gtest.h>
 

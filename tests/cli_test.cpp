@@ -1,5 +1,5 @@
-#include "support/runcli.h"
-#include "support/textfiles.h"
+#include "tests/support/runcli.h"
+#include "tests/support/textfiles.h"
 
 #include <gtest/gtest.h>
 

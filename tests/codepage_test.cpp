@@ -1,4 +1,4 @@
-#include "codepage.h"
+#include "install/codepage.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // really full: the game's files stay byte for byte as they were, no
 // temporary is left in the Text folder, and the error has its German text.
 
-#include "errors.h"
-#include "reader.h"
-#include "support/failingfiles.h"
-#include "support/textfiles.h"
-#include "writer.h"
+#include "text/errors.h"
+#include "text/reader.h"
+#include "tests/support/failingfiles.h"
+#include "tests/support/textfiles.h"
+#include "text/writer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // bytes outside ASCII, very long names), loading, saving and listing touch
 // nothing outside the game's Text folder.
 
-#include "errors.h"
-#include "installation.h"
-#include "reader.h"
-#include "support/textfiles.h"
-#include "writer.h"
+#include "text/errors.h"
+#include "install/installation.h"
+#include "text/reader.h"
+#include "tests/support/textfiles.h"
+#include "text/writer.h"
 
 #include <gtest/gtest.h>
 

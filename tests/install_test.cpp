@@ -1,10 +1,10 @@
-#include "errors.h"
-#include "installation.h"
-#include "paths.h"
-#include "reader.h"
-#include "registry.h"
-#include "support/textfiles.h"
-#include "writer.h"
+#include "text/errors.h"
+#include "install/installation.h"
+#include "install/paths.h"
+#include "text/reader.h"
+#include "install/registry.h"
+#include "tests/support/textfiles.h"
+#include "text/writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ordering.h"
+#include "text/ordering.h"
 
 #include <gtest/gtest.h>
 

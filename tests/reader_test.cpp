@@ -1,6 +1,6 @@
-#include "errors.h"
-#include "reader.h"
-#include "support/textfiles.h"
+#include "text/errors.h"
+#include "text/reader.h"
+#include "tests/support/textfiles.h"
 
 #include <gtest/gtest.h>
 

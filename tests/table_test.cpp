@@ -1,5 +1,5 @@
-#include "errors.h"
-#include "table.h"
+#include "text/errors.h"
+#include "text/table.h"
 
 #include <gtest/gtest.h>
 

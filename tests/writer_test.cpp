@@ -1,9 +1,9 @@
-#include "errors.h"
-#include "ordering.h"
-#include "reader.h"
-#include "support/failingfiles.h"
-#include "support/textfiles.h"
-#include "writer.h"
+#include "text/errors.h"
+#include "text/ordering.h"
+#include "text/reader.h"
+#include "tests/support/failingfiles.h"
+#include "tests/support/textfiles.h"
+#include "text/writer.h"
 
 #include <gtest/gtest.h>
 

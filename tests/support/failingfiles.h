@@ -4,8 +4,8 @@
 // With N = 0 it never fails and only counts. Every operation is recorded in
 // Log, as "write PATH", "rename FROM TO" and so on, in the order they ran.
 
-#include "errors.h"
-#include "fileio.h"
+#include "text/errors.h"
+#include "text/fileio.h"
 
 #include <memory>
 #include <string>

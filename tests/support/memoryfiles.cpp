@@ -1,6 +1,6 @@
-#include "memoryfiles.h"
+#include "tests/support/memoryfiles.h"
 
-#include "errors.h"
+#include "text/errors.h"
 
 #include <algorithm>
 #include <cstring>

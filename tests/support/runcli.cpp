@@ -1,6 +1,6 @@
-#include "runcli.h"
+#include "tests/support/runcli.h"
 
-#include "textfiles.h"
+#include "tests/support/textfiles.h"
 
 #include <cstdlib>
 #include <sys/wait.h>

@@ -1,4 +1,4 @@
-#include "textfiles.h"
+#include "tests/support/textfiles.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,8 +1,8 @@
-#include "fixture.h"
+#include "tests/window/fixture.h"
 
-#include "codepage.h"
-#include "table.h"
-#include "writer.h"
+#include "install/codepage.h"
+#include "text/table.h"
+#include "text/writer.h"
 
 #include <QDir>
 #include <QListView>

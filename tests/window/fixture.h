@@ -2,7 +2,7 @@
 // What the window tests share: a game folder built in code, a message seam
 // that records and answers, a fake registry file, and finding controls.
 
-#include "UMain.h"
+#include "UMain/UMain.h"
 
 #include <QList>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // The demo game built from demo/texts.txt opens in the window in both languages.
 
-#include "fixture.h"
+#include "tests/window/fixture.h"
 
-#include "table.h"
+#include "text/table.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // The table's Windows-1252 bytes as the controls show them, and back.
 
-#include "codepage.h"
-#include "displaytext.h"
+#include "install/codepage.h"
+#include "UMain/displaytext.h"
 
 #include <QTest>
 

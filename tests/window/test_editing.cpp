@@ -1,8 +1,8 @@
 // Opening, showing, changing, applying and closing a language in the window.
 
-#include "fixture.h"
+#include "tests/window/fixture.h"
 
-#include "table.h"
+#include "text/table.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>

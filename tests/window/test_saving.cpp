@@ -1,10 +1,10 @@
 // "Speichern": the warning, Cancel, both files written, and a refused save.
 
-#include "fixture.h"
+#include "tests/window/fixture.h"
 
-#include "codepage.h"
-#include "installation.h"
-#include "table.h"
+#include "install/codepage.h"
+#include "install/installation.h"
+#include "text/table.h"
 
 #include <QComboBox>
 #include <QListView>

@@ -1,8 +1,8 @@
 // Sorting the key list, the quick key box and "Go!".
 
-#include "fixture.h"
+#include "tests/window/fixture.h"
 
-#include "table.h"
+#include "text/table.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

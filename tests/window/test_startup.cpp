@@ -1,10 +1,10 @@
 // The window's start: the three ways the game can be found or not, the
 // controls as laid out, and the two states of EnableEdit.
 
-#include "fixture.h"
+#include "tests/window/fixture.h"
 
-#include "appearance.h"
-#include "registry.h"
+#include "UMain/appearance.h"
+#include "install/registry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
