@@ -1,8 +1,10 @@
 #!/bin/sh
-# Builds the libFuzzer targets with clang and runs each for a bounded time on
-# a seed corpus made by vorlix_fuzz_seeds. Exits non-zero when a target finds
-# an input that crashes, leaks or breaks one of its checks; that input is
-# kept in <build>/findings/ and belongs in the test suite as a regression case.
+# Builds the libFuzzer targets with clang, replays the kept corpus of each
+# (fuzz/corpus/<target>, minimized from long runs) and then runs each for a
+# bounded time on that corpus and the seeds made by vorlix_fuzz_seeds. Exits
+# non-zero when an input crashes, leaks or breaks one of the checks; a new
+# one is kept in <build>/findings/ and belongs in the test suite as a
+# regression case.
 # Usage: scripts/fuzz.sh [build folder] [seconds per target]
 set -eu
 cd "$(dirname "$0")/.."
@@ -23,12 +25,22 @@ export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 status=0
 for target in load registry csv; do
+  kept="fuzz/corpus/$target"
+  if [ -d "$kept" ]; then
+    echo "fuzz_$target: replaying $(ls "$kept" | wc -l) kept inputs"
+    if ! find "$kept" -type f -print0 | xargs -0 "$out/fuzz/fuzz_$target" >"$out/replay-$target.log" 2>&1; then
+      status=1
+      echo "fuzz_$target fails on a kept input:"
+      grep -E "ERROR|broken promise|SUMMARY|Running: " "$out/replay-$target.log" | tail -n 20
+    fi
+  fi
   corpus="$out/corpus/$target"
   mkdir -p "$corpus"
   log="$out/fuzz-$target.log"
   echo "fuzz_$target: $seconds s"
   if ! "$out/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=1 -artifact_prefix="$out/findings/$target-" "$corpus" "$seeds/$target" >"$log" 2>&1; then
+      -print_final_stats=1 -artifact_prefix="$out/findings/$target-" "$corpus" "$seeds/$target" $( [ -d "$kept" ] && echo "$kept" ) \
+      >"$log" 2>&1; then
     status=1
     echo "fuzz_$target found a fault:"
     grep -E "ERROR|broken promise|SUMMARY|Test unit written" "$log" || tail -n 30 "$log"
