@@ -90,7 +90,7 @@ void BM_Window_Command(benchmark::State& state) {
   frm.cmdReadClick();
   Settle(frm);
   const auto command = static_cast<TCommand>(state.range(0));
-  const char* labels[] = {"Öffnen", "alphabetisch sortieren", "Go! (nicht gefunden, ohne Groß/klein)",
+  const char* labels[] = {"Öffnen", "alphabetisch sortieren", "Go! (nicht gefunden, Groß/klein gleich)",
                           "Schnellsuche zum letzten Schlüssel", "Übernehmen (längster Text)",
                           "Speichern ohne Meldungen"};
   state.SetLabel(labels[command]);
@@ -109,7 +109,7 @@ void BM_Window_Command(benchmark::State& state) {
         break;
       case Search:
         SelectFirstRow(frm);
-        frm.chkCase->setChecked(false);
+        frm.chkCase->setChecked(true);  // upper and lower case alike: the slower search
         frm.txtSearch->setText(QStringLiteral("kommt nirgends vor"));
         break;
       case QuickJump:

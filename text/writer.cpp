@@ -124,17 +124,23 @@ std::string BuildLanguageFile(TTextTable& table, bool wide) {
     if (s < 0) throw std::logic_error("text table: file positions are not a permutation");
     size += (table.Texts[s].Text.size() + 1) * unit;
   }
-  std::string out(size, '\0');  // every zero terminator and high byte is already in place
+  std::string out(size, '\0');  // every terminator is already in place
   std::size_t pos = 4 * n;
   for (std::size_t j = 0; j < n; ++j) {
     TText& t = table.Texts[order[j]];
     t.Offset = static_cast<std::int32_t>(pos);
     PutInt32(out, 4 * j, static_cast<std::int64_t>(pos));
-    for (const char c : t.Text) {
-      out[pos] = c;
-      pos += unit;
+    char* to = out.data() + pos;
+    if (wide) {
+      // Each byte becomes the 16-bit unit of the same value.
+      for (const char c : t.Text) {
+        *to++ = c;
+        *to++ = '\0';
+      }
+    } else {
+      std::copy(t.Text.begin(), t.Text.end(), to);
     }
-    pos += unit;
+    pos += (t.Text.size() + 1) * unit;
   }
   return out;
 }
