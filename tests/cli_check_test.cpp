@@ -98,6 +98,20 @@ TEST(CliCheck, FindsEachKindOfDamage) {
          g.Write("unicodeText.GER", wide);
        },
        "GER 2 c: unicodeText.GER weicht von text.GER ab, Zeichen 13: 0x20ac statt 0x0080"},
+      {"wide file cut inside its last text",
+       [](const TGameDir& g) {
+         std::string wide = OffsetTableFile(Ger, true);
+         wide.resize(wide.size() - 3);  // the zero unit and the last unit's high byte
+         g.Write("unicodeText.GER", wide);
+       },
+       "GER 2 c: unicodeText.GER der Text ab Byte 0x38 endet nicht vor dem Dateiende"},
+      {"wide offset past the end",
+       [](const TGameDir& g) {
+         std::string wide = OffsetTableFile(Ger, true);
+         wide.replace(4, 4, std::string("\x00\x00\xff\x7f", 4));
+         g.Write("unicodeText.GER", wide);
+       },
+       "GER 1 b: unicodeText.GER: Offset 0x7fff0000 liegt außerhalb der Texte"},
       {"wide file with another count",
        [](const TGameDir& g) { g.Write("unicodeText.GER", OffsetTableFile({"%d Punkte", "Hallo\r\nWelt"}, true)); },
        "GER: unicodeText.GER hat 2 Einträge, text.GER aber 3"},
