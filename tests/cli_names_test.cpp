@@ -1,11 +1,12 @@
 // The names PO contexts give entries, and the printf placeholders check compares.
-#include "check.h"
-#include "entrynames.h"
+#include "cli/check.h"
+#include "formats/entrynames.h"
+#include "formats/placeholders.h"
 
 #include <gtest/gtest.h>
 
 using namespace vorlix;
-using namespace vorlix::cli;
+using namespace vorlix::formats;
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "entrynames.h"
+#include "formats/entrynames.h"
 
-namespace vorlix::cli {
+namespace vorlix::formats {
 
 std::vector<std::string> EntryNames(const TTextTable& table) {
   const std::vector<int> slotOf = table.FileOrder();
@@ -8,9 +8,9 @@ std::vector<std::string> EntryNames(const TTextTable& table) {
   std::vector<std::string> names(n);
   std::vector<bool> indexed(n, false);
   std::map<std::string, int> uses;
-  for (int i = 0; i < n; ++i) ++uses[table.Texts[slotOf[i]].Key.str()];
+  for (int i = 0; i < n; ++i) ++uses[std::string(std::string_view(table.Texts[slotOf[i]].Key))];
   for (int i = 0; i < n; ++i) {
-    const std::string key = table.Texts[slotOf[i]].Key.str();
+    const std::string key = std::string(std::string_view(table.Texts[slotOf[i]].Key));
     indexed[i] = key.empty() || uses[key] > 1;
   }
   // key#index names are unique among themselves (the index follows the last
@@ -19,7 +19,7 @@ std::vector<std::string> EntryNames(const TTextTable& table) {
   for (;;) {
     std::map<std::string, int> count;
     for (int i = 0; i < n; ++i) {
-      const std::string key = table.Texts[slotOf[i]].Key.str();
+      const std::string key = std::string(std::string_view(table.Texts[slotOf[i]].Key));
       names[i] = indexed[i] ? key + "#" + std::to_string(i) : key;
       ++count[names[i]];
     }
@@ -37,4 +37,4 @@ std::map<std::string, int> EntryIndexByName(const TTextTable& table) {
   return byName;
 }
 
-}  // namespace vorlix::cli
+}  // namespace vorlix::formats
