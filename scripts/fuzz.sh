@@ -22,7 +22,7 @@ mkdir -p "$out/findings"
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 status=0
-for target in load registry csv; do
+for target in load registry csv po; do
   corpus="$out/corpus/$target"
   mkdir -p "$corpus"
   log="$out/fuzz-$target.log"
