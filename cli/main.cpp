@@ -134,14 +134,15 @@ int main(int argc, char** argv) {
                     "     UTF-8 mit oder ohne BOM, mit --encoding windows-1252 auch Windows-1252.\n"
                     "PO:  jede Meldung mit nicht leerem msgstr, die nicht fuzzy ist, ersetzt ihren Text.\n"
                     "Zeilenumbrüche: ein Text nur mit LF (wie Tabellenkalkulationen und Poedit sie liefern)\n"
-                    "bekommt CR LF, wenn der bisherige Text (ist er leer: der Text der Vergleichssprache) CR LF hat.\n"
+                    "bekommt CR LF, wenn der bisherige Text (ist er einzeilig oder leer: der Text der\n"
+                    "Vergleichssprache) CR LF hat. Die Zusammenfassung nennt, wie viele Texte das betraf.\n"
                     "Bei jedem Fehler wird nichts gespeichert.");
   importCmd->add_option("CODE", importOpt.Code, "Sprachcode, z. B. GER")->required();
   importCmd->add_option("FILE", importOpt.Input, ".xlsx-, .ods-, CSV- oder PO-Datei")->required();
   importCmd->add_option("--format", importOpt.Format, "csv, po, pot, xlsx oder ods; sonst nach der Endung von FILE")
       ->type_name("FORMAT");
   importCmd->add_option("--source", importOpt.Source,
-                        "Vergleichssprache für die Zeilenumbrüche leerer Einträge (Vorgabe: ENG, wenn vorhanden)")
+                        "Vergleichssprache für die Zeilenumbrüche einzeiliger und leerer Einträge (Vorgabe: ENG)")
       ->type_name("REF");
   importCmd->add_option("--encoding", importOpt.Encoding, "CSV: utf-8 (Vorgabe) oder windows-1252")
       ->type_name("ENC");

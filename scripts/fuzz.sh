@@ -21,13 +21,19 @@ mkdir -p "$out/findings"
 
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+# Leaks inside the libraries we use (see the file) are not ours to find.
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 status=0
 for target in load registry csv po; do
   corpus="$out/corpus/$target"
   mkdir -p "$corpus"
   log="$out/fuzz-$target.log"
   echo "fuzz_$target: $seconds s"
-  if ! "$out/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
+  # The PO target runs the gettext library, whose own leaks are named by the
+  # suppressions only with full stacks (the library has no frame pointers).
+  unwind=""
+  [ "$target" = po ] && unwind=":fast_unwind_on_malloc=0"
+  if ! ASAN_OPTIONS="$ASAN_OPTIONS$unwind" "$out/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$out/findings/$target-" "$corpus" "$seeds/$target" >"$log" 2>&1; then
     status=1
     echo "fuzz_$target found a fault:"

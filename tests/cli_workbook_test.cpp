@@ -108,12 +108,13 @@ TEST(CliWorkbook, RefusesCellsTheSpreadsheetConverted) {
       {"formula", "text,index,key\n=1+1,3,formula\n", ":2: Zelle A2 ist als Formel", ":2: Zelle A2 ist als Formel"},
       {"index column", "index,key,text\n0,zero,x\n", ":2: Zelle A2 ist als Zahl", ":2: Zelle A2 ist als Zahl"},
   };
+  TScratchDir profile;  // LibreOffice's settings, made once
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TGameDir game;
     MakeGame(game);
     const std::string before8 = game.Read("text.GER");
-    TScratchDir dir, profile;
+    TScratchDir dir;
     WriteFileBytes(dir.Path() / "typed.csv", c.csv);
     for (const std::string format : {"xlsx", "ods"}) {
       const auto file = Soffice(profile, dir.Path() / "typed.csv", format, dir.Path());
