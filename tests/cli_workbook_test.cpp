@@ -35,16 +35,27 @@ void MakeGame(const TGameDir& game) {
   game.WriteLanguage("GER", Keys, Eng);
 }
 
-// LibreOffice converts `file` into `format` in `outDir`; returns the new file.
+// LibreOffice converts `files` into `format` in `outDir`, all in one start
+// of the program (each start costs seconds); returns the new files.
+std::vector<std::filesystem::path> Soffice(const TScratchDir& profile, const std::vector<std::filesystem::path>& files,
+                                           const std::string& format, const std::filesystem::path& outDir) {
+  std::string cmd = "soffice -env:UserInstallation=file://" + profile.Str() + " --headless --convert-to " + format +
+                    " --outdir '" + outDir.string() + "'";
+  for (const auto& f : files) cmd += " '" + f.string() + "'";
+  cmd += " >/dev/null 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  std::vector<std::filesystem::path> out;
+  for (const auto& f : files) {
+    out.push_back(outDir / f.filename());
+    out.back().replace_extension(format);
+    EXPECT_TRUE(std::filesystem::exists(out.back())) << out.back();
+  }
+  return out;
+}
+
 std::filesystem::path Soffice(const TScratchDir& profile, const std::filesystem::path& file, const std::string& format,
                               const std::filesystem::path& outDir) {
-  const std::string cmd = "soffice -env:UserInstallation=file://" + profile.Str() + " --headless --convert-to " +
-                          format + " --outdir '" + outDir.string() + "' '" + file.string() + "' >/dev/null 2>&1";
-  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  auto out = outDir / file.filename();
-  out.replace_extension(format.substr(0, format.find(':')));
-  EXPECT_TRUE(std::filesystem::exists(out)) << out;
-  return out;
+  return Soffice(profile, std::vector<std::filesystem::path>{file}, format, outDir).front();
 }
 
 bool HaveSoffice() { return std::system("command -v soffice >/dev/null 2>&1") == 0; }
@@ -108,19 +119,22 @@ TEST(CliWorkbook, RefusesCellsTheSpreadsheetConverted) {
       {"formula", "text,index,key\n=1+1,3,formula\n", ":2: Zelle A2 ist als Formel", ":2: Zelle A2 ist als Formel"},
       {"index column", "index,key,text\n0,zero,x\n", ":2: Zelle A2 ist als Zahl", ":2: Zelle A2 ist als Zahl"},
   };
-  TScratchDir profile;  // LibreOffice's settings, made once
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    TGameDir game;
-    MakeGame(game);
-    const std::string before8 = game.Read("text.GER");
-    TScratchDir dir;
-    WriteFileBytes(dir.Path() / "typed.csv", c.csv);
-    for (const std::string format : {"xlsx", "ods"}) {
-      const auto file = Soffice(profile, dir.Path() / "typed.csv", format, dir.Path());
-      const auto r = Cli({"--install-dir", game.Dir(), "import", "GER", file.string()});
+  TScratchDir dir, profile;
+  std::vector<std::filesystem::path> csvs;
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    csvs.push_back(dir.Path() / ("typed" + std::to_string(k) + ".csv"));
+    WriteFileBytes(csvs.back(), cases[k].csv);
+  }
+  for (const std::string format : {"xlsx", "ods"}) {
+    const auto files = Soffice(profile, csvs, format, dir.Path());
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+      SCOPED_TRACE(std::string(cases[k].name) + " as " + format);
+      TGameDir game;
+      MakeGame(game);
+      const std::string before8 = game.Read("text.GER");
+      const auto r = Cli({"--install-dir", game.Dir(), "import", "GER", files[k].string()});
       EXPECT_EQ(r.Status, 1) << r.Out;
-      const std::string want = file.string() + (format == "xlsx" ? c.wantXlsx : c.wantOds);
+      const std::string want = files[k].string() + (format == "xlsx" ? cases[k].wantXlsx : cases[k].wantOds);
       EXPECT_TRUE(r.Err.starts_with(want)) << r.Err;
       EXPECT_EQ(game.Read("text.GER"), before8);
     }
