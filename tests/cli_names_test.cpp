@@ -1,5 +1,4 @@
 // The names PO contexts give entries, and the printf placeholders check compares.
-#include "cli/check.h"
 #include "formats/entrynames.h"
 #include "formats/placeholders.h"
 
