@@ -1,11 +1,14 @@
-#include "check.h"
+#include "cli/check.h"
 
-#include "codepage.h"
-#include "commands.h"
-#include "errors.h"
-#include "installation.h"
-#include "paths.h"
-#include "reader.h"
+#include "cli/clierror.h"
+#include "cli/commands.h"
+#include "formats/changes.h"
+#include "formats/placeholders.h"
+#include "install/codepage.h"
+#include "install/installation.h"
+#include "install/paths.h"
+#include "text/errors.h"
+#include "text/reader.h"
 #include "text/tablefile.h"
 
 #include <cstdio>
@@ -17,40 +20,7 @@
 
 namespace vorlix::cli {
 
-std::vector<std::string> PrintfPlaceholders(std::string_view text) {
-  std::vector<std::string> found;
-  const std::size_t n = text.size();
-  const auto isDigit = [&](std::size_t k) { return k < n && text[k] >= '0' && text[k] <= '9'; };
-  const auto oneOf = [&](std::size_t k, const char* set) { return k < n && text[k] && std::strchr(set, text[k]); };
-  for (std::size_t i = 0; i < n; ++i) {
-    if (text[i] != '%') continue;
-    std::size_t j = i + 1;
-    if (j < n && text[j] == '%') {
-      found.emplace_back("%%");
-      i = j;
-      continue;
-    }
-    while (oneOf(j, "-+ #0")) ++j;
-    if (j < n && text[j] == '*') ++j;
-    else while (isDigit(j)) ++j;
-    if (j < n && text[j] == '.') {
-      ++j;
-      if (j < n && text[j] == '*') ++j;
-      else while (isDigit(j)) ++j;
-    }
-    for (const std::string_view length : {"I64", "I32", "hh", "ll", "h", "l", "L", "z", "j", "t", "I", "w"}) {
-      if (text.substr(j, length.size()) == length) {
-        j += length.size();
-        break;
-      }
-    }
-    // An invalid conversion is listed too: the game's printf would still take it apart.
-    const std::size_t end = j < n ? j + 1 : n;
-    found.emplace_back(text.substr(i, end - i));
-    i = end - 1;
-  }
-  return found;
-}
+using formats::PrintfPlaceholders;
 
 namespace {
 
@@ -97,7 +67,7 @@ std::string FaultText(const TTableFault& fault, const std::string& path) {
 std::optional<std::string> ReadBytes(const std::string& path, const std::string& name, const std::string& code,
                                      TReport& report) {
   try {
-    return ReadWholeFile(SystemFiles(), path);
+    return ReadWholeFile(SystemFilesForReading(), path);
   } catch (const EFileError& e) {
     report.File(code, name + ": " + ErrorText(e.Facts()) + " (" + path + ")");
     return std::nullopt;
@@ -282,6 +252,11 @@ int CmdCheck(const TCheckOptions& opt, std::ostream& out) {
       const std::string key = i < static_cast<int>(keys.size()) && keys[i] ? *keys[i] : std::string();
       CheckText(code, i, key, *lang.Strings[i], report);
       if (!compare || !(*refTexts)[i]) continue;
+      // Spreadsheets and translation editors give bare LF; the game breaks lines with CR LF.
+      const std::size_t bareLf = formats::FindBareLf(*lang.Strings[i]);
+      if (bareLf != std::string::npos && (*refTexts)[i]->find("\r\n") != std::string::npos)
+        report.Entry(code, i, key,
+                     "LF ohne CR an Stelle " + std::to_string(bareLf + 1) + ", in " + Cp1252ToUtf8(refCode) + " mit CR LF");
       const auto mine = PrintfPlaceholders(*lang.Strings[i]);
       const auto theirs = PrintfPlaceholders(*(*refTexts)[i]);
       if (mine != theirs)
@@ -300,7 +275,7 @@ int CmdCheck(const TCheckOptions& opt, std::ostream& out) {
     return 0;
   }
   out << report.Count() << (report.Count() == 1 ? " Problem" : " Probleme") << " gefunden (" << scope << ").\n";
-  return 1;
+  return ExitProblemsFound;
 }
 
 }  // namespace vorlix::cli

@@ -16,12 +16,8 @@ struct TCheckOptions {
 
 // Prints one line per problem, "CODE index key: what" ("CODE index: what"
 // where the key is unknown or empty, "CODE: what" for a whole file; the keys
-// file is "DBG"), then a summary. Returns 0 when
-// nothing was found, 1 otherwise.
+// file is "DBG"), then a summary. Returns ExitDone when nothing was found,
+// ExitProblemsFound otherwise. Every file is opened for reading only.
 int CmdCheck(const TCheckOptions& opt, std::ostream& out);
-
-// The printf conversions of a text in order, as written ("%5.2f", "%%");
-// a '%' that starts no valid conversion is listed with what follows it.
-std::vector<std::string> PrintfPlaceholders(std::string_view text);
 
 }  // namespace vorlix::cli

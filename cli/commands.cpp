@@ -1,14 +1,17 @@
-#include "commands.h"
+#include "cli/commands.h"
 
-#include "changes.h"
-#include "clierror.h"
-#include "codepage.h"
-#include "csvio.h"
-#include "installation.h"
-#include "ordering.h"
-#include "pofile.h"
-#include "reader.h"
-#include "writer.h"
+#include "cli/clierror.h"
+#include "formats/changes.h"
+#include "formats/csv.h"
+#include "formats/po.h"
+#include "formats/workbook.h"
+#include "install/codepage.h"
+#include "install/installation.h"
+#include "text/errors.h"
+#include "text/fileio.h"
+#include "text/ordering.h"
+#include "text/reader.h"
+#include "text/writer.h"
 
 #include <fstream>
 #include <iostream>
@@ -17,16 +20,18 @@
 
 namespace vorlix::cli {
 
+using namespace formats;
+
 void FindGame(const std::optional<std::string>& installDir) {
   if (!FindInstallDir(installDir)) throw ECliError(GameNotFoundText);
 }
 
 std::string ReadInputFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw ECliError("Datei \"" + path + "\" lässt sich nicht lesen");
+  if (!in) throw ECliError("lässt sich nicht lesen", 0, path);
   std::ostringstream all;
   all << in.rdbuf();
-  if (in.bad()) throw ECliError("Datei \"" + path + "\" lässt sich nicht lesen");
+  if (in.bad()) throw ECliError("lässt sich nicht lesen", 0, path);
   return all.str();
 }
 
@@ -34,13 +39,13 @@ void WriteOutput(const std::string& path, const std::string& bytes, std::ostream
   if (path.empty() || path == "-") {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.flush();
-    if (!out) throw ECliError("Die Ausgabe lässt sich nicht schreiben");
+    if (!out) throw ECliError("die Ausgabe lässt sich nicht schreiben");
     return;
   }
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   file.close();
-  if (!file) throw ECliError("Datei \"" + path + "\" lässt sich nicht schreiben");
+  if (!file) throw ECliError("lässt sich nicht schreiben", 0, path);
 }
 
 int CmdLanguages(std::ostream& out) {
@@ -63,20 +68,49 @@ TFormat FormatOf(const std::string& formatOption, const std::string& fileName) {
     name = LowerAscii(fileName.substr(dot + 1));
     if (name == "po") return TFormat::Po;
     if (name == "pot") return TFormat::Pot;
+    if (name == "xlsx") return TFormat::Xlsx;
+    if (name == "ods") return TFormat::Ods;
     return TFormat::Csv;
   }
   if (name == "csv") return TFormat::Csv;
   if (name == "po") return TFormat::Po;
   if (name == "pot") return TFormat::Pot;
-  throw EUsageError("Unbekanntes Format \"" + name + "\" (möglich: csv, po, pot)");
+  if (name == "xlsx") return TFormat::Xlsx;
+  if (name == "ods") return TFormat::Ods;
+  throw EUsageError("Unbekanntes Format \"" + name + "\" (möglich: csv, po, pot, xlsx, ods)");
 }
 
 namespace {
 
-std::unique_ptr<TTextTable> Load(const std::string& code, const std::string& installDir = InstallDir) {
+// For commands that only read: read-only files are fine.
+std::unique_ptr<TTextTable> LoadForReading(const std::string& code, const std::string& installDir = InstallDir) {
   auto table = std::make_unique<TTextTable>();
-  LoadLanguage(*table, installDir, code, nullptr);
+  LoadLanguage(*table, installDir, code, nullptr, SystemFilesForReading());
   return table;
+}
+
+// For import, which saves: the same rule as the editor's load.
+std::unique_ptr<TTextTable> LoadForSaving(const std::string& code) {
+  auto table = std::make_unique<TTextTable>();
+  LoadLanguage(*table, InstallDir, code, nullptr);
+  return table;
+}
+
+// The reference language named, else ENG when the game has it; nothing when
+// it cannot be read (it only helps).
+std::unique_ptr<TTextTable> ReferenceFor(const std::string& code, const std::string& source) {
+  std::string ref = source.empty() ? std::string() : CodeArg(source);
+  if (ref.empty()) {
+    for (const auto& c : ListLanguages(InstallDir))
+      if (UpperAscii(c) == "ENG") ref = c;
+  }
+  if (ref.empty() || UpperAscii(ref) == UpperAscii(code)) return nullptr;
+  if (!source.empty()) return LoadForReading(ref);
+  try {
+    return LoadForReading(ref);
+  } catch (const EFileError&) {
+    return nullptr;
+  }
 }
 
 // A CSV of slots as export writes it; for spreadsheets with byte-order mark and ';'.
@@ -95,75 +129,47 @@ void RequirePo() {
   if (!PoSupported()) throw ECliError(PoUnsupportedText);
 }
 
+bool IsPo(TFormat f) { return f == TFormat::Po || f == TFormat::Pot; }
+
 }  // namespace
 
 int CmdExport(const TExportOptions& opt, std::ostream& out) {
   const TFormat format = FormatOf(opt.Format, opt.Output);
-  if (format != TFormat::Csv) {
-    if (opt.Excel) throw EUsageError("--excel gilt nur für CSV");
-    if (opt.Sorted) throw EUsageError("--sorted gilt nur für CSV; PO folgt der Reihenfolge der Spieldateien");
+  if (format == TFormat::Ods)
+    throw EUsageError(".ods wird nur gelesen; bitte als .xlsx exportieren (LibreOffice öffnet beides)");
+  if (format != TFormat::Csv && opt.Excel) throw EUsageError("--excel gilt nur für CSV");
+  if (IsPo(format)) {
+    if (opt.Sorted) throw EUsageError("--sorted gilt nur für CSV und .xlsx; PO folgt der Reihenfolge der Spieldateien");
     if (format == TFormat::Pot && !opt.Source.empty())
       throw EUsageError("Eine .pot-Vorlage hat keine Übersetzungen; --source passt nur zu --format po");
     RequirePo();
+  } else if (format == TFormat::Xlsx) {
+    if (opt.Output.empty() || opt.Output == "-") throw EUsageError(".xlsx braucht eine Zieldatei (-o FILE.xlsx)");
+    if (!XlsxWritable()) throw ECliError(XlsxUnsupportedText);
   } else if (!opt.Source.empty()) {
-    throw EUsageError("--source gilt nur für PO (--format po)");
+    throw EUsageError("--source gilt nur für PO und .xlsx");
   }
   const std::string code = CodeArg(opt.Code);
-  auto table = Load(code);
-  if (format != TFormat::Csv) {
-    std::unique_ptr<TTextTable> source;
-    std::string sourceCode;
-    if (!opt.Source.empty()) {
-      sourceCode = CodeArg(opt.Source);
-      source = Load(sourceCode);
-    }
+  auto table = LoadForReading(code);
+  std::unique_ptr<TTextTable> source;
+  std::string sourceCode;
+  if (!opt.Source.empty()) {
+    sourceCode = CodeArg(opt.Source);
+    source = LoadForReading(sourceCode);
+  }
+  if (IsPo(format)) {
     WriteOutput(opt.Output, BuildPo(*table, code, source.get(), sourceCode), out);
     return 0;
   }
   if (opt.Sorted) SortByKey(*table);
   std::vector<int> slots(table->TextCount);
   for (int i = 0; i < table->TextCount; ++i) slots[i] = i;
+  if (format == TFormat::Xlsx) {
+    WriteXlsx(opt.Output, *table, slots, source.get());
+    return 0;
+  }
   WriteOutput(opt.Output, CsvOf(*table, slots, opt.Excel), out);
   return 0;
-}
-
-namespace {
-
-int ParseIndex(const std::string& field, int line) {
-  if (field.empty() || field.size() > 9 || field.find_first_not_of("0123456789") != std::string::npos)
-    throw ECliError("Zeile " + std::to_string(line) + ": \"" + field + "\" ist kein Index");
-  return std::stoi(field);
-}
-
-}  // namespace
-
-std::vector<TChange> ChangesFromCsv(const std::string& text) {
-  const auto records = ParseCsv(text, DetectSeparator(text));
-  if (records.empty()) throw ECliError("Zeile 1: die Kopfzeile fehlt");
-  const auto& header = records[0].Fields;
-  int colIndex = -1, colKey = -1, colText = -1;
-  for (int c = 0; c < static_cast<int>(header.size()); ++c) {
-    if (header[c] == "index") colIndex = c;
-    if (header[c] == "key") colKey = c;
-    if (header[c] == "text") colText = c;
-  }
-  if (colIndex < 0 || colText < 0)
-    throw ECliError("Zeile " + std::to_string(records[0].Line) +
-                    ": die Kopfzeile muss die Spalten \"index\" und \"text\" nennen");
-  std::vector<TChange> changes;
-  for (std::size_t r = 1; r < records.size(); ++r) {
-    const auto& rec = records[r];
-    if (rec.Fields.size() != header.size())
-      throw ECliError("Zeile " + std::to_string(rec.Line) + ": " + std::to_string(rec.Fields.size()) +
-                      " Felder statt " + std::to_string(header.size()));
-    TChange c;
-    c.Line = rec.Line;
-    c.Index = ParseIndex(rec.Fields[colIndex], rec.Line);
-    if (colKey >= 0) c.Key = ToCp1252(rec.Fields[colKey], rec.Line);
-    c.Text = ToCp1252(rec.Fields[colText], rec.Line);
-    changes.push_back(std::move(c));
-  }
-  return changes;
 }
 
 namespace {
@@ -180,29 +186,37 @@ TCsvEncoding EncodingOf(const std::string& name) {
 int CmdImport(const TImportOptions& opt, std::ostream& out) {
   const TFormat format = FormatOf(opt.Format, opt.Input);
   const TCsvEncoding encoding = EncodingOf(opt.Encoding);
-  if (format != TFormat::Csv) {
-    if (!opt.Encoding.empty())
-      throw EUsageError("--encoding gilt nur für CSV; eine PO-Datei nennt ihren Zeichensatz selbst");
-    RequirePo();
-  }
+  if (format != TFormat::Csv && !opt.Encoding.empty())
+    throw EUsageError("--encoding gilt nur für CSV; PO-Dateien und Arbeitsmappen nennen ihren Zeichensatz selbst");
+  if (IsPo(format)) RequirePo();
+  if ((format == TFormat::Xlsx || format == TFormat::Ods) && !WorkbookReadable())
+    throw ECliError(WorkbookUnsupportedText);
   const std::string code = CodeArg(opt.Code);
   const std::string input = ReadInputFile(opt.Input);
-  auto table = Load(code);
-  int changed = 0;
+  auto table = LoadForSaving(code);
+  const auto reference = ReferenceFor(code, opt.Source);
+  TApplied applied;
   TPoChanges po;
   try {
     if (format == TFormat::Csv) {
-      changed = ApplyChanges(*table, ChangesFromCsv(CsvInputText(input, encoding)));
-    } else {
+      const std::string text = CsvInputText(input, encoding);
+      applied = ApplyChanges(*table, ChangesFromRecords(ParseCsv(text, DetectSeparator(text))), reference.get());
+    } else if (IsPo(format)) {
       po = ReadPoChanges(opt.Input, input, *table);
-      changed = ApplyChanges(*table, po.Changes);
+      applied = ApplyChanges(*table, po.Changes, reference.get());
+    } else {
+      const auto kind = format == TFormat::Xlsx ? TWorkbookKind::Xlsx : TWorkbookKind::Ods;
+      applied = ApplyChanges(*table, ChangesFromRecords(ReadWorkbook(input, kind)), reference.get());
     }
   } catch (const ECliError& e) {
-    throw ECliError(opt.Input + ", " + e.what());
+    throw e.InFile(opt.Input);
   }
   SaveLanguage(*table, InstallDir, code);
-  out << changed << (changed == 1 ? " Text geändert." : " Texte geändert.") << '\n';
-  if (format != TFormat::Csv && (po.Untranslated || po.Fuzzy))
+  out << applied.Changed << (applied.Changed == 1 ? " Text geändert." : " Texte geändert.") << '\n';
+  if (applied.BreaksRestored)
+    out << "Zeilenumbrüche als CR LF wiederhergestellt: " << applied.BreaksRestored
+        << (applied.BreaksRestored == 1 ? " Text.\n" : " Texte.\n");
+  if (IsPo(format) && (po.Untranslated || po.Fuzzy))
     out << "Übergangen: " << po.Untranslated << " ohne Übersetzung, " << po.Fuzzy << " unsicher (fuzzy).\n";
   return 0;
 }
@@ -212,8 +226,8 @@ int CmdDiff(const TDiffOptions& opt, std::ostream& out, std::ostream& info) {
   const auto otherDir = Utf8ToCp1252(opt.Against);
   if (!otherDir || otherDir->empty())
     throw EUsageError("Der Ordner \"" + opt.Against + "\" lässt sich nicht in Windows-1252 darstellen");
-  auto mine = Load(code);
-  auto other = Load(code, *otherDir);
+  auto mine = LoadForReading(code);
+  auto other = LoadForReading(code, *otherDir);
   // A patch names entries by index and key; it only fits a game with the same keys file.
   if (mine->TextCount != other->TextCount)
     throw ECliError("Die Schlüsseldateien unterscheiden sich: " + std::to_string(mine->TextCount) +

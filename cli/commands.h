@@ -2,8 +2,6 @@
 // The commands of vorlix-cli. Each returns the exit status or raises
 // ECliError / EFileError (status 1) or EUsageError (status 2).
 
-#include "changes.h"
-
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -14,10 +12,11 @@ namespace vorlix::cli {
 // Finds the game as the editor does, the given folder first; raises when it is missing.
 void FindGame(const std::optional<std::string>& installDir);
 
-enum class TFormat { Csv, Po, Pot };
+enum class TFormat { Csv, Po, Pot, Xlsx, Ods };
 
-// The format a --format value names ("csv", "po", "pot"), else the one the
-// file name's extension names, else CSV. Raises EUsageError for an unknown value.
+// The format a --format value names ("csv", "po", "pot", "xlsx", "ods"), else
+// the one the file name's extension names, else CSV. Raises EUsageError for
+// an unknown value.
 TFormat FormatOf(const std::string& formatOption, const std::string& fileName);
 
 struct TExportOptions {
@@ -25,7 +24,7 @@ struct TExportOptions {
   bool Sorted = false;
   std::string Output;  // empty: standard output
   std::string Format;  // empty: from Output's extension
-  std::string Source;  // PO: the reference language for msgid
+  std::string Source;  // PO: the reference language for msgid; .xlsx: a column of its texts
   bool Excel = false;  // CSV with byte-order mark and ';'
 };
 
@@ -34,6 +33,7 @@ struct TImportOptions {
   std::string Input;
   std::string Format;    // empty: from Input's extension
   std::string Encoding;  // CSV: "utf-8" (default) or "windows-1252"
+  std::string Source;    // the reference language for the line-break rule; empty: ENG when the game has it
 };
 
 struct TDiffOptions {
@@ -51,11 +51,6 @@ int CmdDiff(const TDiffOptions& opt, std::ostream& out, std::ostream& info);
 
 // The code as the user typed it, in the program's code page; raises EUsageError.
 std::string CodeArg(const std::string& code);
-
-// The changes an import CSV asks for (UTF-8 text, separator told by the
-// header): a header naming "index", "text" and optionally "key", then one
-// record per change. Raises ECliError naming the line.
-std::vector<TChange> ChangesFromCsv(const std::string& text);
 
 // Reads a whole file given on the command line; raises ECliError.
 std::string ReadInputFile(const std::string& path);

@@ -1,9 +1,11 @@
 // vorlix-cli: export, import, check and compare the texts of the game without the window.
-#include "check.h"
-#include "clierror.h"
-#include "commands.h"
-#include "errors.h"
-#include "registry.h"
+#include "cli/check.h"
+#include "cli/clierror.h"
+#include "cli/commands.h"
+#include "formats/po.h"
+#include "formats/workbook.h"
+#include "install/registry.h"
+#include "text/errors.h"
 
 #include <CLI/CLI.hpp>
 
@@ -22,6 +24,22 @@ namespace {
 int Fail(const std::string& text, int status) {
   std::cerr << "vorlix-cli: " << text << '\n';
   return status;
+}
+
+// An error with its place, printed once as "FILE:LINE: text" (the program's name only when no file is concerned).
+int Fail(const ECliError& e) {
+  if (e.File().empty()) return Fail(e.what(), ExitFailed);
+  std::cerr << e.what() << '\n';
+  return ExitFailed;
+}
+
+// What this build leaves out, for --help.
+std::string Missing() {
+  std::string missing;
+  if (!formats::PoSupported()) missing += "\n  PO und POT (ohne die gettext-Bibliothek gebaut)";
+  if (!formats::XlsxWritable()) missing += "\n  .xlsx schreiben (ohne libxlsxwriter gebaut)";
+  if (!formats::WorkbookReadable()) missing += "\n  .xlsx und .ods lesen (ohne liborcus gebaut)";
+  return missing.empty() ? std::string() : "\nDieser Build kann nicht:" + missing + "\n";
 }
 
 // The parser's own words, in German like the rest of the program.
@@ -76,8 +94,9 @@ int main(int argc, char** argv) {
   app.set_help_flag("-h,--help", "Diese Hilfe zeigen");
   app.require_subcommand(1);
   app.fallthrough();
-  app.footer("Exit-Status: 0 in Ordnung, 1 Fehler (bei check: Probleme gefunden), 2 falscher Aufruf.\n"
-             "Hilfe zu einem Befehl: vorlix-cli BEFEHL --help");
+  app.footer("Exit-Status: 0 in Ordnung, 1 Fehler (Meldung als DATEI:ZEILE: Text), 2 falscher Aufruf,\n"
+             "3 check hat Probleme gefunden.\n"
+             "Hilfe zu einem Befehl: vorlix-cli BEFEHL --help" + Missing());
 
   std::optional<std::string> installDir;
   app.add_option("--install-dir", installDir,
@@ -87,8 +106,10 @@ int main(int argc, char** argv) {
   auto* languages = app.add_subcommand("languages", "Die Sprachcodes des Spiels auflisten");
 
   TExportOptions exportOpt;
-  auto* exportCmd = app.add_subcommand("export", "Eine Sprache als CSV oder PO ausgeben");
+  auto* exportCmd = app.add_subcommand("export", "Eine Sprache als Arbeitsmappe (.xlsx), CSV oder PO ausgeben");
   exportCmd->footer("Beispiele:\n"
+                    "  vorlix-cli export GER -o ger.xlsx                Arbeitsmappe, jede Zelle Text (\"@\")\n"
+                    "  vorlix-cli export POL --source ENG -o pol.xlsx   dazu die Spalten source (Englisch) und Notiz\n"
                     "  vorlix-cli export GER -o ger.csv                 CSV (UTF-8, index,key,text)\n"
                     "  vorlix-cli export GER --excel -o ger.csv         CSV für Excel (BOM, ';')\n"
                     "  vorlix-cli export POL --source ENG -o pol.po     PO: msgid Englisch, msgstr Polnisch\n"
@@ -96,34 +117,44 @@ int main(int argc, char** argv) {
   exportCmd->add_option("CODE", exportOpt.Code, "Sprachcode, z. B. ENG")->required();
   exportCmd->add_option("-o,--output", exportOpt.Output, "Zieldatei statt der Standardausgabe")->type_name("FILE");
   exportCmd->add_option("--format", exportOpt.Format,
-                        "csv, po oder pot; sonst nach der Endung von FILE, sonst csv")
+                        "csv, po, pot oder xlsx; sonst nach der Endung von FILE, sonst csv")
       ->type_name("FORMAT");
   exportCmd->add_option("--source", exportOpt.Source,
-                        "PO: Vergleichssprache für msgid (ohne: Vorlage mit leerem msgstr)")
+                        "PO: Vergleichssprache für msgid (ohne: Vorlage mit leerem msgstr); .xlsx: Spalte source")
       ->type_name("REF");
-  exportCmd->add_flag("--sorted", exportOpt.Sorted, "CSV nach Schlüssel sortiert wie im Editor");
+  exportCmd->add_flag("--sorted", exportOpt.Sorted, "CSV und .xlsx nach Schlüssel sortiert wie im Editor");
   exportCmd->add_flag("--excel", exportOpt.Excel, "CSV für Tabellenkalkulationen: mit BOM und ';' getrennt");
 
   TImportOptions importOpt;
-  auto* importCmd = app.add_subcommand("import", "Texte aus CSV oder PO übernehmen und die Sprache speichern");
-  importCmd->footer("CSV: Spalten index und text, key optional (muss dann passen); ',' oder ';' getrennt,\n"
+  auto* importCmd =
+      app.add_subcommand("import", "Texte aus .xlsx, .ods, CSV oder PO übernehmen und die Sprache speichern");
+  importCmd->footer(".xlsx/.ods: erstes Blatt, Spalten index und text, key optional; jede Zelle muss Text sein\n"
+                    "     (eine Zahl, ein Datum oder eine Formel wird mit Zeile und Spalte abgelehnt).\n"
+                    "CSV: Spalten index und text, key optional (muss dann passen); ',' oder ';' getrennt,\n"
                     "     UTF-8 mit oder ohne BOM, mit --encoding windows-1252 auch Windows-1252.\n"
                     "PO:  jede Meldung mit nicht leerem msgstr, die nicht fuzzy ist, ersetzt ihren Text.\n"
+                    "Zeilenumbrüche: ein Text nur mit LF (wie Tabellenkalkulationen und Poedit sie liefern)\n"
+                    "bekommt CR LF, wenn der bisherige Text (ist er einzeilig oder leer: der Text der\n"
+                    "Vergleichssprache) CR LF hat. Die Zusammenfassung nennt, wie viele Texte das betraf.\n"
                     "Bei jedem Fehler wird nichts gespeichert.");
   importCmd->add_option("CODE", importOpt.Code, "Sprachcode, z. B. GER")->required();
-  importCmd->add_option("FILE", importOpt.Input, "CSV- oder PO-Datei")->required();
-  importCmd->add_option("--format", importOpt.Format, "csv, po oder pot; sonst nach der Endung von FILE")
+  importCmd->add_option("FILE", importOpt.Input, ".xlsx-, .ods-, CSV- oder PO-Datei")->required();
+  importCmd->add_option("--format", importOpt.Format, "csv, po, pot, xlsx oder ods; sonst nach der Endung von FILE")
       ->type_name("FORMAT");
+  importCmd->add_option("--source", importOpt.Source,
+                        "Vergleichssprache für die Zeilenumbrüche einzeiliger und leerer Einträge (Vorgabe: ENG)")
+      ->type_name("REF");
   importCmd->add_option("--encoding", importOpt.Encoding, "CSV: utf-8 (Vorgabe) oder windows-1252")
       ->type_name("ENC");
 
   TCheckOptions checkOpt;
   auto* checkCmd = app.add_subcommand("check", "Schlüsseldatei und Sprachen auf Fehler prüfen");
   checkCmd->footer("Eine Zeile je Problem: CODE index key: was (DBG ist die Schlüsseldatei text.dbg),\n"
-                   "dann eine Zusammenfassung. Exit-Status 0 ohne Probleme, 1 mit.");
+                   "dann eine Zusammenfassung. Exit-Status 0 ohne Probleme, 3 mit, 1 wenn check selbst scheitert.\n"
+                   "Alle Dateien werden nur zum Lesen geöffnet.");
   checkCmd->add_option("CODE", checkOpt.Codes, "Nur diese Sprachen (sonst alle)");
   checkCmd->add_option("--source", checkOpt.Source,
-                       "Vergleichssprache für printf-Platzhalter (Vorgabe: ENG, wenn vorhanden)")
+                       "Vergleichssprache für printf-Platzhalter und CR LF (Vorgabe: ENG, wenn vorhanden)")
       ->type_name("REF");
 
   TDiffOptions diffOpt;
@@ -160,11 +191,13 @@ int main(int argc, char** argv) {
     if (*diffCmd) return CmdDiff(diffOpt, std::cout, std::cerr);
     return 2;
   } catch (const EUsageError& e) {
-    return Fail(e.what(), 2);
+    return Fail(e.what(), ExitWrongUse);
+  } catch (const ECliError& e) {
+    return Fail(e);
   } catch (const EFileError& e) {
     const std::string place = ErrorPlace(e.Facts());
-    return Fail(std::string(e.what()) + (place.empty() ? "" : " (" + place + ")"), 1);
+    return Fail(ECliError(ErrorText(e.Facts()) + (place.empty() ? "" : " (" + place + ")"), 0, e.Path()));
   } catch (const std::exception& e) {
-    return Fail(e.what(), 1);
+    return Fail(e.what(), ExitFailed);
   }
 }

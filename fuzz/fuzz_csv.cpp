@@ -1,12 +1,11 @@
 // vorlix-cli's CSV import on arbitrary bytes: the decoding, the parser, the
 // changes it makes of the records, and applying them to a small loaded
-// language. Every input either gives changes or raises ECliError.
+// language. Every input either gives changes or raises EPlacedError.
 
-#include "cli/changes.h"
 #include "fuzz/check.h"
-#include "cli/clierror.h"
-#include "cli/commands.h"
-#include "csvio.h"
+#include "formats/changes.h"
+#include "formats/csv.h"
+#include "formats/placederror.h"
 #include "text/table.h"
 
 #include <cstdint>
@@ -14,7 +13,7 @@
 #include <string>
 
 using namespace vorlix;
-using namespace vorlix::cli;
+using namespace vorlix::formats;
 
 namespace {
 
@@ -32,14 +31,14 @@ std::unique_ptr<TTextTable> SmallLanguage() {
 
 // What the parser reads, written back by our own writer, reads the same.
 void CheckRoundTrip(const std::string& text, char separator) {
-  std::vector<TCsvRecord> records;
+  std::vector<TRecord> records;
   try {
     records = ParseCsv(text, separator);
-  } catch (const ECliError&) {
+  } catch (const EPlacedError&) {
     return;
   }
   std::string written;
-  std::vector<TCsvRecord> kept;
+  std::vector<TRecord> kept;
   for (auto& r : records) {
     // A record of one empty field is an empty line, which CSV cannot tell from none.
     if (r.Fields.size() == 1 && r.Fields[0].empty()) continue;
@@ -61,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string text;
   try {
     text = CsvInputText(bytes, encoding);
-  } catch (const ECliError&) {
+  } catch (const EPlacedError&) {
     return 0;
   }
   CheckRoundTrip(text, ',');
@@ -69,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::vector<TChange> changes;
   try {
-    changes = ChangesFromCsv(text);
-  } catch (const ECliError&) {
+    changes = ChangesFromRecords(ParseCsv(text, DetectSeparator(text)));
+  } catch (const EPlacedError&) {
     return 0;
   }
   for (const auto& c : changes) {
@@ -83,9 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto table = SmallLanguage();
   const auto before = std::make_unique<TTextTable>(*table);
   try {
-    const int changed = ApplyChanges(*table, changes);
-    FUZZ_CHECK(changed >= 0 && changed <= 3);
-  } catch (const ECliError&) {
+    const TApplied applied = ApplyChanges(*table, changes);
+    FUZZ_CHECK(applied.Changed >= 0 && applied.Changed <= 3);
+    FUZZ_CHECK(applied.BreaksRestored >= 0 && applied.BreaksRestored <= 3);
+  } catch (const EPlacedError&) {
     // A refused import changes nothing.
     for (int i = 0; i < 3; ++i) FUZZ_CHECK(table->Texts[i].Text == before->Texts[i].Text);
   }

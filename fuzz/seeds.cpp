@@ -1,6 +1,6 @@
 // Writes the seed corpus of the fuzz targets: valid files and broken ones,
 // all made here. Usage: vorlix_fuzz_seeds <folder>; makes <folder>/load,
-// <folder>/registry and <folder>/csv.
+// <folder>/registry, <folder>/csv and <folder>/po.
 
 #include "tests/support/textfiles.h"
 
@@ -90,6 +90,21 @@ void CsvSeeds(const fs::path& folder) {
   Put(folder, n, "");
 }
 
+void PoSeeds(const fs::path& folder) {
+  int n = 0;
+  const std::string head = "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
+  Put(folder, n, head + "msgctxt \"MENU_START\"\nmsgid \"Start\"\nmsgstr \"Los\"\n\n"
+                        "msgctxt \"MENU_END\"\nmsgid \"End\"\nmsgstr \"Ende\\r\\nhier\"\n");
+  Put(folder, n, head + "#, fuzzy, c-format\nmsgctxt \"CAR_1\"\nmsgid \"%d km/h\"\nmsgstr \"%d km/h\"\n");
+  Put(folder, n, head + "msgctxt \"CAR_1\"\nmsgid \"x\"\nmsgstr \"\xe2\x90\x81 \xc2\x81 \xe4\xb8\xad\"\n");
+  Put(folder, n, head + "msgctxt \"MENU_START\"\nmsgid \"x\"\nmsgid_plural \"xs\"\nmsgstr[0] \"y\"\n");
+  Put(folder, n, head + "msgctxt \"nope\"\nmsgid \"x\"\nmsgstr \"y\n");
+  Put(folder, n, head + "#~ msgctxt \"MENU_END\"\n#~ msgid \"a\"\n#~ msgstr \"b\"\n");
+  Put(folder, n, "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n");
+  Put(folder, n, "msgid \"Start\"\nmsgstr \"Los\"\n");
+  Put(folder, n, "");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,5 +116,6 @@ int main(int argc, char** argv) {
   LoadSeeds(out / "load");
   RegistrySeeds(out / "registry");
   CsvSeeds(out / "csv");
+  PoSeeds(out / "po");
   return 0;
 }

@@ -23,12 +23,18 @@ mkdir -p "$out/findings"
 
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+# Leaks inside the libraries we use (see the file) are not ours to find.
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 status=0
-for target in load registry csv; do
+for target in load registry csv po; do
+  # The PO target runs the gettext library, whose own leaks are named by the
+  # suppressions only with full stacks (the library has no frame pointers).
+  unwind=""
+  [ "$target" = po ] && unwind=":fast_unwind_on_malloc=0"
   kept="fuzz/corpus/$target"
   if [ -d "$kept" ]; then
     echo "fuzz_$target: replaying $(ls "$kept" | wc -l) kept inputs"
-    if ! find "$kept" -type f -print0 | xargs -0 "$out/fuzz/fuzz_$target" >"$out/replay-$target.log" 2>&1; then
+    if ! find "$kept" -type f -print0 | ASAN_OPTIONS="$ASAN_OPTIONS$unwind" xargs -0 "$out/fuzz/fuzz_$target" >"$out/replay-$target.log" 2>&1; then
       status=1
       echo "fuzz_$target fails on a kept input:"
       grep -E "ERROR|broken promise|SUMMARY|Running: " "$out/replay-$target.log" | tail -n 20
@@ -38,7 +44,7 @@ for target in load registry csv; do
   mkdir -p "$corpus"
   log="$out/fuzz-$target.log"
   echo "fuzz_$target: $seconds s"
-  if ! "$out/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
+  if ! ASAN_OPTIONS="$ASAN_OPTIONS$unwind" "$out/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$out/findings/$target-" "$corpus" "$seeds/$target" $( [ -d "$kept" ] && echo "$kept" ) \
       >"$log" 2>&1; then
     status=1

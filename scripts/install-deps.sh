@@ -6,7 +6,9 @@ set -eu
 PACKAGES="
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-translations-l10n fonts-wine fontconfig
-  libcli11-dev libcsv-dev libgettextpo-dev
+  libcli11-dev libcsv-dev libgettextpo-dev gettext
+  libxlsxwriter-dev liborcus-dev
+  libreoffice-calc-nogui
   googletest libgtest-dev libbenchmark-dev
   xvfb xdotool imagemagick
   g++-mingw-w64-x86-64

@@ -134,6 +134,9 @@ TEST(CliCheck, FindsEachKindOfDamage) {
        "GER 1 b: CR ohne LF an Stelle 6"},
       {"CR at the end", [](const TGameDir& g) { WriteTexts(g, "GER", With(Ger, 1, "Hallo Welt\r")); },
        "GER 1 b: CR ohne LF an Stelle 11"},
+      // A spreadsheet's or Poedit's break where the reference language breaks with CR LF.
+      {"bare LF where ENG has CR LF", [](const TGameDir& g) { WriteTexts(g, "GER", With(Ger, 1, "Hallo\nWelt")); },
+       "GER 1 b: LF ohne CR an Stelle 6, in ENG mit CR LF"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -143,7 +146,7 @@ TEST(CliCheck, FindsEachKindOfDamage) {
     std::vector<std::string> args = {"--install-dir", game.Dir(), "check"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     const auto r = Cli(args);
-    EXPECT_EQ(r.Status, 1) << r.Err;
+    EXPECT_EQ(r.Status, 3) << r.Err;
     const auto lines = Lines(r.Out);
     ASSERT_EQ(lines.size(), 2u) << r.Out;
     EXPECT_TRUE(lines[0].starts_with(c.wantLine)) << lines[0];

@@ -25,6 +25,22 @@ TEST(CliCsv, ExcelExportIsMarkedAndSemicolonSeparated) {
             "2;q;\r\n");
 }
 
+TEST(CliCsv, QuotesEveryFieldWithABreakOrCr) {
+  // A lone CR unquoted would end the record for every CSV reader.
+  TGameDir game;
+  game.WriteLanguage("GER", {"cr", "lf", "k\rey"}, {"a\rb", "a\nb", "x"});
+  const std::string before8 = game.Read("text.GER");
+  const auto r = Cli({"--install-dir", game.Dir(), "export", "GER"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Out, "index,key,text\r\n0,cr,\"a\rb\"\r\n1,lf,\"a\nb\"\r\n2,\"k\rey\",x\r\n");
+  TScratchDir dir;
+  WriteFileBytes(dir.Path() / "ger.csv", r.Out);
+  const auto im = Cli({"--install-dir", game.Dir(), "import", "GER", dir.Str() + "/ger.csv"});
+  ASSERT_EQ(im.Status, 0) << im.Err;
+  EXPECT_EQ(im.Out, "0 Texte geändert.\n");
+  EXPECT_EQ(game.Read("text.GER"), before8);
+}
+
 TEST(CliCsv, ImportsWhatSpreadsheetsSave) {
   const std::string bom = "\xef\xbb\xbf";
   struct TCase {
@@ -81,7 +97,7 @@ TEST(CliCsv, RefusesTheWrongEncodingAndChangesNothing) {
   };
   const std::vector<TCase> cases = {
       {"Windows-1252 read as UTF-8", "index,text\r\n0,ok\r\n1,f\xfcr\r\n", {}, 1,
-       "Zeile 3: kein gültiges UTF-8"},
+       "in.csv:3: kein gültiges UTF-8"},
       {"the error names the option", "index,text\r\n1,\x80\r\n", {}, 1, "--encoding windows-1252"},
       {"UTF-8 with byte-order mark read as Windows-1252", "\xef\xbb\xbfindex,text\r\n1,x\r\n",
        {"--encoding", "windows-1252"}, 1, "ohne --encoding windows-1252"},

@@ -1,11 +1,11 @@
 // The names PO contexts give entries, and the printf placeholders check compares.
-#include "cli/check.h"
-#include "cli/entrynames.h"
+#include "formats/entrynames.h"
+#include "formats/placeholders.h"
 
 #include <gtest/gtest.h>
 
 using namespace vorlix;
-using namespace vorlix::cli;
+using namespace vorlix::formats;
 
 namespace {
 

@@ -79,11 +79,17 @@ TEST(CliPo, WritesContextsTextsAndHeaderAsDocumented) {
   TGameDir game;
   game.WriteLanguage("ENG", {"a", "k", "k", ""}, {"Hi %s\r\nthere", "", "\x01\t\x1f", "q\"\\"});
   game.WriteLanguage("GER", {"a", "k", "k", ""}, {"Hallo %s\r\nda", "leer?", "\x01\t\x1f", "\xe4\x80"});
-  const auto r = Cli({"--install-dir", game.Dir(), "export", "GER", "--format", "po", "--source", "ENG"});
+  // The header's date is the build's, as reproducible builds set it.
+  const auto r = vorlix::test::Run(VORLIX_CLI, {"--install-dir", game.Dir(), "export", "GER", "--format", "po", "--source", "ENG"},
+                     {"SOURCE_DATE_EPOCH=1700000000"});
   ASSERT_EQ(r.Status, 0) << r.Err;
   EXPECT_EQ(r.Out, R"(msgid ""
 msgstr ""
 "Project-Id-Version: Need For Speed Hot Pursuit 2\n"
+"Report-Msgid-Bugs-To: \n"
+"PO-Revision-Date: 2023-11-14 22:13+0000\n"
+"Last-Translator: \n"
+"Language-Team: \n"
 "Language: de\n"
 "MIME-Version: 1.0\n"
 "Content-Type: text/plain; charset=UTF-8\n"
@@ -93,6 +99,7 @@ msgstr ""
 "X-Vorlix-Language: GER\n"
 "X-Vorlix-Source-Language: ENG\n"
 
+#, c-format
 msgctxt "a"
 msgid ""
 "Hi %s\r\n"
@@ -180,14 +187,14 @@ TEST(CliPo, RefusesBadFilesAndChangesNothing) {
   };
   const std::vector<TCase> cases = {
       {"unknown entry", head + "msgctxt \"menu.start\"\nmsgid \"\"\nmsgstr \"a\"\n\nmsgctxt \"menu.stop\"\nmsgid \"\"\nmsgstr \"b\"\n",
-       "Zeile 8: unbekannter Eintrag \"menu.stop\""},
-      {"unknown entry left empty", head + "msgctxt \"nope\"\nmsgid \"x\"\nmsgstr \"\"\n", "Zeile 4: unbekannter Eintrag"},
-      {"repeated key without its index", head + "msgctxt \"dup\"\nmsgid \"x\"\nmsgstr \"y\"\n", "Zeile 4: unbekannter Eintrag \"dup\""},
-      {"character outside the code page", head + "msgctxt \"all\"\nmsgid \"x\"\nmsgstr \"中\"\n", "Zeile 4: das Zeichen U+4E2D"},
-      {"string not closed", head + "msgctxt \"all\"\nmsgid \"x\"\nmsgstr \"y\n", "Zeile 7"},  // as msgfmt counts it
-      {"no context", head + "msgid \"Start\"\nmsgstr \"Los!\"\n", "Zeile 4: Meldung ohne msgctxt"},
-      {"plural forms", head + "msgctxt \"all\"\nmsgid \"x\"\nmsgid_plural \"xs\"\nmsgstr[0] \"y\"\n", "Zeile 4: Eintrag \"all\" hat Pluralformen"},
-      {"same entry twice", head + "msgctxt \"all\"\nmsgid \"x\"\nmsgstr \"a\"\n\nmsgctxt \"all\"\nmsgid \"x\"\nmsgstr \"b\"\n", "Zeile 9"},
+       "bad.po:8: unbekannter Eintrag \"menu.stop\""},
+      {"unknown entry left empty", head + "msgctxt \"nope\"\nmsgid \"x\"\nmsgstr \"\"\n", "bad.po:4: unbekannter Eintrag"},
+      {"repeated key without its index", head + "msgctxt \"dup\"\nmsgid \"x\"\nmsgstr \"y\"\n", "bad.po:4: unbekannter Eintrag \"dup\""},
+      {"character outside the code page", head + "msgctxt \"all\"\nmsgid \"x\"\nmsgstr \"中\"\n", "bad.po:4: das Zeichen U+4E2D"},
+      {"string not closed", head + "msgctxt \"all\"\nmsgid \"x\"\nmsgstr \"y\n", "bad.po:7"},  // as msgfmt counts it
+      {"no context", head + "msgid \"Start\"\nmsgstr \"Los!\"\n", "bad.po:4: Meldung ohne msgctxt"},
+      {"plural forms", head + "msgctxt \"all\"\nmsgid \"x\"\nmsgid_plural \"xs\"\nmsgstr[0] \"y\"\n", "bad.po:4: Eintrag \"all\" hat Pluralformen"},
+      {"same entry twice", head + "msgctxt \"all\"\nmsgid \"x\"\nmsgstr \"a\"\n\nmsgctxt \"all\"\nmsgid \"x\"\nmsgstr \"b\"\n", "bad.po:9"},
       {"other character set", "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n", "ISO-8859-1"},
       {"not a PO file", "index,key,text\r\n0,menu.start,Los\r\n", "fehlerhafte PO-Datei"},
   };
@@ -201,10 +208,52 @@ TEST(CliPo, RefusesBadFilesAndChangesNothing) {
     const auto r = Cli({"--install-dir", game.Dir(), "import", "GER", dir.Str() + "/bad.po"});
     EXPECT_EQ(r.Status, 1);
     EXPECT_NE(r.Err.find(c.wantInError), std::string::npos) << r.Err;
-    EXPECT_NE(r.Err.find("bad.po, "), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("bad.po"), std::string::npos) << r.Err;
     EXPECT_EQ(game.Read("text.GER"), before8);
     EXPECT_EQ(game.Read("unicodeText.GER"), before16);
   }
+}
+
+TEST(CliPo, MsgfmtChecksPlaceholdersAndFindsTheHeaderComplete) {
+  TGameDir game;
+  game.WriteLanguage("ENG", {"pts", "pct", "none", "odd"}, {"%d points", "%s: 50%%", "plain", "100%"});
+  game.WriteLanguage("GER", {"pts", "pct", "none", "odd"}, {"%d Punkte", "%s: 50%%", "schlicht", "100 %"});
+  TScratchDir dir;
+  const std::string po = dir.Str() + "/ger.po", pot = dir.Str() + "/eng.pot";
+  ASSERT_EQ(Cli({"--install-dir", game.Dir(), "export", "GER", "--source", "ENG", "-o", po}).Status, 0);
+  ASSERT_EQ(Cli({"--install-dir", game.Dir(), "export", "ENG", "-o", pot}).Status, 0);
+  EXPECT_NE(ReadFileBytes(po).find("#, c-format\nmsgctxt \"pts\""), std::string::npos);
+  EXPECT_EQ(ReadFileBytes(po).find("#, c-format\nmsgctxt \"odd\""), std::string::npos);  // "100%" is no C format
+  const auto ok = vorlix::test::Run("msgfmt", {"-c", "--check-format", "-o", "/dev/null", po});
+  EXPECT_EQ(ok.Status, 0) << ok.Err;
+  EXPECT_EQ(ok.Err, "");
+  // A template leaves Language empty, as xgettext does; msgfmt names only that.
+  const auto tmpl = vorlix::test::Run("msgfmt", {"-c", "--check-format", "-o", "/dev/null", pot});
+  EXPECT_EQ(tmpl.Status, 0) << tmpl.Err;
+  EXPECT_EQ(tmpl.Err, pot + ":2: warning: header field 'Language' still has the initial default value\n");
+  // A translation that lost its placeholder is caught while translating.
+  game.WriteLanguage("GER", {"pts", "pct", "none", "odd"}, {"Punkte", "%s: 50%%", "schlicht", "100 %"});
+  ASSERT_EQ(Cli({"--install-dir", game.Dir(), "export", "GER", "--source", "ENG", "-o", po}).Status, 0);
+  const auto bad = vorlix::test::Run("msgfmt", {"-c", "--check-format", "-o", "/dev/null", po});
+  EXPECT_NE(bad.Status, 0);
+  EXPECT_NE(bad.Err.find("format specifications"), std::string::npos) << bad.Err;
+}
+
+TEST(CliPo, PoeditsLineBreaksGetTheirCrBack) {
+  TGameDir game;
+  MakeGame(game);
+  TScratchDir dir;
+  // Poedit's Enter gives "\n"; the entry holds "zwei\r\n".
+  WriteFileBytes(dir.Path() / "ger.po",
+                 "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                 "msgctxt \"dup#2\"\nmsgid \"two\\r\\n\"\nmsgstr \"drei\\nvier\\n\"\n");
+  const auto r = Cli({"--install-dir", game.Dir(), "import", "GER", dir.Str() + "/ger.po"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Out, "1 Text geändert.\nZeilenumbrüche als CR LF wiederhergestellt: 1 Text.\n");
+  std::vector<std::string> want = Ger;
+  want[2] = "drei\r\nvier\r\n";
+  EXPECT_EQ(game.Read("text.GER"), OffsetTableFile(want));
+  EXPECT_EQ(game.Read("unicodeText.GER"), OffsetTableFile(want, true));
 }
 
 TEST(CliPo, OptionsThatDoNotFitAreUsageErrors) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace vorlix::test;
 
 namespace {
@@ -81,15 +83,15 @@ TEST(CliImport, RefusesBadInputAndChangesNothing) {
     std::string wantInError;
   };
   const std::vector<TCase> cases = {
-      {"damaged quote", "index,text\r\n0,ok\r\n1,\"bad\"x\r\n", "Zeile 3"},
-      {"index out of range", "index,text\r\n3,x\r\n", "Zeile 2: Index 3 gibt es nicht"},
-      {"index not a number", "index,text\r\n-1,x\r\n", "Zeile 2: \"-1\" ist kein Index"},
-      {"index twice", "index,text\r\n0,x\r\n0,y\r\n", "Zeile 3: Index 0 steht schon in Zeile 2"},
-      {"key does not match", "index,key,text\r\n1,b.menu,x\r\n", "Zeile 2: Schlüssel \"b.menu\" passt nicht"},
+      {"damaged quote", "index,text\r\n0,ok\r\n1,\"bad\"x\r\n", "bad.csv:3"},
+      {"index out of range", "index,text\r\n3,x\r\n", "bad.csv:2: Index 3 gibt es nicht"},
+      {"index not a number", "index,text\r\n-1,x\r\n", "bad.csv:2: \"-1\" ist kein Index"},
+      {"index twice", "index,text\r\n0,x\r\n0,y\r\n", "bad.csv:3: Index 0 steht schon in Zeile 2"},
+      {"key does not match", "index,key,text\r\n1,b.menu,x\r\n", "bad.csv:2: Schlüssel \"b.menu\" passt nicht"},
       {"character outside the code page", "index,text\r\n0,\xe4\xb8\xad\r\n", "U+4E2D"},
       {"zero character", std::string("index,text\r\n0,a\0b\r\n", 19), "U+0000"},
       {"header without text", "index,key\r\n0,b.menu\r\n", "\"index\" und \"text\""},
-      {"short record", "index,text\r\n0\r\n", "Zeile 2: 1 Felder statt 2"},
+      {"short record", "index,text\r\n0\r\n", "bad.csv:2: 1 Felder statt 2"},
       {"empty file", "", "Kopfzeile"},
   };
   for (const auto& c : cases) {
@@ -121,7 +123,7 @@ TEST(Cli, ReportsUsageAndFileErrors) {
       {"no command", {"--install-dir", game.Dir()}, 2, ""},
       {"unknown option", {"--install-dir", game.Dir(), "export", "ENG", "--frobnicate"}, 2, ""},
       {"missing code", {"--install-dir", game.Dir(), "export"}, 2, ""},
-      {"missing language", {"--install-dir", game.Dir(), "export", "GER"}, 1, "Datei nicht gefunden: "},
+      {"missing language", {"--install-dir", game.Dir(), "export", "GER"}, 1, "Text/text.GER: Datei nicht gefunden"},
       {"game not found", {"languages"}, 1, "NFS: Hot Pursuit 2 konnte auf Deinem System nicht gefunden werden!"},
       {"missing csv", {"--install-dir", game.Dir(), "import", "ENG", "/nonexistent.csv"}, 1, "/nonexistent.csv"},
   };
@@ -134,6 +136,47 @@ TEST(Cli, ReportsUsageAndFileErrors) {
   const auto help = Cli({"--help"});
   EXPECT_EQ(help.Status, 0);
   EXPECT_NE(help.Out.find("export"), std::string::npos);
+}
+
+TEST(Cli, PrintsEachErrorOnceWithItsPlace) {
+  struct TCase {
+    const char* name;
+    std::function<void(const TGameDir&, const std::string& dir)> prepare;
+    std::vector<std::string> args;  // after --install-dir; "@" stands for the scratch folder
+    std::string wantErr;            // "@" and "#" stand for the scratch and game folders
+  };
+  const std::vector<TCase> cases = {
+      // The reader's place in a damaged file: the entry and its byte.
+      {"offset outside the file",
+       [](const TGameDir& g, const std::string&) {
+         g.Write("text.ENG", RawFile({12, 14, 400}, std::string("a\0b\0", 4)));
+       },
+       {"export", "ENG"},
+       "#/Text/text.ENG: Versuch hinter dem Dateiende zu lesen (Eintrag 2, Byte 0x190)\n"},
+      {"file and line of an import",
+       [](const TGameDir&, const std::string& dir) { WriteFileBytes(dir + "/bad.csv", "index,text\r\n0,x\r\n0,y\r\n"); },
+       {"import", "ENG", "@/bad.csv"},
+       "@/bad.csv:3: Index 0 steht schon in Zeile 2\n"},
+      {"file without a line", [](const TGameDir&, const std::string&) {}, {"import", "ENG", "@/none.csv"},
+       "@/none.csv: lässt sich nicht lesen\n"},
+  };
+  const auto fill = [](std::string s, const std::string& scratch, const std::string& gameDir) {
+    for (std::size_t at; (at = s.find('@')) != std::string::npos;) s.replace(at, 1, scratch);
+    for (std::size_t at; (at = s.find('#')) != std::string::npos;) s.replace(at, 1, gameDir);
+    return s;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TGameDir game;
+    MakeGame(game);
+    TScratchDir dir;
+    c.prepare(game, dir.Str());
+    std::vector<std::string> args = {"--install-dir", game.Dir()};
+    for (const auto& a : c.args) args.push_back(fill(a, dir.Str(), game.Dir()));
+    const auto r = Cli(args);
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_EQ(r.Err, fill(c.wantErr, dir.Str(), game.Dir()));
+  }
 }
 
 TEST(Cli, ListsLanguages) {

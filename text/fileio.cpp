@@ -144,6 +144,13 @@ public:
   std::string LinkTarget(const std::string& path) override { return FollowLinks(path); }
 };
 
+std::unique_ptr<TFile> OpenReadOnly(const std::string& path) {
+  HANDLE h = CreateFileA(SystemName(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) ThrowSystem(GetLastError(), path);
+  return std::make_unique<TWinFile>(h, path);
+}
+
 #else
 
 bool FolderExists(const std::string& path) {
@@ -270,7 +277,36 @@ public:
   std::string LinkTarget(const std::string& path) override { return FollowLinks(path); }
 };
 
+std::unique_ptr<TFile> OpenReadOnly(const std::string& path) {
+  const int fd = ::open(SystemName(path), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) ThrowSystem(errno, path);
+  auto file = std::make_unique<TPosixFile>(fd, path);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) ThrowSystem(errno, path);
+  if (S_ISDIR(st.st_mode)) ThrowFileError(TErrorKind::AccessDenied, path);
+  return file;
+}
+
 #endif
+
+// Reading only; a command that only reads never changes a file by mistake.
+class TReadingFileSystem final : public TFileSystem {
+public:
+  explicit TReadingFileSystem(TFileSystem& system) : system_(system) {}
+  std::unique_ptr<TFile> OpenExisting(const std::string& path) override { return OpenReadOnly(path); }
+  std::unique_ptr<TFile> CreateNew(const std::string& path, const std::string&) override { Refuse(path); }
+  void Rename(const std::string&, const std::string& to) override { Refuse(to); }
+  void Remove(const std::string& path) override { Refuse(path); }
+  bool Exists(const std::string& path) override { return system_.Exists(path); }
+  bool Link(const std::string&, const std::string& newPath) override { Refuse(newPath); }
+  void SyncFolder(const std::string&) override {}
+  std::vector<std::string> List(const std::string& folder) override { return system_.List(folder); }
+  std::string LinkTarget(const std::string& path) override { return system_.LinkTarget(path); }
+
+private:
+  [[noreturn]] static void Refuse(const std::string& path) { ThrowFileError(TErrorKind::AccessDenied, path); }
+  TFileSystem& system_;
+};
 
 }  // namespace
 
@@ -280,6 +316,11 @@ TFileSystem& SystemFiles() {
 #else
   static TPosixFileSystem fs;
 #endif
+  return fs;
+}
+
+TFileSystem& SystemFilesForReading() {
+  static TReadingFileSystem fs(SystemFiles());
   return fs;
 }
 

@@ -54,6 +54,12 @@ public:
 // The operating system's files.
 TFileSystem& SystemFiles();
 
+// The operating system's files for commands that only read: OpenExisting
+// opens for reading alone, so read-only files (a game copied from a CD) are
+// read like any other; everything that would change a file is refused as
+// access denied. The editor's load and every save use SystemFiles().
+TFileSystem& SystemFilesForReading();
+
 // Reads a whole file through the layer, opened as OpenExisting opens it.
 std::string ReadWholeFile(TFileSystem& fs, const std::string& path);
 

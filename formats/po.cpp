@@ -1,25 +1,26 @@
-#include "pofile.h"
+#include "formats/po.h"
 
-#include "clierror.h"
-#include "codepage.h"
-#include "commands.h"
-#include "entrynames.h"
+#include "formats/entrynames.h"
+#include "formats/placederror.h"
+#include "formats/placeholders.h"
+#include "install/codepage.h"
 
-#include <algorithm>
-#include <cctype>
 #include <map>
 
 #ifdef VORLIX_HAVE_GETTEXTPO
 #include <gettext-po.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <sstream>
 #endif
 
-namespace vorlix::cli {
+namespace vorlix::formats {
 
 namespace {
 
@@ -68,11 +69,8 @@ std::string LanguageTag(const std::string& code) {
       {"HUN", "hu"}, {"ITA", "it"}, {"JPN", "ja"}, {"KOR", "ko"}, {"NLD", "nl"}, {"NOR", "nb"},
       {"POL", "pl"}, {"POR", "pt"}, {"RUS", "ru"}, {"SPA", "es"}, {"SWE", "sv"}, {"TUR", "tr"},
   };
-  std::string upper = code, lower = code;
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const auto it = tags.find(upper);
-  return it != tags.end() ? it->second : lower;
+  const auto it = tags.find(UpperAscii(code));
+  return it != tags.end() ? it->second : LowerAscii(code);
 }
 
 #ifndef VORLIX_HAVE_GETTEXTPO
@@ -80,11 +78,11 @@ std::string LanguageTag(const std::string& code) {
 bool PoSupported() { return false; }
 
 std::string BuildPo(const TTextTable&, const std::string&, const TTextTable*, const std::string&) {
-  throw ECliError(PoUnsupportedText);
+  throw EPlacedError(PoUnsupportedText);
 }
 
 TPoChanges ReadPoChanges(const std::string&, const std::string&, const TTextTable&) {
-  throw ECliError(PoUnsupportedText);
+  throw EPlacedError(PoUnsupportedText);
 }
 
 #else
@@ -93,30 +91,34 @@ bool PoSupported() { return true; }
 
 namespace {
 
-// The gettext library reports through callbacks without a user pointer.
+// The gettext library reports through callbacks without a user pointer. No
+// C++ exception may pass its C frames: the callback only notes the first
+// problem and returns, also from a fatal one (the reader's fatal error is its
+// closing "found N fatal errors", after which it cleans up and returns); the
+// caller raises once the library has returned.
 struct TPoProblems {
-  std::string First;  // the first error, with its line
+  bool Noted = false;
+  std::string First;  // the first error, empty when even noting it failed
+  int Line = 0;       // its line, 0 when unknown
 };
 TPoProblems* CurrentProblems = nullptr;
 
-// The caller names the file; the library's name for it is the same.
-std::string Where(const char* filename, std::size_t lineno) {
-  if (!filename || lineno == static_cast<std::size_t>(-1)) return "";
-  return "Zeile " + std::to_string(lineno) + ": ";
-}
-
 void OnProblem(int severity, po_message_t, const char* filename, std::size_t lineno, std::size_t, int,
-               const char* text) {
+               const char* text) noexcept {
   // Warnings (the library frowns on "\r" in messages, which the game's texts need) are not ours to show.
-  if (severity == PO_SEVERITY_WARNING) return;
-  const std::string problem = Where(filename, lineno) + "fehlerhafte PO-Datei: " + (text ? text : "");
-  if (CurrentProblems && CurrentProblems->First.empty()) CurrentProblems->First = problem;
-  // The library expects no return from a fatal error; the exception unwinds its frames.
-  if (severity == PO_SEVERITY_FATAL_ERROR) throw ECliError(CurrentProblems ? CurrentProblems->First : problem);
+  if (severity == PO_SEVERITY_WARNING || !CurrentProblems || CurrentProblems->Noted) return;
+  TPoProblems& p = *CurrentProblems;
+  p.Noted = true;
+  try {
+    p.First = std::string("fehlerhafte PO-Datei: ") + (text ? text : "");
+    if (filename && lineno != static_cast<std::size_t>(-1) && lineno > 0) p.Line = static_cast<int>(lineno);
+  } catch (...) {
+    p.First.clear();  // out of memory: the caller still raises
+  }
 }
 
 void OnProblem2(int severity, po_message_t m1, const char* file1, std::size_t line1, std::size_t col1, int multi1,
-                const char* text1, po_message_t, const char*, std::size_t, std::size_t, int, const char*) {
+                const char* text1, po_message_t, const char*, std::size_t, std::size_t, int, const char*) noexcept {
   OnProblem(severity, m1, file1, line1, col1, multi1, text1);
 }
 
@@ -126,8 +128,11 @@ class TProblemScope {
 public:
   TProblemScope() { CurrentProblems = &problems_; }
   ~TProblemScope() { CurrentProblems = nullptr; }
+  TProblemScope(const TProblemScope&) = delete;
+  TProblemScope& operator=(const TProblemScope&) = delete;
   void ThrowIfAny() const {
-    if (!problems_.First.empty()) throw ECliError(problems_.First);
+    if (problems_.Noted)
+      throw EPlacedError(problems_.First.empty() ? "fehlerhafte PO-Datei" : problems_.First, problems_.Line);
   }
 
 private:
@@ -138,17 +143,41 @@ using TPoFile = std::unique_ptr<std::remove_pointer_t<po_file_t>, void (*)(po_fi
 using TPoIterator = std::unique_ptr<std::remove_pointer_t<po_message_iterator_t>, void (*)(po_message_iterator_t)>;
 
 void Add(po_message_iterator_t it, const std::string& context, const std::string& id, const std::string& str,
-         const std::string& comment) {
+         const std::string& comment, bool cFormat) {
   po_message_t m = po_message_create();
   po_message_set_msgctxt(m, context.c_str());
   po_message_set_msgid(m, id.c_str());
   po_message_set_msgstr(m, str.c_str());
   if (!comment.empty()) po_message_set_extracted_comments(m, comment.c_str());
+  if (cFormat) po_message_set_format(m, "c-format", 1);
   po_message_insert(it, m);
+}
+
+// The header's date as PO files write it: "2026-12-14 10:30+0000".
+std::string RevisionDate() {
+  std::time_t now = std::time(nullptr);
+  if (const char* fixed = std::getenv("SOURCE_DATE_EPOCH")) {
+    char* end = nullptr;
+    const long long seconds = std::strtoll(fixed, &end, 10);
+    if (end != fixed && *end == '\0') now = static_cast<std::time_t>(seconds);
+  }
+  std::tm utc {};
+#ifdef _WIN32
+  gmtime_s(&utc, &now);
+#else
+  gmtime_r(&now, &utc);
+#endif
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M+0000", &utc);
+  return buf;
 }
 
 std::string Header(const std::string& code, const std::string& sourceCode, bool isTemplate) {
   std::string h = "Project-Id-Version: Need For Speed Hot Pursuit 2\n";
+  h += "Report-Msgid-Bugs-To: \n";
+  h += "PO-Revision-Date: " + RevisionDate() + "\n";
+  h += "Last-Translator: \n";
+  h += "Language-Team: \n";
   h += "Language: " + (isTemplate ? std::string() : LanguageTag(code)) + "\n";
   h += "MIME-Version: 1.0\n";
   h += "Content-Type: text/plain; charset=UTF-8\n";
@@ -173,7 +202,7 @@ public:
         path_ = candidate.string();
       }
     }
-    if (path_.empty()) throw ECliError("Im temporären Ordner lässt sich keine Datei anlegen");
+    if (path_.empty()) throw EPlacedError("Im temporären Ordner lässt sich keine Datei anlegen");
   }
   ~TTempFile() {
     std::error_code ignored;
@@ -227,8 +256,7 @@ void CheckCharset(po_file_t file) {
   std::unique_ptr<char, void (*)(void*)> type(po_header_field(header.get(), "Content-Type"), std::free);
   if (!type) return;
   const std::string value = type.get();
-  std::string lower = value;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string lower = LowerAscii(value);
   const auto at = lower.find("charset=");
   if (at == std::string::npos) return;
   const auto end = lower.find_first_of("; \t\n", at + 8);
@@ -236,8 +264,7 @@ void CheckCharset(po_file_t file) {
   lower = lower.substr(at + 8, charset.size());
   // "CHARSET" is what a fresh template says before anyone chose one.
   if (lower == "utf-8" || lower == "utf8" || lower == "charset" || lower == "ascii" || lower == "us-ascii") return;
-  throw ECliError("die PO-Datei ist im Zeichensatz \"" + charset +
-                  "\" gespeichert; bitte als UTF-8 speichern");
+  throw EPlacedError("die PO-Datei ist im Zeichensatz \"" + charset + "\" gespeichert; bitte als UTF-8 speichern");
 }
 
 }  // namespace
@@ -261,14 +288,19 @@ std::string BuildPo(const TTextTable& table, const std::string& code, const TTex
       const std::string text = ToPoText(table.Texts[slotOf[i]].Text);
       const std::string id = isTemplate ? text : ToPoText(source->Texts[sourceSlotOf[i]].Text);
       // An empty msgid is still a message of its own: the context sets it apart from the header.
+      const auto& sourceText = isTemplate ? table.Texts[slotOf[i]].Text : source->Texts[sourceSlotOf[i]].Text;
       Add(it.get(), Cp1252ToUtf8(names[i]), id, isTemplate ? std::string() : text,
-          id.empty() ? "Der Ausgangstext ist leer." : "");
+          id.empty() ? "Der Ausgangstext ist leer." : "", IsCFormat(sourceText));
     }
   }
   TTempFile temp;
   po_file_write(file.get(), temp.Path().c_str(), &Handler);
   scope.ThrowIfAny();
-  return ReadInputFile(temp.Path());
+  std::ifstream in(temp.Path(), std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  if (!in || in.bad()) throw EPlacedError("Die geschriebene PO-Datei lässt sich nicht lesen", 0, temp.Path());
+  return all.str();
 }
 
 TPoChanges ReadPoChanges(const std::string& path, const std::string& bytes, const TTextTable& table) {
@@ -278,7 +310,7 @@ TPoChanges ReadPoChanges(const std::string& path, const std::string& bytes, cons
   TProblemScope scope;
   TPoFile file(po_file_read(path.c_str(), &Handler), po_file_free);
   scope.ThrowIfAny();
-  if (!file) throw ECliError("die Datei lässt sich nicht lesen");
+  if (!file) throw EPlacedError("die Datei lässt sich nicht lesen");
   CheckCharset(file.get());
 
   std::vector<po_message_t> messages;
@@ -295,15 +327,15 @@ TPoChanges ReadPoChanges(const std::string& path, const std::string& bytes, cons
     const std::string id = po_message_msgid(m);
     if ((!context && id.empty()) || po_message_is_obsolete(m)) continue;
     const int line = linesKnown ? lines[k] : 0;
-    const std::string where = linesKnown ? "Zeile " + std::to_string(line) + ": " : "";
     if (!context)
-      throw ECliError(where + "Meldung ohne msgctxt; jeder Eintrag wird über msgctxt (seinen Schlüssel) gefunden");
+      throw EPlacedError("Meldung ohne msgctxt; jeder Eintrag wird über msgctxt (seinen Schlüssel) gefunden", line);
     const auto name = Utf8ToCp1252(context);
     const auto found = name ? indexByName.find(*name) : indexByName.end();
     if (found == indexByName.end())
-      throw ECliError(where + "unbekannter Eintrag \"" + context + "\" (nicht in der Schlüsseldatei dieses Spiels)");
+      throw EPlacedError("unbekannter Eintrag \"" + std::string(context) + "\" (nicht in der Schlüsseldatei dieses Spiels)",
+                         line);
     if (po_message_msgid_plural(m))
-      throw ECliError(where + "Eintrag \"" + std::string(context) + "\" hat Pluralformen, die das Spiel nicht kennt");
+      throw EPlacedError("Eintrag \"" + std::string(context) + "\" hat Pluralformen, die das Spiel nicht kennt", line);
     const std::string str = po_message_msgstr(m);
     if (str.empty()) {
       ++result.Untranslated;
@@ -324,4 +356,4 @@ TPoChanges ReadPoChanges(const std::string& path, const std::string& bytes, cons
 
 #endif
 
-}  // namespace vorlix::cli
+}  // namespace vorlix::formats

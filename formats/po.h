@@ -3,13 +3,13 @@
 // read and written by the gettext library itself. Builds without that
 // library (the Windows cross-build) keep the functions but refuse PO.
 
-#include "changes.h"
-#include "table.h"
+#include "formats/changes.h"
+#include "text/table.h"
 
 #include <string>
 #include <vector>
 
-namespace vorlix::cli {
+namespace vorlix::formats {
 
 // False when this build was made without the gettext library.
 bool PoSupported();
@@ -19,7 +19,11 @@ inline constexpr char PoUnsupportedText[] =
 // A PO file of `table` in file order. Each message's context is the entry's
 // name (EntryNames), its msgstr the text in `code`. With a source table the
 // msgid is that language's text; without one the file is a template: msgid
-// is the text in `code` and msgstr is empty.
+// is the text in `code` and msgstr is empty. A message whose msgid holds
+// printf placeholders, all of them valid in C, is marked c-format, so that
+// translation editors and msgfmt --check-format compare them. The header
+// carries every field msgfmt -c asks for; its date is SOURCE_DATE_EPOCH
+// when that is set, else now.
 std::string BuildPo(const TTextTable& table, const std::string& code, const TTextTable* source,
                     const std::string& sourceCode);
 
@@ -29,7 +33,7 @@ struct TPoChanges {
   int Fuzzy = 0;                 // messages marked fuzzy, left alone
 };
 
-// The changes a PO file asks for. Raises ECliError naming the line of a
+// The changes a PO file asks for. Raises EPlacedError naming the line of a
 // damaged file, an unknown entry or a text Windows-1252 cannot hold.
 TPoChanges ReadPoChanges(const std::string& path, const std::string& bytes, const TTextTable& table);
 
@@ -44,4 +48,4 @@ std::string FromPoText(const std::string& utf8, int line);
 // the code in lower case.
 std::string LanguageTag(const std::string& code);
 
-}  // namespace vorlix::cli
+}  // namespace vorlix::formats

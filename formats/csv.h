@@ -2,11 +2,13 @@
 // CSV as RFC 4180 has it: the writer quotes only where a field needs it,
 // the reader is libcsv with line numbers for every record.
 
+#include "formats/changes.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace vorlix::cli {
+namespace vorlix::formats {
 
 // A field, quoted when it holds the separator, a double quote, CR or LF.
 std::string CsvField(std::string_view value, char separator = ',');
@@ -14,18 +16,13 @@ std::string CsvField(std::string_view value, char separator = ',');
 // One record of fields, ended by CRLF.
 std::string CsvRecord(const std::vector<std::string>& fields, char separator = ',');
 
-struct TCsvRecord {
-  int Line = 0;  // where the record begins, counted from 1
-  std::vector<std::string> Fields;
-};
-
 // The byte-order mark spreadsheet programs put before UTF-8.
 inline constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 
 enum class TCsvEncoding { Utf8, Windows1252 };
 
 // A CSV file's bytes as UTF-8 text: a leading byte-order mark is dropped and
-// Windows-1252 converted. Raises ECliError naming the line of broken UTF-8
+// Windows-1252 converted. Raises EPlacedError naming the line of broken UTF-8
 // and the option that reads the file as Windows-1252.
 std::string CsvInputText(std::string_view bytes, TCsvEncoding encoding);
 
@@ -33,7 +30,7 @@ std::string CsvInputText(std::string_view bytes, TCsvEncoding encoding);
 // holds more semicolons than commas (as German spreadsheets save), else ','.
 char DetectSeparator(std::string_view text);
 
-// All records of a CSV text. Raises ECliError naming the line of a damaged quote.
-std::vector<TCsvRecord> ParseCsv(std::string_view text, char separator = ',');
+// All records of a CSV text. Raises EPlacedError naming the line of a damaged quote.
+std::vector<TRecord> ParseCsv(std::string_view text, char separator = ',');
 
-}  // namespace vorlix::cli
+}  // namespace vorlix::formats

@@ -2,13 +2,13 @@
 // Names that tell every entry of a language apart, for formats that find an
 // entry by name rather than by index (the context of a PO message).
 
-#include "table.h"
+#include "text/table.h"
 
 #include <map>
 #include <string>
 #include <vector>
 
-namespace vorlix::cli {
+namespace vorlix::formats {
 
 // For every file position, the entry's key (Windows-1252) when no other
 // entry has that name, else key + "#" + index. An empty key always gets its
@@ -18,4 +18,4 @@ std::vector<std::string> EntryNames(const TTextTable& table);
 // Name to file position, the inverse of EntryNames.
 std::map<std::string, int> EntryIndexByName(const TTextTable& table);
 
-}  // namespace vorlix::cli
+}  // namespace vorlix::formats

@@ -1,14 +1,15 @@
-#include "csvio.h"
+#include "formats/csv.h"
 
-#include "clierror.h"
-#include "codepage.h"
+#include "formats/placederror.h"
+#include "install/codepage.h"
 
 #include <csv.h>
 
 #include <algorithm>
 #include <memory>
+#include <new>
 
-namespace vorlix::cli {
+namespace vorlix::formats {
 
 std::string CsvField(std::string_view value, char separator) {
   const char special[] = {separator, '"', '\r', '\n'};
@@ -37,16 +38,16 @@ std::string CsvInputText(std::string_view bytes, TCsvEncoding encoding) {
   if (encoding == TCsvEncoding::Windows1252) {
     // A mark that only UTF-8 has: reading it as Windows-1252 would garble every umlaut.
     if (bom)
-      throw ECliError("Die Datei beginnt mit der UTF-8-Kennung (BOM), ist also UTF-8; "
+      throw EPlacedError("Die Datei beginnt mit der UTF-8-Kennung (BOM), ist also UTF-8; "
                       "bitte ohne --encoding windows-1252 einlesen");
     return Cp1252ToUtf8(bytes);
   }
   if (bom) bytes.remove_prefix(Utf8Bom.size());
   if (const auto broken = FirstBrokenUtf8(bytes)) {
     const auto line = 1 + std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(*broken), '\n');
-    throw ECliError("Zeile " + std::to_string(line) +
-                    ": kein gültiges UTF-8. Wurde die Datei in Windows-1252 gespeichert (wie Excel es tut)? "
-                    "Dann mit --encoding windows-1252 einlesen");
+    throw EPlacedError("kein gültiges UTF-8. Wurde die Datei in Windows-1252 gespeichert (wie Excel es tut)? "
+                       "Dann mit --encoding windows-1252 einlesen",
+                       static_cast<int>(line));
   }
   return std::string(bytes);
 }
@@ -61,8 +62,8 @@ char DetectSeparator(std::string_view text) {
 namespace {
 
 struct TParseState {
-  std::vector<TCsvRecord> records;
-  TCsvRecord current;
+  std::vector<TRecord> records;
+  TRecord current;
   int line = 1;  // the line being fed
 };
 
@@ -86,9 +87,9 @@ int NoSpaces(unsigned char) { return 0; }  // keep every blank of a field
 
 }  // namespace
 
-std::vector<TCsvRecord> ParseCsv(std::string_view text, char separator) {
+std::vector<TRecord> ParseCsv(std::string_view text, char separator) {
   csv_parser parser;
-  if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) throw ECliError("Zu wenig Arbeitsspeicher");
+  if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) throw std::bad_alloc();
   std::unique_ptr<csv_parser, void (*)(csv_parser*)> guard(&parser, csv_free);
   csv_set_delim(&parser, static_cast<unsigned char>(separator));
   csv_set_space_func(&parser, NoSpaces);
@@ -100,13 +101,13 @@ std::vector<TCsvRecord> ParseCsv(std::string_view text, char separator) {
     end = end == std::string_view::npos ? text.size() : end + 1;
     const std::size_t len = end - pos;
     if (csv_parse(&parser, text.data() + pos, len, OnField, OnRecord, &st) != len)
-      throw ECliError("Zeile " + std::to_string(st.line) + ": fehlerhaftes CSV (ein Anführungszeichen steht an falscher Stelle)");
+      throw EPlacedError("fehlerhaftes CSV (ein Anführungszeichen steht an falscher Stelle)", st.line);
     pos = end;
     if (text[end - 1] == '\n') ++st.line;
   }
   if (csv_fini(&parser, OnField, OnRecord, &st) != 0)
-    throw ECliError("Zeile " + std::to_string(st.line) + ": Anführungszeichen nicht geschlossen");
+    throw EPlacedError("Anführungszeichen nicht geschlossen", st.line);
   return st.records;
 }
 
-}  // namespace vorlix::cli
+}  // namespace vorlix::formats

@@ -1,6 +1,6 @@
-#include "entrynames.h"
+#include "formats/entrynames.h"
 
-namespace vorlix::cli {
+namespace vorlix::formats {
 
 std::vector<std::string> EntryNames(const TTextTable& table) {
   const std::vector<int> slotOf = table.FileOrder();
@@ -37,4 +37,4 @@ std::map<std::string, int> EntryIndexByName(const TTextTable& table) {
   return byName;
 }
 
-}  // namespace vorlix::cli
+}  // namespace vorlix::formats

@@ -1,0 +1,53 @@
+#pragma once
+// Workbooks for spreadsheet programs: .xlsx written with libxlsxwriter,
+// .xlsx and .ods read with liborcus. Every cell is a string in the text
+// number format "@", so that no spreadsheet turns "007" into 7 or "1/2"
+// into a date. Builds without one of the libraries (the Windows cross-build)
+// keep the functions but refuse workbooks.
+
+#include "formats/changes.h"
+#include "text/table.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorlix::formats {
+
+bool XlsxWritable();    // false when built without libxlsxwriter
+bool WorkbookReadable();  // false when built without liborcus
+inline constexpr char XlsxUnsupportedText[] =
+    ".xlsx wird von diesem Build nicht geschrieben (ohne libxlsxwriter gebaut); bitte CSV oder PO verwenden";
+inline constexpr char WorkbookUnsupportedText[] =
+    ".xlsx und .ods werden von diesem Build nicht gelesen (ohne liborcus gebaut); bitte CSV oder PO verwenden";
+
+// A game text as a workbook cell holds it, and back (both UTF-8 on the cell
+// side). Control bytes other than LF become the control pictures
+// U+2401..U+241F as in PO, TAB too (spreadsheets drop a TAB in a cell). A
+// text whose breaks are all CR LF is written with LF, the break every
+// spreadsheet keeps (the import's line-break rule puts the CR back); any
+// other CR is written as U+240D, so that it arrives exactly. A space at the
+// start of a line or after another space becomes U+2420: .ods stores such
+// spaces as markup that liborcus drops. Windows-1252 has none of these
+// pictures, so the mapping loses nothing.
+std::string ToCellText(std::string_view cp1252);
+std::string FromCellText(std::string_view utf8);
+
+// Writes the slots of `table` to an .xlsx file: columns index, key, text —
+// with a source table also "source", its text of the same entry, and an
+// empty "Notiz" column for the translator. Raises EPlacedError naming the file.
+void WriteXlsx(const std::string& path, const TTextTable& table, const std::vector<int>& slots,
+               const TTextTable* source);
+
+enum class TWorkbookKind { Xlsx, Ods };
+
+// The rows of the first sheet of a workbook as records (Line = the row's
+// number), every cell through FromCellText; rows without any cell are left
+// out. A cell in a column of the header row that the file holds as a number,
+// a date, a truth value or a formula is refused with its row and column.
+std::vector<TRecord> ReadWorkbook(std::string_view bytes, TWorkbookKind kind);
+
+// "A" for column 0, "AA" for column 26.
+std::string ColumnName(int column);
+
+}  // namespace vorlix::formats

@@ -1,0 +1,80 @@
+// The exchange formats' own rules: line breaks on import, workbook cells, c-format.
+#include "formats/changes.h"
+#include "formats/placeholders.h"
+#include "formats/workbook.h"
+
+#include <gtest/gtest.h>
+
+using namespace vorlix::formats;
+
+namespace {
+
+TEST(LineBreaks, RestoredOnlyWhereTheGameBreaksWithCrLf) {
+  struct TCase {
+    const char* name;
+    std::string given, current, reference, want;
+  };
+  const std::vector<TCase> cases = {
+      {"spreadsheet's LF, current CR LF", "a\nb\nc", "x\r\ny", "", "a\r\nb\r\nc"},
+      {"Poedit's LF, entry empty, reference CR LF", "a\nb", "", "x\r\ny", "a\r\nb"},
+      {"current one line, reference CR LF", "a\nb", "x", "p\r\nq", "a\r\nb"},
+      {"current holds lone LF: kept", "a\nb", "x\ny", "p\r\nq", "a\nb"},
+      {"current mixes CR LF and LF: kept", "a\nb", "x\r\ny\nz", "", "a\nb"},
+      {"current CR LF wins over reference LF", "a\nb", "x\r\ny", "p\nq", "a\r\nb"},
+      {"current LF wins over reference CR LF", "a\nb", "x\ny", "p\r\nq", "a\nb"},
+      {"nothing says CR LF", "a\nb", "", "", "a\nb"},
+      {"given already CR LF", "a\r\nb", "x\r\ny", "", "a\r\nb"},
+      {"given mixes CR LF and LF: meant as given", "a\r\nb\nc", "x\r\ny", "", "a\r\nb\nc"},
+      {"lone CR is no break", "a\rb\nc", "x\r\ny", "", "a\rb\r\nc"},
+      {"LF at both ends", "\na\n", "x\r\ny", "", "\r\na\r\n"},
+      {"no break at all", "ab", "x\r\ny", "", "ab"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool restored = true;
+    EXPECT_EQ(RestoreBreaks(c.given, c.current, c.reference, restored), c.want);
+    EXPECT_EQ(restored, c.want != c.given);
+  }
+}
+
+std::string AllBytes() {
+  std::string all;
+  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+  return all;
+}
+
+TEST(WorkbookCells, EveryTextComesBackExactly) {
+  // Back through FromCellText, and for all-CR-LF texts through the line-break rule, as the import does.
+  for (const std::string& text :
+       {AllBytes(), std::string("a\r\nb\r\n"), std::string("a\r\nb\nc"), std::string("a\rb"), std::string("\r\n"),
+        std::string("  zwei  Leer  "), std::string(" \n x\r\n  "), std::string("\t"), std::string("")}) {
+    SCOPED_TRACE(::testing::PrintToString(text));
+    const std::string cell = FromCellText(ToCellText(text));
+    const std::string bytes = ToCp1252(cell, 1);  // as ChangesFromRecords does
+    bool restored = false;
+    EXPECT_EQ(RestoreBreaks(bytes, text, "", restored), text);
+  }
+}
+
+TEST(WorkbookCells, WhatSpreadsheetsLoseTravelsAsPictures) {
+  EXPECT_EQ(ToCellText("a\r\nb"), "a\nb");                          // every spreadsheet keeps LF
+  EXPECT_EQ(ToCellText("a\r\nb\nc"), "a\xE2\x90\x8D\nb\nc");          // mixed: the CR travels itself
+  EXPECT_EQ(ToCellText("x\ty"), "x\xE2\x90\x89y");                    // LibreOffice drops TAB in a cell
+  EXPECT_EQ(ToCellText(" a  b"), "\xE2\x90\xA0" "a \xE2\x90\xA0" "b");  // .ods keeps these only as markup
+  EXPECT_EQ(ToCellText("\x81\x8d\x8f\x90\x9d"), "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D");  // C1 as in CSV
+  EXPECT_EQ(ToCellText("007"), "007");
+}
+
+TEST(Placeholders, CFormatOnlyWhereGettextAcceptsEveryOne) {
+  struct TCase {
+    const char* text;
+    bool cFormat;
+  };
+  const std::vector<TCase> cases = {
+      {"%d Punkte", true}, {"%s: %5.2f%%", true}, {"%-08lld", true}, {"50%% Rabatt", true},
+      {"keine", false},     {"100%", false},       {"%I64d", false},  {"%y", false}, {"%d und %", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsCFormat(c.text), c.cFormat) << c.text;
+}
+
+}  // namespace
