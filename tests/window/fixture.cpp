@@ -1,8 +1,7 @@
 #include "fixture.h"
 
 #include "codepage.h"
-#include "table.h"
-#include "writer.h"
+#include "support/textfiles.h"
 
 #include <QDir>
 #include <QListView>
@@ -24,13 +23,9 @@ TGame::TGame(const QString& sub) : root_(sub.isEmpty() ? dir_.path() : dir_.path
 }
 
 std::string TGame::FileBytes(const std::vector<std::string>& strings, bool wide) {
-  auto table = std::make_unique<TTextTable>();
-  for (std::size_t i = 0; i < strings.size(); ++i) {
-    table->Texts[i].Text = strings[i];
-    table->Texts[i].OrigIndex = static_cast<int>(i);
-  }
-  table->TextCount = static_cast<int>(strings.size());
-  return BuildLanguageFile(*table, wide);
+  // Built apart from the writer under test, so that the window's saves are
+  // checked against bytes the writer did not make.
+  return OffsetTableFile(strings, wide);
 }
 
 static void WriteBytes(const std::string& path, const std::string& bytes) {

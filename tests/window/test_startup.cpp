@@ -225,7 +225,10 @@ void TestStartup::tabOrderFollowsTheLayout() {
                                 "cmdSave", "cmdSort", "txtQuick",  "txtSearch", "cmdSearch", "chkCase"};
   QStringList chain;
   QWidget* w = Find<QWidget>(*window, "lstKeys");
-  while (chain.size() < expected.size()) {
+  // Once round the chain at most: a control left out of it fails the test
+  // instead of running the loop forever.
+  const qsizetype steps = window->findChildren<QWidget*>().size() + 1;
+  for (qsizetype i = 0; i < steps && chain.size() < expected.size(); ++i) {
     if (w->focusPolicy() & Qt::TabFocus && expected.contains(w->objectName())) chain << w->objectName();
     w = w->nextInFocusChain();
   }
