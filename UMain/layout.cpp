@@ -39,6 +39,17 @@ public:
     const int spare = (height() - 2 * frameWidth()) % RowHeight;
     setViewportMargins(0, spare / 2, 0, spare - spare / 2);
   }
+
+protected:
+  // Single selection that the user cannot empty: a click where no row is and
+  // Ctrl on the selected row (mouse or Space) leave the selection as it is.
+  // Only the program's own steps (loading, "Schließen") clear it.
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override {
+    if (!index.isValid()) return QItemSelectionModel::NoUpdate;
+    const auto flags = QListView::selectionCommand(index, event);
+    if (flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)) return QItemSelectionModel::NoUpdate;
+    return flags;
+  }
 };
 
 template <class T>

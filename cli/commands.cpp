@@ -4,6 +4,7 @@
 #include "clierror.h"
 #include "codepage.h"
 #include "csvio.h"
+#include "filestamp.h"
 #include "installation.h"
 #include "ordering.h"
 #include "pofile.h"
@@ -186,8 +187,11 @@ int CmdImport(const TImportOptions& opt, std::ostream& out) {
     RequirePo();
   }
   const std::string code = CodeArg(opt.Code);
-  const std::string input = ReadInputFile(opt.Input);
+  // The game's files first: the guard before saving then also covers the time
+  // the input takes to arrive (a pipe, a slow disk).
+  const TLanguageStamp loaded = StampLanguage(InstallDir, code);
   auto table = Load(code);
+  const std::string input = ReadInputFile(opt.Input);
   int changed = 0;
   TPoChanges po;
   try {
@@ -200,6 +204,7 @@ int CmdImport(const TImportOptions& opt, std::ostream& out) {
   } catch (const ECliError& e) {
     throw ECliError(opt.Input + ", " + e.what());
   }
+  RefuseIfChanged(loaded);
   SaveLanguage(*table, InstallDir, code);
   out << changed << (changed == 1 ? " Text geändert." : " Texte geändert.") << '\n';
   if (format != TFormat::Csv && (po.Untranslated || po.Fuzzy))
