@@ -21,8 +21,9 @@ mkdir -p "$out/findings"
 
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 status=0
-for target in load registry csv; do
+for target in load registry csv memo; do
   corpus="$out/corpus/$target"
   mkdir -p "$corpus"
   log="$out/fuzz-$target.log"
