@@ -42,6 +42,7 @@ private slots:
   void qtButtonsSpeakGerman();
   void realBoxShowsCrAsLineBreakAndEscapeCancels_data();
   void realBoxShowsCrAsLineBreakAndEscapeCancels();
+  void realBoxTakesItsDefaultOnEnter();
 };
 
 void TestStartup::registryDecidesTheStart_data() {
@@ -360,6 +361,20 @@ void TestStartup::realBoxShowsCrAsLineBreakAndEscapeCancels() {
                                                    QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel});
   QCOMPARE(seen, QStringLiteral("eins\n\nzwei\ndrei"));
   QCOMPARE(int(chosen), answer);
+}
+
+// The question before writing over another program's changes: Enter is "Nein".
+void TestStartup::realBoxTakesItsDefaultOnEnter() {
+  TMessageBoxes boxes;
+  QTimer::singleShot(0, [] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) qFatal("no box");
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  const auto chosen = boxes.Show(nullptr, TMessage{QStringLiteral("Überschreiben?"), QStringLiteral("Warnung!"),
+                                                   QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No,
+                                                   QMessageBox::No});
+  QCOMPARE(chosen, QMessageBox::No);
 }
 
 QTEST_MAIN(TestStartup)
