@@ -26,7 +26,8 @@ QString TfrmMain::ChangedElsewhereText(const std::vector<std::string>& files) {
   const QString cr = QStringLiteral("\r");
   const bool one = files.size() == 1;
   QString text = one ? QStringLiteral("Die Datei ") : QStringLiteral("Die Dateien ");
-  for (std::size_t i = 0; i < files.size(); ++i) text += (i == 0 ? cr : cr + QStringLiteral("und ")) + ToDisplay(files[i]);
+  for (std::size_t i = 0; i < files.size(); ++i)
+    text += (i == 0 ? cr : cr + QStringLiteral("und ")) + ToDisplay(files[i]);
   return text + cr + (one ? QStringLiteral("wurde") : QStringLiteral("wurden")) +
          QStringLiteral(" nach dem Öffnen von einem anderen Programm geändert.") + cr + cr +
          (one ? QStringLiteral("Soll sie") : QStringLiteral("Sollen sie")) +
