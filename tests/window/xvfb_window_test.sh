@@ -25,7 +25,11 @@ if [ "${1:-}" != "--inside" ]; then
 fi
 
 editor=$2 game=$3 shot=$4 work=$5
-fail() { echo "FAIL: $*" >&2; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; }
+fail() {
+  echo "FAIL: $*" >&2
+  for p in ${pid:-} ${other:-}; do kill "$p" 2>/dev/null || true; done
+  exit 1
+}
 
 QT_QPA_PLATFORM=xcb "$editor" --install-dir "$game" &
 pid=$!
@@ -131,8 +135,12 @@ cmp -s "$work/below-before.rgb" "$work/below.rgb" || fail "ein Klick unter die l
 # "Suche" box closed and gave the focus back. Another window is active first.
 QT_QPA_PLATFORM=xcb "$editor" --install-dir "$work/short" &
 other=$!
-sleep 2
-owid=$(xdotool search --onlyvisible --name '^Vorlix \.:\. BETA 2$' | grep -vx "$wid" | head -n 1)
+owid=
+for _ in $(seq 40); do
+  owid=$(xdotool search --onlyvisible --name '^Vorlix \.:\. BETA 2$' | grep -vx "$wid" | head -n 1)
+  [ -n "$owid" ] && break
+  sleep 0.5
+done
 [ -n "$owid" ] || fail "kein zweites Fenster"
 xdotool windowmove "$owid" 420 250
 sleep 0.5
@@ -144,9 +152,10 @@ sleep 0.5
 xdotool key ctrl+a
 xdotool type --delay 30 nirgends
 xdotool key Return
-suche || { kill "$other"; fail "Enter in txtSearch suchte nicht"; }
+suche || fail "Enter in txtSearch suchte nicht"
 kill "$other"
 wait "$other" 2>/dev/null || true
+other=
 xdotool key Return
 sleep 1
 xdotool search --onlyvisible --name '^Suche$' >/dev/null && fail "das Suche-Fenster blieb offen"
