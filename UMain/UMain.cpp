@@ -4,6 +4,7 @@
 #include "UMain/displaytext.h"
 #include "install/installation.h"
 #include "UMain/keylist.h"
+#include "UMain/memotext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,6 +40,7 @@ TfrmMain::TfrmMain(TStartup startup, QWidget* parent)
   setGeometry(192, 107, 368, 312);
   setFixedSize(368, 312);
   CreateControls();
+  memo_ = std::make_unique<TMemoText>(memText);
   ConnectHandlers();
   Report([this] { FormCreate(); });
 }
@@ -60,9 +62,10 @@ void TfrmMain::ConnectHandlers() {
   connect(lstKeys->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     if (!programSelects_) Report([this] { lstKeysClick(lstKeys); });
   });
-  // Outside a dialog Qt has no default button; Enter presses "Go!" while it is one.
+  // Outside a dialog Qt has no default button: Enter in txtSearch presses "Go!"
+  // here, whatever way the box got the focus.
   connect(txtSearch, &QLineEdit::returnPressed, this, [this] {
-    if (cmdSearch->isDefault() && cmdSearch->isEnabled()) cmdSearch->click();
+    if (cmdSearch->isEnabled()) cmdSearch->click();
   });
 }
 
@@ -73,10 +76,16 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if (watched == txtSearch && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
-    // Switching windows or opening a popup moves no focus between controls.
+    const bool in = event->type() == QEvent::FocusIn;
+    // Switching windows or opening a popup moves no focus between controls:
+    // the handlers stay out of it. Yet the focus may arrive that way alone (no
+    // window manager, focus follows the mouse, a message box just closed), and
+    // "Go!" is the default exactly while the box has the focus.
     const auto reason = static_cast<QFocusEvent*>(event)->reason();
     if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-      Report([this, event] { event->type() == QEvent::FocusIn ? txtSearchEnter() : txtSearchExit(); });
+      Report([this, in] { in ? txtSearchEnter() : txtSearchExit(); });
+    else if (reason == Qt::ActiveWindowFocusReason || in)
+      cmdSearch->setDefault(in);
   }
   return QWidget::eventFilter(watched, event);
 }
@@ -91,9 +100,13 @@ void TfrmMain::Report(const std::function<void()>& handler) {
 
 QMessageBox::StandardButton TfrmMain::Message(const QString& text, const QString& title, QMessageBox::Icon icon,
                                               QMessageBox::StandardButtons buttons) {
+  return Message(TMessage{text, title, icon, buttons});
+}
+
+QMessageBox::StandardButton TfrmMain::Message(const TMessage& message) {
   // The general error report belongs to the application, every other box to the window.
-  QWidget* owner = title == AppTitle ? nullptr : this;
-  return messages_->Show(owner, TMessage{text, title, icon, buttons});
+  QWidget* owner = message.Title == AppTitle ? nullptr : this;
+  return messages_->Show(owner, message);
 }
 
 void TfrmMain::FormCreate() {

@@ -3,6 +3,7 @@
 // they work on are the program's text table and installation folder.
 
 #include "UMain/messages.h"
+#include "text/filestamp.h"
 
 #include <QWidget>
 
@@ -10,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -24,6 +26,7 @@ class QUrl;
 namespace vorlix {
 
 class TKeyListModel;
+class TMemoText;
 class TRegistry;
 
 // Where the window looks for the game and how it reaches the user. Empty
@@ -65,6 +68,8 @@ public:
   // The texts of the save warning and of an unsuccessful search.
   static QString SaveWarningText(const std::string& installDir, const std::string& code);
   static QString NotFoundText(const QString& term);
+  // The question before writing over files another program changed.
+  static QString ChangedElsewhereText(const std::vector<std::string>& files);
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -76,6 +81,7 @@ private:
   void Report(const std::function<void()>& handler);
   QMessageBox::StandardButton Message(const QString& text, const QString& title, QMessageBox::Icon icon,
                                       QMessageBox::StandardButtons buttons);
+  QMessageBox::StandardButton Message(const TMessage& message);
 
   int SelectedRow() const;
   // Selects a row without running lstKeysClick.
@@ -90,6 +96,9 @@ private:
   bool mayShow_ = true;
   bool programSelects_ = false;
   TKeyListModel* keys_ = nullptr;
+  std::unique_ptr<TMemoText> memo_;  // memText's text as bytes
+  // The loaded language's files as they were read.
+  TLanguageStamp loaded_;
 
 public:
   // The controls, named as the window's layout names them.

@@ -23,19 +23,6 @@ QString ToDisplay(std::string_view bytes) {
 
 std::optional<std::string> FromDisplay(const QString& text) { return Utf8ToCp1252(text.toStdString()); }
 
-QString ToMemo(std::string_view bytes) {
-  QString text = ToDisplay(bytes);
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return text;
-}
-
-std::optional<std::string> FromMemo(const QString& text) {
-  QString crlf = text;
-  crlf.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-  return FromDisplay(crlf);
-}
-
 QString FirstForeignCharacter(const QString& text) {
   for (const uint unit : text.toUcs4()) {
     const char32_t cp = unit;

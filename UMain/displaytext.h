@@ -14,10 +14,6 @@ QString ToDisplay(std::string_view bytes);
 // Nothing when the text holds a character Windows-1252 cannot hold.
 std::optional<std::string> FromDisplay(const QString& text);
 
-// The memo shows line breaks as its own; the texts keep them as CR LF.
-QString ToMemo(std::string_view bytes);
-std::optional<std::string> FromMemo(const QString& text);
-
 // The first character that Windows-1252 cannot hold, with its U+ name, for
 // messages; empty when there is none.
 QString FirstForeignCharacter(const QString& text);

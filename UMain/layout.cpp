@@ -14,6 +14,9 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QPainter>
+#include <QStyle>
+#include <qdrawutil.h>
 #include <QStyledItemDelegate>
 
 namespace vorlix {
@@ -39,6 +42,44 @@ public:
     const int spare = (height() - 2 * frameWidth()) % RowHeight;
     setViewportMargins(0, spare / 2, 0, spare - spare / 2);
   }
+
+protected:
+  // Single selection that the user cannot empty: a click where no row is and
+  // Ctrl on the selected row (mouse or Space) leave the selection as it is.
+  // Only the program's own steps (loading, "Schließen") clear it.
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override {
+    if (!index.isValid()) return QItemSelectionModel::NoUpdate;
+    const auto flags = QListView::selectionCommand(index, event);
+    if (flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)) return QItemSelectionModel::NoUpdate;
+    return flags;
+  }
+};
+
+// A group box as the platform draws one: an etched frame whose top edge runs
+// through the middle of the caption, which stands 8 pixels in with the frame
+// cut out behind it. Styles that put the caption above the frame and the
+// frame's top below it (Fusion) would run the frame across the controls that
+// the layout places from 16 pixels down; so the box draws itself, the same
+// under every style.
+class TGroupFrame final : public QGroupBox {
+public:
+  using QGroupBox::QGroupBox;
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QFontMetrics metrics = fontMetrics();
+    const QRect caption(CaptionLeft, 0, metrics.horizontalAdvance(title()), metrics.height());
+    painter.save();
+    painter.setClipRegion(QRegion(rect()).subtracted(QRegion(caption)));
+    qDrawShadeRect(&painter, rect().adjusted(0, metrics.height() / 2, 0, 0), palette(), true, 1, 0);
+    painter.restore();
+    style()->drawItemText(&painter, caption, Qt::AlignLeft | Qt::AlignTop | Qt::TextHideMnemonic, palette(),
+                          isEnabled(), title(), QPalette::WindowText);
+  }
+
+private:
+  static constexpr int CaptionLeft = 8;
 };
 
 template <class T>
@@ -93,7 +134,7 @@ void TfrmMain::CreateControls() {
   memText->setTabChangesFocus(true);
   memText->setEnabled(false);
 
-  grpRead = Make<QGroupBox>(this, "grpRead", 8, 8, 305, 49);
+  grpRead = Make<TGroupFrame>(this, "grpRead", 8, 8, 305, 49);
   grpRead->setTitle(QStringLiteral(" Sprachdatei "));
   cmdRead = MakeButton(grpRead, "cmdRead", 112, 16, 88, QStringLiteral("Öffnen"));
   cmbLang = Make<QComboBox>(grpRead, "cmbLang", 16, 16, 81, 21);
@@ -107,7 +148,7 @@ void TfrmMain::CreateControls() {
   txtQuick = Make<QLineEdit>(this, "txtQuick", 8, 72, 137, 21);
   txtQuick->setEnabled(false);
 
-  grpSearch = Make<QGroupBox>(this, "grpSearch", 152, 200, 209, 49);
+  grpSearch = Make<TGroupFrame>(this, "grpSearch", 152, 200, 209, 49);
   grpSearch->setTitle(QStringLiteral(" Suche in Texten "));
   txtSearch = Make<QLineEdit>(grpSearch, "txtSearch", 8, 18, 97, 21);
   txtSearch->setText(QStringLiteral("Suchbegriff"));

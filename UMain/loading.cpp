@@ -5,6 +5,8 @@
 #include "UMain/busycursor.h"
 #include "UMain/displaytext.h"
 #include "UMain/keylist.h"
+#include "UMain/memotext.h"
+#include "install/installation.h"
 #include "text/reader.h"
 #include "text/table.h"
 
@@ -21,6 +23,7 @@ namespace vorlix {
 
 void TfrmMain::cmdReadClick() {
   TBusyCursor busy;
+  loaded_ = StampLanguage(InstallDir, SelectedCode());
   int read = 0;
   {
     // Emptying and filling the list is one reset; after a failure the keys
@@ -53,7 +56,7 @@ void TfrmMain::lstKeysClick(QObject* sender) {
   const int row = SelectedRow();
   if (row < 0) return;
   const TText& entry = ProgramTable.Texts[row];
-  memText->setPlainText(ToMemo(entry.Text));
+  memo_->Show(entry.Text);
   cmdApply->setEnabled(false);
   if (sender == lstKeys) txtQuick->setText(ToDisplay(entry.Key));
 }
@@ -63,10 +66,9 @@ void TfrmMain::memTextChange() { cmdApply->setEnabled(true); }
 void TfrmMain::cmdApplyClick() {
   const int row = SelectedRow();
   if (row < 0) return;
-  const QString shown = memText->toPlainText();
-  const auto text = FromMemo(shown);
+  const auto text = memo_->Read();
   if (!text)
-    throw std::runtime_error(("Das Zeichen " + FirstForeignCharacter(shown) +
+    throw std::runtime_error(("Das Zeichen " + FirstForeignCharacter(memText->toPlainText()) +
                               " gibt es in Windows-1252 nicht. Der Text wurde nicht übernommen!")
                                  .toStdString());
   ProgramTable.Texts[row].Text = *text;

@@ -12,6 +12,7 @@ QMessageBox::StandardButton TMessageBoxes::Show(QWidget* owner, const TMessage& 
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   QMessageBox box(message.Icon, message.Title, text, message.Buttons, owner);
+  if (message.Default != QMessageBox::NoButton) box.setDefaultButton(message.Default);
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

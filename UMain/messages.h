@@ -14,6 +14,7 @@ struct TMessage {
   QString Title;
   QMessageBox::Icon Icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons Buttons = QMessageBox::Ok;
+  QMessageBox::StandardButton Default = QMessageBox::NoButton;  // the box's own choice when none
 };
 
 class TMessageSeam {

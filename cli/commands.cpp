@@ -9,6 +9,7 @@
 #include "install/installation.h"
 #include "text/errors.h"
 #include "text/fileio.h"
+#include "text/filestamp.h"
 #include "text/ordering.h"
 #include "text/reader.h"
 #include "text/writer.h"
@@ -192,9 +193,12 @@ int CmdImport(const TImportOptions& opt, std::ostream& out) {
   if ((format == TFormat::Xlsx || format == TFormat::Ods) && !WorkbookReadable())
     throw ECliError(WorkbookUnsupportedText);
   const std::string code = CodeArg(opt.Code);
-  const std::string input = ReadInputFile(opt.Input);
+  // The game's files first: the guard before saving then also covers the time
+  // the input takes to arrive (a pipe, a slow disk).
+  const TLanguageStamp loaded = StampLanguage(InstallDir, code);
   auto table = LoadForSaving(code);
   const auto reference = ReferenceFor(code, opt.Source);
+  const std::string input = ReadInputFile(opt.Input);
   TApplied applied;
   TPoChanges po;
   try {
@@ -211,6 +215,7 @@ int CmdImport(const TImportOptions& opt, std::ostream& out) {
   } catch (const ECliError& e) {
     throw e.InFile(opt.Input);
   }
+  RefuseIfChanged(loaded);
   SaveLanguage(*table, InstallDir, code);
   out << applied.Changed << (applied.Changed == 1 ? " Text geändert." : " Texte geändert.") << '\n';
   if (applied.BreaksRestored)

@@ -4,7 +4,7 @@
 // EPlacedError; no exception may pass the library's C frames (that would
 // abort here, since they cannot unwind it).
 
-#include "check.h"
+#include "fuzz/check.h"
 #include "formats/changes.h"
 #include "formats/placederror.h"
 #include "formats/po.h"

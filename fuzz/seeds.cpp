@@ -1,6 +1,6 @@
 // Writes the seed corpus of the fuzz targets: valid files and broken ones,
 // all made here. Usage: vorlix_fuzz_seeds <folder>; makes <folder>/load,
-// <folder>/registry, <folder>/csv and <folder>/po.
+// <folder>/registry, <folder>/csv, <folder>/po and <folder>/memo.
 
 #include "tests/support/textfiles.h"
 
@@ -105,6 +105,19 @@ void PoSeeds(const fs::path& folder) {
   Put(folder, n, "");
 }
 
+// The memo target's input: where Enter goes, then the text.
+void MemoSeeds(const fs::path& folder) {
+  int n = 0;
+  std::string all;
+  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+  Put(folder, n, "\x05" + all);
+  Put(folder, n, std::string("\x04one\ntwo\rthree\r\nfour\n\rfive\r"));
+  Put(folder, n, std::string("\x02" "a\nb"));
+  Put(folder, n, "\x09Prix\xA0: 5\xA0\x80\xA0!");
+  Put(folder, n, std::string(1, '\0') + "\r\r\n\n\r");
+  Put(folder, n, "\x01");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -117,5 +130,6 @@ int main(int argc, char** argv) {
   RegistrySeeds(out / "registry");
   CsvSeeds(out / "csv");
   PoSeeds(out / "po");
+  MemoSeeds(out / "memo");
   return 0;
 }

@@ -3,6 +3,7 @@
 #include "install/codepage.h"
 #include "text/table.h"
 #include "text/writer.h"
+#include "tests/support/textfiles.h"
 
 #include <QDir>
 #include <QListView>
@@ -24,13 +25,9 @@ TGame::TGame(const QString& sub) : root_(sub.isEmpty() ? dir_.path() : dir_.path
 }
 
 std::string TGame::FileBytes(const std::vector<std::string>& strings, bool wide) {
-  auto table = std::make_unique<TTextTable>();
-  for (std::size_t i = 0; i < strings.size(); ++i) {
-    table->Texts[i].Text = strings[i];
-    table->Texts[i].OrigIndex = static_cast<int>(i);
-  }
-  table->TextCount = static_cast<int>(strings.size());
-  return BuildLanguageFile(*table, wide);
+  // Built apart from the writer under test, so that the window's saves are
+  // checked against bytes the writer did not make.
+  return OffsetTableFile(strings, wide);
 }
 
 static void WriteBytes(const std::string& path, const std::string& bytes) {

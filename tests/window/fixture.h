@@ -28,7 +28,7 @@ public:
 };
 
 // A game folder in a temporary directory: Text/text.dbg and, per code,
-// Text/text.CODE and Text/unicodeText.CODE, made by the project's writer.
+// Text/text.CODE and Text/unicodeText.CODE, made by the tests' own builder.
 class TGame {
 public:
   // sub: a folder inside the temporary one, to give the game a name of our choice.

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTextCursor>
 
 #include <fstream>
 
@@ -35,7 +36,18 @@ private slots:
   void errorReportAddsAFullStopByTheByteRule();
   void fullTableArrivesInOneReset();
   void keysFileCutShortShowsOnlyTheKeysRead();
+  void applyKeepsEveryByteAsLoaded();
+  void editChangesOnlyWhatWasTyped_data();
+  void editChangesOnlyWhatWasTyped();
+  void userCannotUnselectTheRow_data();
+  void userCannotUnselectTheRow();
 };
+
+// The stored bytes of a slot, for comparisons that print them.
+static QByteArray TextOf(int slot) {
+  const std::string_view text = ProgramTable.Texts[slot].Text;
+  return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 static void ChooseLanguage(TfrmMain& window, const QString& code) {
   auto* lang = Find<QComboBox>(window, "cmbLang");
@@ -316,6 +328,138 @@ void TestEditing::keysFileCutShortShowsOnlyTheKeysRead() {
     QCOMPARE(Rows(*window), (QStringList{"A", "B"}));
     QVERIFY(!Find<QListView>(*window, "lstKeys")->isEnabled());
   }
+}
+
+// Every byte but the zero, between two letters: shown and applied as it is,
+// then with one letter typed at the end, it is stored as it was loaded.
+void TestEditing::applyKeepsEveryByteAsLoaded() {
+  std::vector<std::string> keys, texts;
+  std::string all;
+  for (int b = 1; b < 256; ++b) {
+    keys.push_back("K" + std::to_string(b));
+    texts.push_back(std::string("x") + static_cast<char>(b) + "y");
+    all += static_cast<char>(b);
+  }
+  keys.push_back("ALL");
+  texts.push_back(all);
+  TGame game;
+  game.Keys(keys);
+  game.Language("ENG", texts);
+  TFakeMessages messages;
+  auto window = OpenOn(game, messages);
+  Find<QPushButton>(*window, "cmdRead")->click();
+  auto* memo = Find<QPlainTextEdit>(*window, "memText");
+  auto* apply = Find<QPushButton>(*window, "cmdApply");
+  for (int row = 0; row < static_cast<int>(texts.size()); ++row) {
+    ClickRow(*window, row);
+    window->cmdApplyClick();
+    QCOMPARE(TextOf(row), QByteArray::fromStdString(texts[row]));
+    memo->moveCursor(QTextCursor::End);
+    Type(memo, QStringLiteral("z"));
+    apply->click();
+    QCOMPARE(TextOf(row), QByteArray::fromStdString(texts[row] + "z"));
+  }
+  QVERIFY(messages.Shown.empty());
+}
+
+// Breaks already in a text keep their bytes; a typed one is CR LF; a deleted
+// one goes alone. `position` is where the cursor stands in the memo before
+// `typed` is typed (a line feed stands for Enter, a backspace for Backspace).
+void TestEditing::editChangesOnlyWhatWasTyped_data() {
+  QTest::addColumn<QByteArray>("loaded");
+  QTest::addColumn<int>("position");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QByteArray>("stored");
+  const QByteArray mixed("one\ntwo\rthree\r\nfour\n\rfive\r");
+  QTest::newRow("mixed breaks, nothing typed") << mixed << 0 << QString() << mixed;
+  QTest::newRow("mixed breaks, a letter at the end") << mixed << -1 << "!" << mixed + "!";
+  QTest::newRow("mixed breaks, a word at the start") << mixed << 0 << "Nr. " << "Nr. " + mixed;
+  QTest::newRow("Enter before a lone LF") << QByteArray("a\nb") << 1 << "\n" << QByteArray("a\r\n\nb");
+  QTest::newRow("Enter after a lone LF") << QByteArray("a\nb") << 2 << "\n" << QByteArray("a\n\r\nb");
+  QTest::newRow("Enter between a lone LF and a lone CR") << QByteArray("a\n\rb") << 2 << "\n"
+                                                         << QByteArray("a\n\r\n\rb");
+  QTest::newRow("Backspace removes one break of three") << QByteArray("a\rb\nc\r\nd") << 4 << "\b"
+                                                        << QByteArray("a\rbc\r\nd");
+  QTest::newRow("no-break spaces before : and !") << QByteArray("Prix\xA0: 5\xA0\x80\xA0!") << -1 << "?"
+                                                  << QByteArray("Prix\xA0: 5\xA0\x80\xA0!?");
+  QTest::newRow("a no-break space typed") << QByteArray("a:") << 1 << QString(QChar(0xA0))
+                                          << QByteArray("a\xA0:");
+}
+
+void TestEditing::editChangesOnlyWhatWasTyped() {
+  QFETCH(QByteArray, loaded);
+  QFETCH(int, position);
+  QFETCH(QString, typed);
+  QFETCH(QByteArray, stored);
+  TGame game;
+  game.Keys({"A", "B"});
+  game.Language("FRA", {"other", loaded.toStdString()});
+  TFakeMessages messages;
+  auto window = OpenOn(game, messages);
+  Find<QPushButton>(*window, "cmdRead")->click();
+  auto* memo = Find<QPlainTextEdit>(*window, "memText");
+  ClickRow(*window, 1);
+  QTextCursor cursor = memo->textCursor();
+  if (position < 0)
+    cursor.movePosition(QTextCursor::End);
+  else
+    cursor.setPosition(position);
+  memo->setTextCursor(cursor);
+  for (const QChar c : typed) {
+    if (c == u'\n')
+      QTest::keyClick(memo, Qt::Key_Return);
+    else if (c == u'\b')
+      QTest::keyClick(memo, Qt::Key_Backspace);
+    else
+      Type(memo, QString(c));
+  }
+  window->cmdApplyClick();
+  QCOMPARE(TextOf(1), stored);
+  QVERIFY(messages.Shown.empty());
+}
+
+// Once a row is selected only the program clears the selection: a Ctrl+click
+// on it, a click below the last row and Ctrl+Space leave it, and with it the
+// pending edit and "Übernehmen".
+void TestEditing::userCannotUnselectTheRow_data() {
+  QTest::addColumn<QString>("how");
+  QTest::newRow("Ctrl+click on the selected row") << "ctrl-click";
+  QTest::newRow("click below the last row") << "below";
+  QTest::newRow("Ctrl+Space") << "ctrl-space";
+}
+
+void TestEditing::userCannotUnselectTheRow() {
+  QFETCH(QString, how);
+  TGame game;
+  game.Keys({"A", "B", "C"});
+  game.Language("ENG", {"a", "b", "c"});
+  TFakeMessages messages;
+  auto window = OpenOn(game, messages);
+  Find<QPushButton>(*window, "cmdRead")->click();
+  auto* list = Find<QListView>(*window, "lstKeys");
+  auto* memo = Find<QPlainTextEdit>(*window, "memText");
+  auto* apply = Find<QPushButton>(*window, "cmdApply");
+  ClickRow(*window, 1);
+  memo->moveCursor(QTextCursor::End);
+  QTest::keyClicks(memo, "!");
+  QVERIFY(apply->isEnabled());
+
+  if (how == "ctrl-click") {
+    const QRect row = list->visualRect(list->model()->index(1, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, row.center());
+  } else if (how == "below") {
+    const QRect last = list->visualRect(list->model()->index(2, 0));
+    QVERIFY(last.bottom() + 20 < list->viewport()->height());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, last.bottom() + 20));
+  } else {
+    QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+  }
+  QCOMPARE(SelectedRow(*window), 1);
+  QCOMPARE(memo->toPlainText(), QStringLiteral("b!"));
+  QVERIFY(apply->isEnabled());
+  apply->click();
+  QCOMPARE(ProgramTable.Texts[1].Text, std::string("b!"));
+  QVERIFY(messages.Shown.empty());
 }
 
 QTEST_MAIN(TestEditing)

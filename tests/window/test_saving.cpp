@@ -2,6 +2,7 @@
 
 #include "tests/window/fixture.h"
 
+#include "UMain/displaytext.h"
 #include "install/codepage.h"
 #include "install/installation.h"
 #include "text/table.h"
@@ -11,7 +12,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 
 using namespace vorlix;
 using namespace vorlix::test;
@@ -26,6 +29,8 @@ private slots:
   void cancelWritesNothing();
   void savingAfterAnEditWritesBothFilesInFileOrder();
   void refusedSaveIsReportedAndKeepsTheTable();
+  void filesChangedElsewhereAskFirst_data();
+  void filesChangedElsewhereAskFirst();
 };
 
 namespace {
@@ -158,6 +163,87 @@ void TestSaving::refusedSaveIsReportedAndKeepsTheTable() {
   QCOMPARE(messages.Shown.back().Message.Text, QStringLiteral("Speichern OK."));
   QCOMPARE(ReadBytes(game.TextFile("text.ENG")),
            TGame::FileBytes({Texts[0], "neu Alpha \xE4", Texts[2]}, false));
+}
+
+// Another program changes a file of the loaded language: "Speichern" names it
+// and asks; "Nein" (also Enter) writes nothing, "Ja" goes on to the usual
+// warning and saves.
+void TestSaving::filesChangedElsewhereAskFirst_data() {
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<QString>("change");
+  for (const char* file : {"text.ENG", "unicodeText.ENG"}) {
+    QTest::addRow("%s longer", file) << file << "longer";
+    QTest::addRow("%s same size and time, other bytes", file) << file << "bytes";
+    QTest::addRow("%s only touched", file) << file << "time";
+    QTest::addRow("%s removed", file) << file << "removed";
+  }
+}
+
+void TestSaving::filesChangedElsewhereAskFirst() {
+  QFETCH(QString, file);
+  QFETCH(QString, change);
+  namespace fs = std::filesystem;
+  TGame game;
+  TFakeMessages messages;
+  auto window = LoadedGame(game, messages);
+  ClickRow(*window, 0);
+  QTest::keyClicks(Find<QPlainTextEdit>(*window, "memText"), "mine ");
+  Find<QPushButton>(*window, "cmdApply")->click();
+
+  const fs::path path = game.TextFile(file.toStdString());
+  const auto time = fs::last_write_time(path);
+  std::string theirs = ReadBytes(path.string());
+  if (change == "longer") {
+    theirs += "x";
+  } else if (change == "bytes") {
+    theirs.back() = '\x01';  // the last string's terminator: same size, other content
+  } else if (change == "time") {
+    fs::last_write_time(path, time + std::chrono::seconds(2));
+  }
+  if (change == "removed") {
+    fs::remove(path);
+  } else if (change != "time") {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << theirs;
+    fs::last_write_time(path, time);
+  }
+  const std::string eng = fs::exists(game.TextFile("text.ENG")) ? ReadBytes(game.TextFile("text.ENG")) : "";
+  const std::string wide =
+      fs::exists(game.TextFile("unicodeText.ENG")) ? ReadBytes(game.TextFile("unicodeText.ENG")) : "";
+
+  messages.Answer = QMessageBox::No;
+  Find<QPushButton>(*window, "cmdSave")->click();
+  QCOMPARE(messages.Shown.size(), 1u);
+  const TShown& asked = messages.Shown[0];
+  QCOMPARE(asked.Message.Title, QStringLiteral("Warnung!"));
+  QCOMPARE(asked.Message.Icon, QMessageBox::Warning);
+  QCOMPARE(asked.Message.Buttons, QMessageBox::Yes | QMessageBox::No);
+  QCOMPARE(asked.Message.Default, QMessageBox::No);
+  QVERIFY(asked.OwnedByWindow);
+  const QString named = ToDisplay(game.Dir()) + QStringLiteral("\\Text\\") + file;
+  QVERIFY2(asked.Message.Text.contains(named), qPrintable(asked.Message.Text));
+  const QString other = file == "text.ENG" ? "unicodeText.ENG" : "text.ENG";
+  QVERIFY2(!asked.Message.Text.contains(QStringLiteral("\\Text\\") + other), qPrintable(asked.Message.Text));
+  // Nothing written, the table as it was.
+  QCOMPARE(fs::exists(game.TextFile("text.ENG")) ? ReadBytes(game.TextFile("text.ENG")) : "", eng);
+  QCOMPARE(fs::exists(game.TextFile("unicodeText.ENG")) ? ReadBytes(game.TextFile("unicodeText.ENG")) : "", wide);
+  QCOMPARE(ProgramTable.Texts[0].Text, "mine " + Texts[0]);
+  QCOMPARE(ProgramTable.TextCount, 3);
+  QVERIFY(Find<QPushButton>(*window, "cmdSave")->isEnabled());
+
+  // "Ja": the usual warning, then both files with the user's texts.
+  messages.Answer = QMessageBox::Yes;
+  Find<QPushButton>(*window, "cmdSave")->click();
+  QCOMPARE(messages.Shown.size(), 4u);
+  QCOMPARE(messages.Shown[2].Message.Buttons, QMessageBox::Ok | QMessageBox::Cancel);
+  QCOMPARE(messages.Shown[3].Message.Text, QStringLiteral("Speichern OK."));
+  const std::vector<std::string> saved = {"mine " + Texts[0], Texts[1], Texts[2]};
+  QCOMPARE(ReadBytes(game.TextFile("text.ENG")), TGame::FileBytes(saved, false));
+  QCOMPARE(ReadBytes(game.TextFile("unicodeText.ENG")), TGame::FileBytes(saved, true));
+
+  // What this window wrote itself is no change made elsewhere.
+  Find<QPushButton>(*window, "cmdSave")->click();
+  QCOMPARE(messages.Shown.size(), 6u);
+  QCOMPARE(messages.Shown[4].Message.Buttons, QMessageBox::Ok | QMessageBox::Cancel);
 }
 
 QTEST_MAIN(TestSaving)

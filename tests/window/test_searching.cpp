@@ -4,7 +4,9 @@
 
 #include "text/table.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
@@ -24,6 +26,8 @@ private slots:
   void goSearchesBelowTheSelection_data();
   void goSearchesBelowTheSelection();
   void enterInTheSearchBoxPressesGo();
+  void enterSearchesHoweverTheBoxGotTheFocus_data();
+  void enterSearchesHoweverTheBoxGotTheFocus();
 
 private:
   std::unique_ptr<TfrmMain> Loaded(TGame& game, TFakeMessages& messages, const std::vector<std::string>& keys,
@@ -169,6 +173,45 @@ void TestSearching::enterInTheSearchBoxPressesGo() {
   QVERIFY(!go->isDefault());
   QTest::keyClick(Find<QLineEdit>(*window, "txtQuick"), Qt::Key_Return);
   QVERIFY(messages.Shown.empty());
+}
+
+// Without a window manager, on focus-follows-mouse desktops and after a
+// message box closed, the box gets the focus with the activation reason.
+void TestSearching::enterSearchesHoweverTheBoxGotTheFocus_data() {
+  QTest::addColumn<int>("reason");
+  QTest::newRow("window activated") << int(Qt::ActiveWindowFocusReason);
+  QTest::newRow("popup closed") << int(Qt::PopupFocusReason);
+  QTest::newRow("other") << int(Qt::OtherFocusReason);
+  QTest::newRow("mouse") << int(Qt::MouseFocusReason);
+}
+
+void TestSearching::enterSearchesHoweverTheBoxGotTheFocus() {
+  QFETCH(int, reason);
+  TGame game;
+  TFakeMessages messages;
+  auto window = Loaded(game, messages, {"K0", "K1", "K2"}, {"eins", "zwei", "drei"});
+  auto* search = Find<QLineEdit>(*window, "txtSearch");
+  auto* go = Find<QPushButton>(*window, "cmdSearch");
+  search->setText(QStringLiteral("drei"));
+  window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window.get()));
+  search->setFocus(static_cast<Qt::FocusReason>(reason));
+  QVERIFY(search->hasFocus());
+  QVERIFY(go->isDefault());
+  QTest::keyClick(search, Qt::Key_Return);
+  QCOMPARE(SelectedRow(*window), 2);
+  QVERIFY(messages.Shown.empty());
+
+  // The window loses the focus to a box and gets it back: Enter still searches.
+  QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+  QApplication::sendEvent(search, &out);
+  QVERIFY(!go->isDefault());
+  QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+  QApplication::sendEvent(search, &in);
+  QVERIFY(go->isDefault());
+  QTest::keyClick(search, Qt::Key_Return);
+  QCOMPARE(messages.Shown.size(), 1u);
+  QCOMPARE(messages.Shown[0].Message.Title, QStringLiteral("Suche"));
 }
 
 QTEST_MAIN(TestSearching)

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QTimer>
 #include <QUrl>
@@ -34,11 +35,14 @@ private slots:
   void controlsStandWhereTheLayoutPutsThem();
   void windowIsFixedTahomaAndUnclipped();
   void tabOrderFollowsTheLayout();
+  void groupFramesRunThroughTheirCaptions_data();
+  void groupFramesRunThroughTheirCaptions();
   void enableEditSwitchesBothStates();
   void label2OpensTheUpdatePage();
   void qtButtonsSpeakGerman();
   void realBoxShowsCrAsLineBreakAndEscapeCancels_data();
   void realBoxShowsCrAsLineBreakAndEscapeCancels();
+  void realBoxTakesItsDefaultOnEnter();
 };
 
 void TestStartup::registryDecidesTheStart_data() {
@@ -225,11 +229,68 @@ void TestStartup::tabOrderFollowsTheLayout() {
                                 "cmdSave", "cmdSort", "txtQuick",  "txtSearch", "cmdSearch", "chkCase"};
   QStringList chain;
   QWidget* w = Find<QWidget>(*window, "lstKeys");
-  while (chain.size() < expected.size()) {
+  // Once round the chain at most: a control left out of it fails the test
+  // instead of running the loop forever.
+  const qsizetype steps = window->findChildren<QWidget*>().size() + 1;
+  for (qsizetype i = 0; i < steps && chain.size() < expected.size(); ++i) {
     if (w->focusPolicy() & Qt::TabFocus && expected.contains(w->objectName())) chain << w->objectName();
     w = w->nextInFocusChain();
   }
   QCOMPARE(chain, expected);
+}
+
+// The frame's top edge runs through the middle of the caption, as the
+// platform draws a group box, so that every control lies inside the frame.
+// Read from the drawn pixels of the window, under every style Qt has here.
+void TestStartup::groupFramesRunThroughTheirCaptions_data() {
+  QTest::addColumn<QString>("style");
+  QTest::addColumn<QString>("group");
+  for (const QString& style : QStyleFactory::keys())
+    for (const char* group : {"grpRead", "grpSearch"})
+      QTest::addRow("%s %s", qPrintable(style), group) << style << group;
+}
+
+void TestStartup::groupFramesRunThroughTheirCaptions() {
+  QFETCH(QString, style);
+  QFETCH(QString, group);
+  std::unique_ptr<QStyle> drawing(QStyleFactory::create(style));
+  TGame game;
+  game.Keys({"A"});
+  TFakeMessages messages;
+  auto window = OpenOn(game, messages);
+  window->setStyle(drawing.get());
+  for (QWidget* w : window->findChildren<QWidget*>()) w->setStyle(drawing.get());
+  auto* box = Find<QGroupBox>(*window, group.toLatin1().constData());
+  const QImage shot = window->grab().toImage();
+  const QRect at = box->geometry();
+  // Background: right of grpRead, above memText.
+  const QRgb background = shot.pixel(340, 30);
+  // A column inside the right edge of the frame, right of every control.
+  const auto controls = box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  int right = 0;
+  for (QWidget* w : controls) right = std::max(right, w->geometry().right());
+  const int x = at.left() + (right + at.width()) / 2;
+  QVERIFY(x < at.right() - 2);
+  std::vector<int> lines;
+  for (int y = at.top(); y <= at.bottom(); ++y)
+    if (shot.pixel(x, y) != background) lines.push_back(y - at.top());
+  QVERIFY2(!lines.empty(), "no frame drawn");
+  const int top = lines.front();
+  const QFontMetrics metrics(box->font());
+  const int captionWidth = metrics.horizontalAdvance(box->title());
+  // The caption's ink lies above and below the top edge.
+  bool above = false, below = false;
+  for (int cx = at.left(); cx < at.left() + 12 + captionWidth; ++cx)
+    for (int y = at.top(); y < at.top() + metrics.height(); ++y) {
+      if (shot.pixel(cx, y) == background || y - at.top() == top) continue;
+      (y - at.top() < top ? above : below) = true;
+    }
+  QVERIFY2(above && below, qPrintable(QStringLiteral("top edge at %1").arg(top)));
+  // Above every control; no second edge in that column, only the style's fill.
+  for (QWidget* w : controls) QVERIFY2(w->y() > top + 2, qPrintable(w->objectName()));
+  const QRgb inside = shot.pixel(x, at.top() + top + 3);
+  for (int y = top + 3; y < at.height() - 3; ++y)
+    QVERIFY2(shot.pixel(x, at.top() + y) == inside, qPrintable(QStringLiteral("line at %1").arg(y)));
 }
 
 void TestStartup::enableEditSwitchesBothStates() {
@@ -300,6 +361,20 @@ void TestStartup::realBoxShowsCrAsLineBreakAndEscapeCancels() {
                                                    QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel});
   QCOMPARE(seen, QStringLiteral("eins\n\nzwei\ndrei"));
   QCOMPARE(int(chosen), answer);
+}
+
+// The question before writing over another program's changes: Enter is "Nein".
+void TestStartup::realBoxTakesItsDefaultOnEnter() {
+  TMessageBoxes boxes;
+  QTimer::singleShot(0, [] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) qFatal("no box");
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  const auto chosen = boxes.Show(nullptr, TMessage{QStringLiteral("Überschreiben?"), QStringLiteral("Warnung!"),
+                                                   QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No,
+                                                   QMessageBox::No});
+  QCOMPARE(chosen, QMessageBox::No);
 }
 
 QTEST_MAIN(TestStartup)

@@ -1,13 +1,17 @@
 #!/bin/sh
 # The built editor in a real X server: found by its title, measured, a
-# language opened by real clicks and keys, and a screenshot taken.
+# language opened by real clicks and keys, the group boxes' frames read from
+# the screen's pixels, the selection kept against Ctrl+click and a click
+# below the rows, Enter searching right after a message box closed, and a
+# screenshot taken (SCREENSHOT.png, and frames.png beside it: the two group
+# boxes enlarged).
 #
 # usage: xvfb_window_test.sh EDITOR DEMO_GAME_DIR SCREENSHOT.png
 # Exits 77 (skipped) when Xvfb or the X tools are not installed.
 set -eu
 
 if [ "${1:-}" != "--inside" ]; then
-  for tool in xvfb-run xdotool import; do
+  for tool in xvfb-run xdotool import convert od; do
     command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool fehlt"; exit 77; }
   done
   [ $# -eq 3 ] || { echo "Aufruf: $0 EDITOR DEMO_GAME_DIR SCREENSHOT.png" >&2; exit 2; }
@@ -21,7 +25,11 @@ if [ "${1:-}" != "--inside" ]; then
 fi
 
 editor=$2 game=$3 shot=$4 work=$5
-fail() { echo "FAIL: $*" >&2; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; }
+fail() {
+  echo "FAIL: $*" >&2
+  for p in ${pid:-} ${other:-}; do kill "$p" 2>/dev/null || true; done
+  exit 1
+}
 
 QT_QPA_PLATFORM=xcb "$editor" --install-dir "$game" &
 pid=$!
@@ -33,6 +41,8 @@ eval "$(xdotool getwindowgeometry --shell "$wid")"
 echo "Fenster $wid: ${WIDTH}x$HEIGHT bei $X,$Y"
 
 grab() { import -window "$wid" -crop "$1" +repage -depth 8 "rgb:$2"; }
+# The pixels of a rectangle (WxH+X+Y), one "r g b" line each, row by row.
+pixels() { import -window "$wid" -crop "$1" +repage -depth 8 rgb:- | od -An -v -tu1 -w3; }
 sleep 1
 grab 137x173+8+96 "$work/list-before.rgb"
 
@@ -53,8 +63,105 @@ sleep 1
 xdotool mousemove --window "$wid" 0 0
 sleep 0.5
 
+# The group boxes as the platform draws them: the frame's top edge runs
+# through the middle of the caption, above every control of the box.
+# frame NAME LEFT TOP WIDTH HEIGHT COLUMN CONTROLS_TOP: COLUMN lies right of the box's controls.
+background=$(pixels 1x1+340+30)
+frame() {
+  name=$1 left=$2 top=$3 width=$4 height=$5 column=$6 controls=$7
+  edge=$(pixels "1x$height+$column+$top" | awk -v bg="$background" '$0 != bg { print NR - 1; exit }')
+  [ -n "$edge" ] || fail "$name: kein Rahmen"
+  echo "$name: obere Rahmenkante $edge px unter der Oberkante"
+  [ "$edge" -lt $((controls - 2)) ] || fail "$name: die Rahmenkante ($edge) liegt nicht über den Bedienelementen ($controls)"
+  # No second edge down the column: from below the top edge to above the bottom one, one colour.
+  pixels "1x$((height - edge - 7))+$column+$((top + edge + 3))" | sort -u | awk 'END { exit NR != 1 }' ||
+    fail "$name: eine zweite Linie im Rahmen"
+  # The caption's ink lies above and below the edge.
+  pixels "70x14+$((left + 8))+$top" | awk -v bg="$background" -v edge="$edge" '
+    $0 != bg { row = int((NR - 1) / 70); if (row < edge) above = 1; if (row > edge + 1) below = 1 }
+    END { exit !(above && below) }' || fail "$name: die Rahmenkante läuft nicht durch die Beschriftung"
+}
+frame grpRead 8 8 305 49 305 16
+frame grpSearch 152 200 209 49 357 16
+
 mkdir -p "$(dirname "$shot")"
 import -window "$wid" "$shot" || fail "kein Bildschirmfoto"
 echo "Bildschirmfoto: $shot"
+frames="$(dirname "$shot")/frames.png"
+import -window "$wid" -crop 360x248+4+4 +repage png:- | convert - -sample 200% "$frames" || fail "kein Bild der Rahmen"
+echo "Rahmen: $frames"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+pid=
+
+# A short list of two rows, made here byte by byte: keys A and B, texts a and b.
+mkdir -p "$work/short/Text"
+printf '\010\000\000\000\012\000\000\000A\000B\000' >"$work/short/Text/text.dbg"
+printf '\010\000\000\000\012\000\000\000a\000b\000' >"$work/short/Text/text.ENG"
+printf '\010\000\000\000\014\000\000\000a\000\000\000b\000\000\000' >"$work/short/Text/unicodeText.ENG"
+QT_QPA_PLATFORM=xcb "$editor" --install-dir "$work/short" &
+pid=$!
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vorlix \.:\. BETA 2$' | head -n 1) || fail "kein Fenster"
+[ -n "$wid" ] || fail "kein Fenster"
+sleep 1
+xdotool mousemove --window "$wid" 164 36 click 1
+sleep 0.5
+
+# Once a row is selected the user cannot unselect it.
+xdotool mousemove --window "$wid" 40 116
+sleep 0.3
+grab 137x173+8+96 "$work/none.rgb"
+xdotool click 1
+sleep 0.5
+grab 137x173+8+96 "$work/selected.rgb"
+cmp -s "$work/none.rgb" "$work/selected.rgb" && fail "die gewählte Zeile ist nicht zu sehen"
+xdotool keydown ctrl click 1 keyup ctrl
+sleep 0.5
+grab 137x173+8+96 "$work/ctrl-click.rgb"
+cmp -s "$work/selected.rgb" "$work/ctrl-click.rgb" || fail "Strg+Klick hob die Auswahl auf"
+xdotool click 1
+xdotool mousemove --window "$wid" 40 220
+sleep 0.3
+grab 137x173+8+96 "$work/below-before.rgb"
+cmp -s "$work/selected.rgb" "$work/below-before.rgb" || fail "die Zeile ist nicht wieder gewählt"
+xdotool click 1
+sleep 0.5
+grab 137x173+8+96 "$work/below.rgb"
+cmp -s "$work/below-before.rgb" "$work/below.rgb" || fail "ein Klick unter die letzte Zeile hob die Auswahl auf"
+
+# Enter in txtSearch (grpSearch 152,200 + 8,18) presses "Go!", also when
+# the click into it is what activates the window (here, with no window
+# manager, the focus then comes with the activation), and right after the
+# "Suche" box closed and gave the focus back. Another window is active first.
+QT_QPA_PLATFORM=xcb "$editor" --install-dir "$work/short" &
+other=$!
+owid=
+for _ in $(seq 40); do
+  owid=$(xdotool search --onlyvisible --name '^Vorlix \.:\. BETA 2$' | grep -vx "$wid" | head -n 1)
+  [ -n "$owid" ] && break
+  sleep 0.5
+done
+[ -n "$owid" ] || fail "kein zweites Fenster"
+xdotool windowmove "$owid" 420 250
+sleep 0.5
+xdotool mousemove --window "$owid" 60 150 click 1
+sleep 0.5
+suche() { timeout 5 xdotool search --sync --onlyvisible --name '^Suche$' >/dev/null; }
+xdotool mousemove --window "$wid" 208 228 click 1
+sleep 0.5
+xdotool key ctrl+a
+xdotool type --delay 30 nirgends
+xdotool key Return
+suche || fail "Enter in txtSearch suchte nicht"
+kill "$other"
+wait "$other" 2>/dev/null || true
+other=
+xdotool key Return
+sleep 1
+xdotool search --onlyvisible --name '^Suche$' >/dev/null && fail "das Suche-Fenster blieb offen"
+xdotool key Return
+suche || fail "Enter gleich nach dem Schließen des Suche-Fensters suchte nicht"
+xdotool key Return
+sleep 0.5
 kill "$pid"
 wait "$pid" 2>/dev/null || true

@@ -1,0 +1,132 @@
+// A language's files changed by another program after they were read: the
+// stamp notices, and vorlix-cli import refuses to write over them.
+
+#include "text/filestamp.h"
+#include "install/installation.h"
+#include "tests/support/runcli.h"
+#include "tests/support/textfiles.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace vorlix;
+using namespace vorlix::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> Keys = {"K0", "K1"};
+const std::vector<std::string> Texts = {"null", "eins"};
+
+struct TChange {
+  const char* Name;
+  const char* File;
+  const char* How;  // longer, bytes (same size and time), time, removed, created
+};
+
+class StampTest : public testing::TestWithParam<TChange> {};
+
+void Change(const TGameDir& game, const std::string& file, const std::string& how) {
+  const fs::path path = game.TextDir() / file;
+  if (how == "created") {
+    game.Write(file, OffsetTableFile(Texts, true));
+    return;
+  }
+  const auto time = fs::last_write_time(path);
+  if (how == "removed") {
+    fs::remove(path);
+  } else if (how == "time") {
+    fs::last_write_time(path, time + std::chrono::seconds(2));
+  } else {
+    std::string bytes = game.Read(file);
+    if (how == "longer") bytes += 'x';
+    else bytes.back() = '\x01';
+    game.Write(file, bytes);
+    fs::last_write_time(path, time);
+  }
+}
+
+// Runs the import of a CSV that arrives on a pipe. `meanwhile` runs once the
+// import has read the game's files and opened the pipe, before any input.
+TRun ImportThroughPipe(const TGameDir& game, const std::string& csv, const std::function<void()>& meanwhile) {
+  TScratchDir io;
+  const std::string pipe = io.Str() + "/in.csv";
+  if (mkfifo(pipe.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+  auto run = std::async(std::launch::async,
+                        [&] { return Run(VORLIX_CLI, {"--install-dir", game.Dir(), "import", "ENG", pipe}); });
+  // Without a reader the pipe does not open; an import that ended early never reads.
+  int fd = -1;
+  while ((fd = open(pipe.c_str(), O_WRONLY | O_NONBLOCK)) < 0)
+    if (run.wait_for(std::chrono::milliseconds(10)) == std::future_status::ready) return run.get();
+  fcntl(fd, F_SETFL, 0);
+  meanwhile();
+  const bool written = write(fd, csv.data(), csv.size()) == static_cast<ssize_t>(csv.size());
+  close(fd);
+  TRun r = run.get();
+  if (!written) r.Err += "(input not written)";
+  return r;
+}
+
+}  // namespace
+
+TEST_P(StampTest, NamesTheChangedFileOnly) {
+  const TChange& c = GetParam();
+  TGameDir game;
+  game.WriteLanguage("ENG", Keys, Texts);
+  if (std::string(c.How) == "created") fs::remove(game.TextDir() / c.File);
+  const TLanguageStamp stamp = StampLanguage(game.Dir(), "ENG");
+  EXPECT_TRUE(ChangedSince(stamp).empty());
+  Change(game, c.File, c.How);
+  EXPECT_EQ(ChangedSince(stamp), std::vector<std::string>{game.Dir() + "\\Text\\" + c.File});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, StampTest,
+    testing::Values(TChange{"TextLonger", "text.ENG", "longer"}, TChange{"TextSameSizeAndTime", "text.ENG", "bytes"},
+                    TChange{"TextTouched", "text.ENG", "time"}, TChange{"TextRemoved", "text.ENG", "removed"},
+                    TChange{"WideLonger", "unicodeText.ENG", "longer"},
+                    TChange{"WideSameSizeAndTime", "unicodeText.ENG", "bytes"},
+                    TChange{"WideTouched", "unicodeText.ENG", "time"},
+                    TChange{"WideRemoved", "unicodeText.ENG", "removed"},
+                    TChange{"WideCreated", "unicodeText.ENG", "created"}),
+    [](const testing::TestParamInfo<TChange>& info) { return std::string(info.param.Name); });
+
+// The import reads the game's files, then waits for its input on a pipe;
+// meanwhile another program rewrites a language file. The import must
+// refuse and leave what the other program wrote.
+TEST(CliImportGuard, RefusesWhenTheGameFilesChangedWhileItRan) {
+  for (const std::string file : {"text.ENG", "unicodeText.ENG"}) {
+    SCOPED_TRACE(file);
+    TGameDir game;
+    game.WriteLanguage("ENG", Keys, Texts);
+    const bool text = file == "text.ENG";
+    const std::vector<std::string> theirs = {"null", "ihre eins"};
+    const TRun r = ImportThroughPipe(game, "index,text\r\n0,meine null\r\n",
+                                     [&] { game.Write(file, OffsetTableFile(theirs, !text)); });
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Err.find(game.Dir() + "\\Text\\" + file), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("von einem anderen Programm ge\xC3\xA4ndert"), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Out, "");
+    EXPECT_EQ(game.Read("text.ENG"), OffsetTableFile(text ? theirs : Texts));
+    EXPECT_EQ(game.Read("unicodeText.ENG"), OffsetTableFile(text ? Texts : theirs, true));
+    EXPECT_EQ(game.Names(), (std::vector<std::string>{"text.ENG", "text.dbg", "unicodeText.ENG"}));
+  }
+}
+
+// Unchanged, input from a pipe imports as ever.
+TEST(CliImportGuard, ImportsFromAPipeWhenNothingChanged) {
+  TGameDir game;
+  game.WriteLanguage("ENG", Keys, Texts);
+  const TRun r = ImportThroughPipe(game, "index,text\r\n0,meine null\r\n", [] {});
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(game.Read("text.ENG"), OffsetTableFile({"meine null", "eins"}));
+  EXPECT_EQ(game.Read("unicodeText.ENG"), OffsetTableFile({"meine null", "eins"}, true));
+}

@@ -1,0 +1,76 @@
+#include "text/filestamp.h"
+
+#include "install/codepage.h"
+#include "install/paths.h"
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string_view>
+
+namespace vorlix {
+
+TFileStamp StampFile(const std::string& nativePath) {
+  TFileStamp stamp;
+  std::error_code ec;
+  const std::filesystem::path path(nativePath);
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    // Something else in the file's place counts as a change of the file.
+    stamp.Exists = std::filesystem::exists(path, ec);
+    return stamp;
+  }
+  stamp.Exists = true;
+  stamp.Size = std::filesystem::file_size(path, ec);
+  stamp.Time = std::filesystem::last_write_time(path, ec);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return stamp;
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) return stamp;
+  stamp.Readable = true;
+  // The size of the bytes read, not only what the folder said a moment before.
+  stamp.Size = bytes.size();
+  stamp.Hash = std::hash<std::string_view>{}(bytes);
+  return stamp;
+}
+
+TLanguageStamp StampLanguage(const std::string& installDir, const std::string& code) {
+  TLanguageStamp stamp;
+  stamp.InstallDir = installDir;
+  stamp.Code = code;
+  stamp.Text = StampFile(ToNativePath(LanguageFilePath(installDir, code)));
+  stamp.Wide = StampFile(ToNativePath(WideLanguageFilePath(installDir, code)));
+  return stamp;
+}
+
+std::vector<std::string> ChangedSince(const TLanguageStamp& stamp) {
+  std::vector<std::string> changed;
+  const std::string text = LanguageFilePath(stamp.InstallDir, stamp.Code);
+  const std::string wide = WideLanguageFilePath(stamp.InstallDir, stamp.Code);
+  if (StampFile(ToNativePath(text)) != stamp.Text) changed.push_back(text);
+  if (StampFile(ToNativePath(wide)) != stamp.Wide) changed.push_back(wide);
+  return changed;
+}
+
+namespace {
+
+std::string ChangedText(const std::vector<std::string>& files) {
+  std::string names;
+  for (std::size_t i = 0; i < files.size(); ++i)
+    names += (i == 0 ? "" : " und ") + Cp1252ToUtf8(files[i]);
+  const bool one = files.size() == 1;
+  return (one ? "Die Datei " : "Die Dateien ") + names + (one ? " wurde" : " wurden") +
+         " nach dem Lesen von einem anderen Programm geändert; nichts wurde geschrieben. "
+         "Bitte den Befehl erneut ausführen, damit er die neuen Texte liest";
+}
+
+}  // namespace
+
+EChangedElsewhere::EChangedElsewhere(std::vector<std::string> files)
+    : std::runtime_error(ChangedText(files)), files_(std::move(files)) {}
+
+void RefuseIfChanged(const TLanguageStamp& stamp) {
+  auto changed = ChangedSince(stamp);
+  if (!changed.empty()) throw EChangedElsewhere(std::move(changed));
+}
+
+}  // namespace vorlix

@@ -1,0 +1,56 @@
+#pragma once
+// What a language's files were when the program read them, so that a save can
+// tell whether another program (a second editor, vorlix-cli import, a patch
+// tool) has changed them since, instead of silently writing over its work.
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace vorlix {
+
+struct TFileStamp {
+  bool Exists = false;
+  bool Readable = false;
+  std::uintmax_t Size = 0;
+  std::filesystem::file_time_type Time{};
+  std::size_t Hash = 0;  // of the whole file's bytes
+  bool operator==(const TFileStamp&) const = default;
+};
+
+// The file as it is now. Never raises: a missing or unreadable file is
+// recorded as such, and the loader reports it in its own words.
+TFileStamp StampFile(const std::string& nativePath);
+
+// Both files a save replaces: "text." + code and "unicodeText." + code.
+struct TLanguageStamp {
+  std::string InstallDir;
+  std::string Code;
+  TFileStamp Text;
+  TFileStamp Wide;
+};
+
+// Taken before a language is read, so that a change made while it is read
+// counts as a change too.
+TLanguageStamp StampLanguage(const std::string& installDir, const std::string& code);
+
+// The files of the stamped language that differ from the stamp now, named as
+// the program names them (InstallDir\Text\text.ENG); empty when both are as they were.
+std::vector<std::string> ChangedSince(const TLanguageStamp& stamp);
+
+// Raised where no one can be asked (vorlix-cli import). The text is German, UTF-8.
+class EChangedElsewhere : public std::runtime_error {
+public:
+  explicit EChangedElsewhere(std::vector<std::string> files);
+  const std::vector<std::string>& Files() const noexcept { return files_; }
+
+private:
+  std::vector<std::string> files_;
+};
+
+// Raises EChangedElsewhere when ChangedSince finds a file.
+void RefuseIfChanged(const TLanguageStamp& stamp);
+
+}  // namespace vorlix
