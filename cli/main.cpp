@@ -12,6 +12,9 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
+#include <shellapi.h>
+#include <vector>
 #endif
 
 using namespace vorlix;
@@ -64,11 +67,60 @@ int UsageError(const CLI::ParseError& e) {
   return 2;
 }
 
+#ifdef _WIN32
+
+// Windows hands the arguments over in UTF-16; main's char** holds them in the
+// ANSI code page, which loses every character it lacks. They are taken as
+// UTF-16 and turned into UTF-8 once, the program's encoding for arguments.
+std::vector<std::string> Utf8Arguments() {
+  std::vector<std::string> args;
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!wide) return args;
+  for (int i = 0; i < count; ++i) {
+    const int wlen = static_cast<int>(wcslen(wide[i]));
+    const int len = WideCharToMultiByte(CP_UTF8, 0, wide[i], wlen, nullptr, 0, nullptr, nullptr);
+    std::string arg(static_cast<std::size_t>(len), '\0');
+    if (len > 0) WideCharToMultiByte(CP_UTF8, 0, wide[i], wlen, arg.data(), len, nullptr, nullptr);
+    args.push_back(std::move(arg));
+  }
+  LocalFree(wide);
+  return args;
+}
+
+// Messages are UTF-8; a console shows them right only with its output code
+// page set to UTF-8. The user's code page comes back when the program ends.
+class TUtf8Console {
+public:
+  TUtf8Console() : previous_(GetConsoleOutputCP()) {
+    if (previous_ != 0) SetConsoleOutputCP(CP_UTF8);
+  }
+  ~TUtf8Console() {
+    if (previous_ != 0) SetConsoleOutputCP(previous_);
+  }
+  TUtf8Console(const TUtf8Console&) = delete;
+  TUtf8Console& operator=(const TUtf8Console&) = delete;
+
+private:
+  UINT previous_;  // 0 without a console
+};
+
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
   _setmode(_fileno(stdout), _O_BINARY);  // CSV records end in CRLF already
+  const TUtf8Console console;
+  std::vector<std::string> utf8Args = Utf8Arguments();
+  std::vector<char*> utf8Argv;
+  for (auto& a : utf8Args) utf8Argv.push_back(a.data());
+  utf8Argv.push_back(nullptr);
+  if (!utf8Args.empty()) {
+    argc = static_cast<int>(utf8Args.size());
+    argv = utf8Argv.data();
+  }
 #endif
   CLI::App app{"vorlix-cli – Texte von Need For Speed Hot Pursuit 2 exportieren, importieren und prüfen.\n"
                "Für Übersetzer (PO für Poedit, Lokalize, Weblate), Tabellenkalkulation (CSV) und Modder (Patches)."};

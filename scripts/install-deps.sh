@@ -9,7 +9,7 @@ PACKAGES="
   libcli11-dev libcsv-dev libgettextpo-dev
   googletest libgtest-dev libbenchmark-dev
   xvfb xdotool imagemagick
-  g++-mingw-w64-x86-64
+  g++-mingw-w64-x86-64 wine wine64 nsis
   clang libclang-rt-14-dev
   appstream pandoc dpkg-dev file
 "
