@@ -6,10 +6,7 @@
 # Nothing is built when that folder is complete. The last line printed is
 # the folder.
 #
-# The source is taken with Debian's own client (apt-get source), from a
-# deb-src entry made out of this machine's apt sources in a temporary folder
-# that is removed afterwards; apt checks the signed index, dpkg-source the
-# checksums of every file, and this script the checksum of the .dsc.
+# The source is taken with Debian's own client (scripts/debian-source.sh).
 #
 # usage: scripts/build-windows-qt.sh
 # VORLIX_QT_JOBS sets the number of compile jobs (default 2).
@@ -18,7 +15,6 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 package=qt6-base
 version=6.4.2+dfsg-10
-dsc=qt6-base_6.4.2+dfsg-10.dsc
 dsc_sha256=1b4b5c8610a553d4211fa81e268b1a3b0a6339ae5444fdb7e60d7616da651970
 host=x86_64-w64-mingw32
 cxx=$host-g++-posix
@@ -68,38 +64,14 @@ fi
 mkdir -p "$cache"
 work=$(mktemp -d "$cache/qt-work.XXXXXX")
 trap 'rm -rf "$work"' EXIT INT TERM
+# Progress goes to stderr: stdout carries the folder only.
+exec 3>&1 1>&2
 echo "Baue Qt $qt_version für Windows nach $prefix (dauert etwa 15 Minuten auf 2 Kernen)"
-
-# deb-src entries derived from the machine's own sources, in a private apt
-# state: the system's lists, lock and sources stay untouched.
-apt="$work/apt"
-mkdir -p "$apt/sources.list.d" "$apt/lists/partial" "$apt/cache/archives/partial"
-for f in /etc/apt/sources.list.d/*.sources; do
-  [ -f "$f" ] || continue
-  sed 's/^Types:.*$/Types: deb-src/' "$f" > "$apt/sources.list.d/$(basename "$f")"
-done
-for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-  [ -f "$f" ] || continue
-  sed -n 's/^[[:space:]]*deb\([[:space:]]\)/deb-src\1/p' "$f" >> "$apt/sources.list.d/derived.list"
-done
-set -- -o Dir::Etc::SourceList=/dev/null \
-  -o Dir::Etc::SourceParts="$apt/sources.list.d" \
-  -o Dir::State::Lists="$apt/lists" \
-  -o Dir::Cache="$apt/cache" \
-  -o Debug::NoLocking=true
-# The unprivileged download user cannot write into this private folder.
-[ "$(id -u)" -eq 0 ] && set -- "$@" -o APT::Sandbox::User=root
-apt-get "$@" -q update >"$work/apt-update.log" 2>&1 || { cat "$work/apt-update.log" >&2; exit 1; }
-mkdir -p "$work/src"
-(cd "$work/src" && apt-get "$@" -q source --download-only "$package=$version")
-echo "$dsc_sha256  $work/src/$dsc" | sha256sum -c --quiet
-# dpkg-source checks every file against the checksums in the .dsc.
-(cd "$work/src" && dpkg-source --require-strong-checksums -x "$dsc" qtbase >/dev/null)
-rm -rf "$apt"
+"$root/scripts/debian-source.sh" "$package=$version" "$dsc_sha256" "$work/qtbase"
 
 rm -rf "$prefix"
 # shellcheck disable=SC2086 # the options are one per line, without spaces
-cmake -S "$work/src/qtbase" -B "$work/build" -G Ninja \
+cmake -S "$work/qtbase" -B "$work/build" -G Ninja \
   -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_SYSTEM_PROCESSOR=x86_64 \
   -DCMAKE_C_COMPILER=$host-gcc-posix -DCMAKE_CXX_COMPILER="$cxx" \
   -DCMAKE_RC_COMPILER=$host-windres \
@@ -112,4 +84,4 @@ grep -E '^(  )?(Qt Gui|Qt Widgets|  OpenGL|Using static|Build shared)' "$work/co
 cmake --build "$work/build" -j "$jobs"
 cmake --install "$work/build" >/dev/null
 touch "$prefix/.complete"
-echo "$prefix"
+echo "$prefix" >&3

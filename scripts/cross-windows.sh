@@ -36,11 +36,12 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 [ -f "$WINEPREFIX/system.reg" ] || { echo "Wine-Präfix $WINEPREFIX ließ sich nicht anlegen" >&2; exit 1; }
 
+# -O2: at -O3 the mingw g++ 12 reports -Wrestrict falsely inside std::string.
 cmake -S "$root" -B "$out" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
   -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="env;WINEPREFIX=$WINEPREFIX;WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=;wine" \
-  -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DVORLIX_WERROR=ON \
   -DVORLIX_BUILD_GUI=ON -DVORLIX_BUILD_TESTS=ON -DVORLIX_BUILD_BENCH=OFF \
   -DVORLIX_LIBCSV_SOURCE_DIR="$csv" \

@@ -112,7 +112,17 @@ void SaveLanguage(TTextTable& table, const std::string& installDir, const std::s
   const std::string langPath = ToNativePath(LanguageFilePath(installDir, code));
   const std::string widePath = ToNativePath(WideLanguageFilePath(installDir, code));
   if (!IsSafeLanguageCode(code)) ThrowFileError(TErrorKind::PathNotFound, langPath);
-  const std::string folder = std::filesystem::path(langPath).parent_path().string();
+  // Cut at the last separator: std::filesystem would read the Windows-1252
+  // name as another encoding on Windows and spoil every non-ASCII letter.
+  const std::size_t cut = langPath.find_last_of(
+#ifdef _WIN32
+      "\\/"
+#else
+      "/"
+#endif
+  );
+  std::string folder = cut == std::string::npos ? std::string() : langPath.substr(0, cut);
+  if (cut != std::string::npos && (folder.empty() || folder.back() == ':')) folder += langPath[cut];  // a root
 
   // A rename would replace a read-only file; refuse it as opening it would.
   for (const auto* target : {&langPath, &widePath})
