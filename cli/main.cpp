@@ -127,6 +127,7 @@ int main(int argc, char** argv) {
   GermanLabels(app);
   app.set_help_flag("-h,--help", "Diese Hilfe zeigen");
   app.require_subcommand(1);
+  app.allow_windows_style_options(false);  // on Windows too, "/path" is a file, not an option
   app.fallthrough();
   app.footer("Exit-Status: 0 in Ordnung, 1 Fehler (bei check: Probleme gefunden), 2 falscher Aufruf.\n"
              "Hilfe zu einem Befehl: vorlix-cli BEFEHL --help");

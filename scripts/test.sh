@@ -21,5 +21,9 @@ ctest --test-dir build-test --output-on-failure
 # their tests under Wine (the Linux vorlix-cli on the same Wine prefixes),
 # then the zip and the installer.
 ./scripts/cross-windows.sh build-mingw
-VORLIX_HOST_CLI="$PWD/build-test/cli/vorlix-cli" ctest --test-dir build-mingw --output-on-failure
+# Left out there: the suites of the Linux path mapping (Wine prefix, POSIX
+# paths and permissions), PO (no gettext library for mingw in Debian), and
+# read-only files (Wine run as root writes them anyway).
+VORLIX_HOST_CLI="$PWD/build-test/cli/vorlix-cli" ctest --test-dir build-mingw --output-on-failure \
+  -E '^(WinePrefix|NativePath|HostileFileNames|Codes/HostileCode|Folders/HostileInstallDir|CliPo)[./]|ReadOnlyTarget|FileErrorsHaveTheirKindAndText'
 ./scripts/package-windows.sh build-mingw

@@ -60,7 +60,9 @@ register 64 'C:\Spiele Bär'
 run languages
 [ "$status" = 1 ] || fail "Schlüssel nur in der 64-Bit-Ansicht gefunden (Status $status)"
 if [ -n "${VORLIX_HOST_CLI:-}" ]; then
-  # The Linux build reads system.reg and takes the key outside Wow6432Node too.
+  # The Linux build reads system.reg and takes the key outside Wow6432Node
+  # too. Wine writes the file when its server ends.
+  wineserver --wait
   "$VORLIX_HOST_CLI" languages >"$work/host" || fail "Linux-Build findet den 64-Bit-Schlüssel nicht"
 fi
 forget_game
