@@ -1,6 +1,7 @@
 // vorlix-cli: export, import, check and compare the texts of the game without the window.
 #include "check.h"
 #include "clierror.h"
+#include "codepage.h"
 #include "commands.h"
 #include "errors.h"
 #include "registry.h"
@@ -216,7 +217,13 @@ int main(int argc, char** argv) {
     return Fail(e.what(), 2);
   } catch (const EFileError& e) {
     const std::string place = ErrorPlace(e.Facts());
-    return Fail(std::string(e.what()) + (place.empty() ? "" : " (" + place + ")"), 1);
+    std::string text = e.what();
+#ifdef _WIN32
+    // Paths on Windows are Windows-1252 like the registry's; messages are UTF-8.
+    const std::string& path = e.Facts().Path;
+    text = ErrorText(e.Facts()) + (path.empty() ? "" : ": " + Cp1252ToUtf8(path));
+#endif
+    return Fail(text + (place.empty() ? "" : " (" + place + ")"), 1);
   } catch (const std::exception& e) {
     return Fail(e.what(), 1);
   }

@@ -86,12 +86,12 @@ for f in text.GER unicodeText.GER text.ENG unicodeText.ENG text.dbg; do
 done
 
 # An edit: one text changed in the CSV reaches both files of the language.
-sed 's/Beliebige Taste drücken/Eine Taste drücken, bitte/' "$game/Übersetzung.csv" >"$work/edit.csv"
+sed 's/Beliebige Taste drücken/Eine Taste drücken bitte/' "$game/Übersetzung.csv" >"$work/edit.csv"
 cp "$work/edit.csv" "$game/Übersetzung.csv"
 run import GER 'C:\Spiele Bär\Übersetzung.csv'
 [ "$status" = 0 ] || fail "import der Änderung: $(cat "$work/err")"
-printf 'Eine Taste drücken, bitte' | iconv -f UTF-8 -t WINDOWS-1252 >"$work/narrow"
-printf 'Eine Taste drücken, bitte' | iconv -f UTF-8 -t UTF-16LE >"$work/wide"
+printf 'Eine Taste drücken bitte' | iconv -f UTF-8 -t WINDOWS-1252 >"$work/narrow"
+printf 'Eine Taste drücken bitte' | iconv -f UTF-8 -t UTF-16LE >"$work/wide"
 grep -qF "$(cat "$work/narrow")" "$game/Text/text.GER" || fail "text.GER ohne den neuen Text"
 od -An -tx1 "$game/Text/unicodeText.GER" | tr -d ' \n' | grep -q "$(od -An -tx1 "$work/wide" | tr -d ' \n')" ||
   fail "unicodeText.GER ohne den neuen Text"
@@ -103,9 +103,10 @@ cp -R "$demo/Text" "$other/Text"
 run --install-dir 'C:\Spiele Bär' diff GER --against 'C:\Spiele Bär 2'
 [ "$status" = 0 ] || fail "diff: $(cat "$work/err")"
 [ "$(tr -d '\r' <"$work/out" | grep -c .)" = 2 ] || fail "diff gibt nicht genau eine Änderung: $(cat "$work/out")"
-grep -q "Eine Taste drücken, bitte" "$work/out" || fail "diff ohne den geänderten Text"
+grep -q "Eine Taste drücken bitte" "$work/out" || fail "diff ohne den geänderten Text"
 
-# A folder that does not exist: the message names it in UTF-8.
-run --install-dir 'C:\Spiele Müller' languages
-[ "$status" != 0 ] || fail "ein fehlender Ordner wurde angenommen"
+# A folder that does not exist: the error names it, in UTF-8.
+run --install-dir 'C:\Spiele Müller' export GER
+[ "$status" = 1 ] || fail "ein fehlender Ordner wurde angenommen (Status $status)"
+grep -q 'Spiele Müller' "$work/err" || fail "die Meldung nennt den Ordner nicht in UTF-8: $(cat "$work/err")"
 echo "vorlix-cli.exe unter Wine: in Ordnung"
