@@ -28,6 +28,7 @@ VIAddVersionKey /LANG=1031 "ProductName" "${APPNAME}"
 VIAddVersionKey /LANG=1031 "FileDescription" "Installation von Vorlix"
 VIAddVersionKey /LANG=1031 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1031 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=1031 "LegalCopyright" "Vorlix-Entwickler"
 
 !define MUI_ICON "${STAGE}\vorlix.ico"
 !define MUI_UNICON "${STAGE}\vorlix.ico"
