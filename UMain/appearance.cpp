@@ -57,7 +57,9 @@ QIcon WindowIcon() {
 
 bool LoadGermanTranslations(QCoreApplication& app) {
   auto* translator = new QTranslator(&app);
-  if (!translator->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+  // The program carries its own copy (see app/); Qt's folder is the fallback.
+  if (!translator->load(QStringLiteral(":/translations/qtbase_de.qm")) &&
+      !translator->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     delete translator;
     return false;
   }

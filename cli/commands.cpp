@@ -14,6 +14,7 @@
 #include "text/reader.h"
 #include "text/writer.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -27,8 +28,14 @@ void FindGame(const std::optional<std::string>& installDir) {
   if (!FindInstallDir(installDir)) throw ECliError(GameNotFoundText);
 }
 
+// File names arrive in UTF-8; on Windows a plain char path would be read in
+// the ANSI code page instead.
+namespace {
+std::filesystem::path Utf8Path(const std::string& path) { return std::u8string(path.begin(), path.end()); }
+}  // namespace
+
 std::string ReadInputFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(Utf8Path(path), std::ios::binary);
   if (!in) throw ECliError("lässt sich nicht lesen", 0, path);
   std::ostringstream all;
   all << in.rdbuf();
@@ -43,7 +50,7 @@ void WriteOutput(const std::string& path, const std::string& bytes, std::ostream
     if (!out) throw ECliError("die Ausgabe lässt sich nicht schreiben");
     return;
   }
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  std::ofstream file(Utf8Path(path), std::ios::binary | std::ios::trunc);
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   file.close();
   if (!file) throw ECliError("lässt sich nicht schreiben", 0, path);

@@ -3,6 +3,7 @@
 #include "cli/clierror.h"
 #include "cli/commands.h"
 #include "formats/po.h"
+#include "install/codepage.h"
 #include "formats/workbook.h"
 #include "install/registry.h"
 #include "text/errors.h"
@@ -14,6 +15,9 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
+#include <shellapi.h>
+#include <vector>
 #endif
 
 using namespace vorlix;
@@ -82,17 +86,67 @@ int UsageError(const CLI::ParseError& e) {
   return 2;
 }
 
+#ifdef _WIN32
+
+// Windows hands the arguments over in UTF-16; main's char** holds them in the
+// ANSI code page, which loses every character it lacks. They are taken as
+// UTF-16 and turned into UTF-8 once, the program's encoding for arguments.
+std::vector<std::string> Utf8Arguments() {
+  std::vector<std::string> args;
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!wide) return args;
+  for (int i = 0; i < count; ++i) {
+    const int wlen = static_cast<int>(wcslen(wide[i]));
+    const int len = WideCharToMultiByte(CP_UTF8, 0, wide[i], wlen, nullptr, 0, nullptr, nullptr);
+    std::string arg(static_cast<std::size_t>(len), '\0');
+    if (len > 0) WideCharToMultiByte(CP_UTF8, 0, wide[i], wlen, arg.data(), len, nullptr, nullptr);
+    args.push_back(std::move(arg));
+  }
+  LocalFree(wide);
+  return args;
+}
+
+// Messages are UTF-8; a console shows them right only with its output code
+// page set to UTF-8. The user's code page comes back when the program ends.
+class TUtf8Console {
+public:
+  TUtf8Console() : previous_(GetConsoleOutputCP()) {
+    if (previous_ != 0) SetConsoleOutputCP(CP_UTF8);
+  }
+  ~TUtf8Console() {
+    if (previous_ != 0) SetConsoleOutputCP(previous_);
+  }
+  TUtf8Console(const TUtf8Console&) = delete;
+  TUtf8Console& operator=(const TUtf8Console&) = delete;
+
+private:
+  UINT previous_;  // 0 without a console
+};
+
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
   _setmode(_fileno(stdout), _O_BINARY);  // CSV records end in CRLF already
+  const TUtf8Console console;
+  std::vector<std::string> utf8Args = Utf8Arguments();
+  std::vector<char*> utf8Argv;
+  for (auto& a : utf8Args) utf8Argv.push_back(a.data());
+  utf8Argv.push_back(nullptr);
+  if (!utf8Args.empty()) {
+    argc = static_cast<int>(utf8Args.size());
+    argv = utf8Argv.data();
+  }
 #endif
   CLI::App app{"vorlix-cli – Texte von Need For Speed Hot Pursuit 2 exportieren, importieren und prüfen.\n"
                "Für Übersetzer (PO für Poedit, Lokalize, Weblate), Tabellenkalkulation (CSV) und Modder (Patches)."};
   GermanLabels(app);
   app.set_help_flag("-h,--help", "Diese Hilfe zeigen");
   app.require_subcommand(1);
+  app.allow_windows_style_options(false);  // on Windows too, "/path" is a file, not an option
   app.fallthrough();
   app.footer("Exit-Status: 0 in Ordnung, 1 Fehler (Meldung als DATEI:ZEILE: Text), 2 falscher Aufruf,\n"
              "3 check hat Probleme gefunden.\n"
@@ -196,7 +250,12 @@ int main(int argc, char** argv) {
     return Fail(e);
   } catch (const EFileError& e) {
     const std::string place = ErrorPlace(e.Facts());
-    return Fail(ECliError(ErrorText(e.Facts()) + (place.empty() ? "" : " (" + place + ")"), 0, e.Path()));
+    std::string path = e.Path();
+#ifdef _WIN32
+    // Paths on Windows are Windows-1252 like the registry's; messages are UTF-8.
+    path = Cp1252ToUtf8(path);
+#endif
+    return Fail(ECliError(ErrorText(e.Facts()) + (place.empty() ? "" : " (" + place + ")"), 0, path));
   } catch (const std::exception& e) {
     return Fail(e.what(), ExitFailed);
   }

@@ -76,7 +76,7 @@ std::string ToNativePath(const std::string& path, [[maybe_unused]] const std::st
     base = winePrefix + "/dosdevices/" + drive + ":";
     rest = rest.substr(2);
   } else if (!rest.empty() && isSep(rest[0])) {
-    base = "/";
+    base.push_back('/');  // not = "/": g++ 12 at -O3 warns of a restrict overlap there
   }
   // Names are Windows-1252 in the program and UTF-8 on this file system.
   rest = Cp1252ToUtf8(rest);
@@ -103,7 +103,7 @@ std::string ToNativePath(const std::string& path, [[maybe_unused]] const std::st
     out += name;
     i = j;
   }
-  if (out.empty()) out = ".";
+  if (out.empty()) out.push_back('.');
   return out;
 #endif
 }

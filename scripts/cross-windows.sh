@@ -1,31 +1,79 @@
 #!/bin/sh
-# Cross-compiles the text and install libraries and vorlix-cli for Windows
-# with mingw-w64, so that the Windows code paths always build.
-# libcsv has no mingw package in Debian: its source comes from Debian's archive.
+# Builds Vorlix for 64-bit Windows with mingw-w64: the editor vorlix.exe with
+# Qt's DLLs beside it (BUILD_DIR/app), vorlix-cli.exe (BUILD_DIR/cli) and the
+# test programs, which `ctest --test-dir BUILD_DIR` runs under Wine.
+#
+# usage: scripts/cross-windows.sh [BUILD_DIR]      (default: build-mingw)
+#
+# Qt for Windows is built once into a cache outside the clone
+# (scripts/build-windows-qt.sh, about 15 minutes on 2 cores). Every source
+# package comes from Debian's archive through apt-get source. The Wine
+# prefix the build and the tests use lives in BUILD_DIR/wine.
 set -eu
-cd "$(dirname "$0")/.."
-out=${1:-build-mingw}
 
-csv_version=3.0.3
-csv_tar=libcsv_${csv_version}+dfsg.orig.tar.gz
-csv_sha=06fddfaca720a4be7603bad63eb1833bca5b6c5a69b42b1c518a02cda2a73aef
-mkdir -p "$out/deps"
-if [ ! -f "$out/deps/libcsv-$csv_version/libcsv.c" ]; then
-  curl -sfL -o "$out/deps/$csv_tar" "https://deb.debian.org/debian/pool/main/libc/libcsv/$csv_tar"
-  echo "$csv_sha  $out/deps/$csv_tar" | sha256sum -c --quiet
-  tar -xzf "$out/deps/$csv_tar" -C "$out/deps"
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$(realpath -m "${1:-build-mingw}")
+host=x86_64-w64-mingw32
+
+qt=$("$root/scripts/build-windows-qt.sh")
+
+# libcsv has no mingw package in Debian: its source, built with ours.
+csv="$out/deps/libcsv"
+if [ ! -f "$csv/libcsv.c" ]; then
+  "$root/scripts/debian-source.sh" libcsv=3.0.3+dfsg-6 \
+    3e0a27ba29b9435d8bf7cbd825a1cdbec8375dedc8bffaf7ea458c15f238bc3f "$csv"
 fi
-
-# CLI11 is header-only; copy it so that the host's /usr/include stays out of the build.
+# CLI11 is header-only; copied so that the host's /usr/include stays out of the build.
 mkdir -p "$out/deps/cli11"
 cp -r /usr/include/CLI "$out/deps/cli11/"
 
-cmake -S . -B "$out" -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-  -DCMAKE_BUILD_TYPE=Release \
+# A Wine prefix of the build's own: the demo game is made by running the
+# Windows build of our writer, and the tests run there.
+export WINEPREFIX="$out/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  wineboot --init >/dev/null 2>&1 || true
+  wineserver --wait
+fi
+[ -f "$WINEPREFIX/system.reg" ] || { echo "Wine-Präfix $WINEPREFIX ließ sich nicht anlegen" >&2; exit 1; }
+
+# -O2: at -O3 the mingw g++ 12 reports -Wrestrict falsely inside std::string.
+cmake -S "$root" -B "$out" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+  -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
+  -DCMAKE_CROSSCOMPILING_EMULATOR="env;WINEPREFIX=$WINEPREFIX;WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=;wine" \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DVORLIX_WERROR=ON \
-  -DVORLIX_BUILD_GUI=OFF -DVORLIX_BUILD_TESTS=OFF -DVORLIX_BUILD_BENCH=OFF \
-  -DVORLIX_LIBCSV_SOURCE_DIR="$PWD/$out/deps/libcsv-$csv_version" \
-  -DVORLIX_CLI11_INCLUDE_DIR="$PWD/$out/deps/cli11"
-cmake --build "$out"
-file "$out/cli/vorlix-cli.exe"
+  -DVORLIX_BUILD_GUI=ON -DVORLIX_BUILD_TESTS=ON -DVORLIX_BUILD_BENCH=OFF \
+  -DVORLIX_LIBCSV_SOURCE_DIR="$csv" \
+  -DVORLIX_CLI11_INCLUDE_DIR="$out/deps/cli11" \
+  -DVORLIX_GTEST_SOURCE_DIR=/usr/src/googletest
+cmake --build "$out" -j "${VORLIX_JOBS:-2}"
+
+# The DLLs the editor needs, beside it, as on the user's machine: Qt's, its
+# platform plugin and style, and the compiler's runtime they link against.
+# Each DLL's own imports are followed; Windows' own DLLs are not shipped.
+app="$out/app"
+mkdir -p "$app/platforms" "$app/styles"
+cp "$qt/plugins/platforms/qwindows.dll" "$app/platforms/"
+cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$app/styles/"
+find_dll() {
+  for d in "$qt/bin" "$(dirname "$($host-g++-posix -print-file-name=libstdc++-6.dll)")" "/usr/$host/lib"; do
+    [ -f "$d/$1" ] && { echo "$d/$1"; return 0; }
+  done
+  return 1
+}
+todo="$app/vorlix.exe $app/platforms/qwindows.dll $app/styles/qwindowsvistastyle.dll"
+while [ -n "$todo" ]; do
+  next=""
+  for f in $todo; do
+    for dll in $($host-objdump -p "$f" | sed -n 's/^[[:space:]]*DLL Name: //p'); do
+      [ -f "$app/$dll" ] && continue
+      src=$(find_dll "$dll") || continue  # a DLL of Windows itself
+      cp "$src" "$app/$dll"
+      next="$next $app/$dll"
+    done
+  done
+  todo=$next
+done
+
+file "$app/vorlix.exe" "$out/cli/vorlix-cli.exe"

@@ -21,7 +21,8 @@ for arg in "$@"; do
 done
 
 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+# Not scripts/test.sh's folder: its warnings-as-errors setting stays there.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORLIX_WERROR=OFF
 cmake --build "$build" --target vorlix vorlix_demo_game
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -12,9 +12,11 @@
 
 #include <cerrno>
 #include <cstring>
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <unistd.h>
+#endif
 
 using namespace vorlix;
 using namespace vorlix::test;
@@ -61,6 +63,8 @@ TEST(LoadLanguage, FailureAtAnyOperationEndsTheLoadAndChangesNoFile) {
   }
   RecordProperty("faults_injected", injected);
 }
+
+#ifndef _WIN32  // a full disk is made with a Linux mount
 
 // A tmpfs of a few pages, mounted for one test and detached after it.
 class TSmallDisk {
@@ -139,5 +143,7 @@ TEST(SaveLanguage, FullFileSystemIsReportedAndLosesNothing) {
   LoadLanguage(again, game, "ENG", nullptr);
   EXPECT_EQ(again.Texts[1].Text, table.Texts[1].Text);
 }
+
+#endif
 
 }  // namespace

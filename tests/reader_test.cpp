@@ -192,7 +192,7 @@ TEST(LoadLanguage, FileErrorsHaveTheirKindAndText) {
       {"read-only language file",
        [](TGameDir& g) {
          g.WriteLanguage("ENG", {"k"}, {"t"});
-         chmod((g.TextDir() / "text.ENG").c_str(), 0444);
+         chmod((g.TextDir() / "text.ENG").string().c_str(), 0444);
        },
        TErrorKind::AccessDenied, "Dateizugriff verweigert"},
       {"keys file is a folder",

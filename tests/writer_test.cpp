@@ -74,12 +74,15 @@ TEST(SaveLanguage, SortingDoesNotChangeWhatIsWritten) {
 TEST(SaveLanguage, KeepsPermissionsAndLeavesNoTemporaries) {
   TGameDir game;
   game.WriteLanguage("ENG", {"a"}, {"b"});
-  chmod((game.TextDir() / "text.ENG").c_str(), 0640);
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows keeps no POSIX permission bits";
+#endif
+  chmod((game.TextDir() / "text.ENG").string().c_str(), 0640);
   auto t = Loaded(game);
   t->Texts[0].Text = "neu";
   SaveLanguage(*t, game.Dir(), "ENG");
   struct stat st {};
-  stat((game.TextDir() / "text.ENG").c_str(), &st);
+  stat((game.TextDir() / "text.ENG").string().c_str(), &st);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
   EXPECT_EQ(game.Names(), (std::vector<std::string>{"text.ENG", "text.dbg", "unicodeText.ENG"}));
 }
@@ -106,7 +109,7 @@ TEST(SaveLanguage, ReadOnlyTargetIsRefusedAndNothingChanges) {
     TGameDir game;
     game.WriteLanguage("ENG", {"a"}, {"alt"});
     auto t = Loaded(game);
-    chmod((game.TextDir() / readOnly).c_str(), 0444);
+    chmod((game.TextDir() / readOnly).string().c_str(), 0444);  // on Windows: the read-only attribute
     const std::string before8 = game.Read("text.ENG"), before16 = game.Read("unicodeText.ENG");
     t->Texts[0].Text = "neu";
     try {
@@ -120,12 +123,16 @@ TEST(SaveLanguage, ReadOnlyTargetIsRefusedAndNothingChanges) {
 }
 
 TEST(SaveLanguage, UnwritableFolderIsRefusedAndNothingChanges) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a folder's read-only attribute does not keep files out on Windows";
+#else
   if (geteuid() == 0) GTEST_SKIP() << "a privileged user may write any folder";
+#endif
   TGameDir game;
   game.WriteLanguage("ENG", {"a"}, {"alt"});
   auto t = Loaded(game);
   const std::string before8 = game.Read("text.ENG"), before16 = game.Read("unicodeText.ENG");
-  chmod(game.TextDir().c_str(), 0555);
+  chmod(game.TextDir().string().c_str(), 0555);
   t->Texts[0].Text = "neu";
   try {
     SaveLanguage(*t, game.Dir(), "ENG");
@@ -133,7 +140,7 @@ TEST(SaveLanguage, UnwritableFolderIsRefusedAndNothingChanges) {
   } catch (const EFileError& e) {
     EXPECT_EQ(ErrorText(e.Facts()), "Dateizugriff verweigert");
   }
-  chmod(game.TextDir().c_str(), 0755);
+  chmod(game.TextDir().string().c_str(), 0755);
   ExpectUntouched(game, before8, before16);
 }
 

@@ -64,7 +64,19 @@ unsigned long ProcessOfTemporary(std::string_view name) {
   return k > prefix.size() && k < name.size() && name[k] == '-' ? id : 0;
 }
 
-std::string FolderOf(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
+// Cut at the last separator: std::filesystem would read the Windows-1252
+// name as another encoding on Windows and spoil every non-ASCII letter.
+std::string FolderOf(const std::string& path) {
+#ifdef _WIN32
+  const std::size_t cut = path.find_last_of("\\/");
+#else
+  const std::size_t cut = path.find_last_of('/');
+#endif
+  if (cut == std::string::npos) return std::string();
+  std::string folder = path.substr(0, cut);
+  if (folder.empty() || folder.back() == ':') folder += path[cut];  // a root
+  return folder;
+}
 
 std::string InFolder(const std::string& folder, const std::string& name) {
   return folder.empty() ? name : folder + "/" + name;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <random>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -41,9 +42,19 @@ std::string RawFile(const std::vector<std::int32_t>& words, const std::string& b
 }
 
 TScratchDir::TScratchDir() {
+#ifdef _WIN32
+  // No mkdtemp here: a random name, created only when it does not exist yet.
+  std::random_device random;
+  for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+    auto candidate = std::filesystem::temp_directory_path() / ("vorlix-test-" + std::to_string(random()));
+    if (std::filesystem::create_directory(candidate)) path_ = candidate;
+  }
+  if (path_.empty()) throw std::runtime_error("no scratch folder");
+#else
   std::string tmpl = (std::filesystem::temp_directory_path() / "vorlix-test-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
   path_ = tmpl;
+#endif
 }
 
 TScratchDir::~TScratchDir() {

@@ -1,0 +1,57 @@
+#!/bin/sh
+# Packs the Windows build for users: BUILD_DIR/package/
+#   vorlix-<version>-windows-x64.zip        unpack anywhere, start vorlix.exe
+#   vorlix-<version>-windows-x64-setup.exe  installer (this user or all users)
+# Both hold vorlix.exe, vorlix-cli.exe, Qt's DLLs, a short German LIESMICH.txt
+# and the licence texts of Qt and of every library linked in.
+#
+# usage: scripts/package-windows.sh [BUILD_DIR]    (default: build-mingw)
+# Runs scripts/cross-windows.sh first when BUILD_DIR holds no vorlix.exe.
+set -eu
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$(realpath -m "${1:-build-mingw}")
+[ -f "$out/app/vorlix.exe" ] || "$root/scripts/cross-windows.sh" "$out"
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/CMakeCache.txt")
+name=vorlix-$version-windows-x64
+pkg="$out/package"
+stage="$pkg/Vorlix"
+rm -rf "$pkg"
+mkdir -p "$stage/Lizenzen"
+
+# The programs and what the editor needs beside it (see cross-windows.sh).
+cp "$out/app/vorlix.exe" "$out/app/"*.dll "$out/cli/vorlix-cli.exe" "$root/app/vorlix.ico" "$stage/"
+cp -R "$out/app/platforms" "$out/app/styles" "$stage/"
+x86_64-w64-mingw32-strip "$stage/"*.exe
+
+# Text files with Windows line ends.
+crlf() { sed 's/\r$//; s/$/\r/' "$1" >"$2"; }
+crlf "$root/packaging/windows/LIESMICH.txt" "$stage/LIESMICH.txt"
+l="$stage/Lizenzen"
+crlf /usr/share/common-licenses/LGPL-3 "$l/Qt-LGPL-3.0.txt"
+crlf /usr/share/common-licenses/GPL-3 "$l/Qt-GPL-3.0.txt"
+# Debian's record of qt6-base: Qt's own licences and those of the libraries
+# Qt carries inside (zlib, libpng, libjpeg, PCRE2, HarfBuzz, FreeType, ...).
+crlf /usr/share/doc/libqt6core6/copyright "$l/Qt-copyright.txt"
+crlf "$out/deps/libcsv/COPYING.LESSER" "$l/libcsv-LGPL-2.1.txt"
+crlf "$out/deps/libcsv/debian/copyright" "$l/libcsv-copyright.txt"
+crlf /usr/share/doc/libcli11-dev/copyright "$l/CLI11-copyright.txt"
+# The compiler's runtime DLLs: GCC (GPL with the runtime library exception)
+# and mingw-w64's winpthreads.
+crlf /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright "$l/GCC-Laufzeit-copyright.txt"
+crlf /usr/share/doc/mingw-w64-x86-64-dev/copyright "$l/mingw-w64-copyright.txt"
+
+# The zip: one folder Vorlix.
+(cd "$pkg" && cmake -E tar cf "$name.zip" --format=zip Vorlix)
+
+# The uninstaller deletes exactly the installed files, deepest folders last.
+(
+  cd "$stage"
+  find . -type f | sort | sed 's|^\./||; s|/|\\|g; s|^\(.*\)$|  Delete "$INSTDIR\\\1"|'
+  find . -mindepth 1 -type d | sort -r | sed 's|^\./||; s|/|\\|g; s|^\(.*\)$|  RMDir "$INSTDIR\\\1"|'
+) >"$pkg/uninstall-files.nsh"
+makensis -V2 -NOCD -DVERSION="$version" -DSTAGE="$stage" -DOUTFILE="$pkg/$name-setup.exe" \
+  "$root/packaging/windows/vorlix.nsi"
+
+ls -l "$pkg/$name.zip" "$pkg/$name-setup.exe"

@@ -1,0 +1,136 @@
+#!/bin/sh
+# vorlix.exe under Wine in a real X server. Without the game registered the
+# "Fehler" box comes and the program ends with it. With a copy of the demo
+# game registered in the registry's 32-bit view, in a folder whose name holds
+# "ä": the window is found by its title, a language is opened by real clicks,
+# a text is edited and saved, and the game's files are the witness.
+# Screenshots of both go to SCREENSHOT_DIR.
+#
+# usage: wine_window_test.sh VORLIX.EXE DEMO_GAME_DIR SCREENSHOT_DIR
+# WINEPREFIX names the prefix (its registry is changed and restored).
+# Exits 77 (skipped) when Wine, Xvfb or the X tools are missing.
+set -eu
+
+if [ "${1:-}" != "--inside" ]; then
+  for tool in wine xvfb-run xdotool import; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool fehlt"; exit 77; }
+  done
+  [ $# -eq 3 ] || { echo "Aufruf: $0 VORLIX.EXE DEMO_GAME_DIR SCREENSHOT_DIR" >&2; exit 2; }
+  : "${WINEPREFIX:?WINEPREFIX muss gesetzt sein}"
+  mkdir -p "$3"
+  exec xvfb-run -a -s "-screen 0 800x600x24" "$0" --inside "$1" "$2" "$(cd "$3" && pwd)"
+fi
+
+editor=$2 demo=$3 shots=$4
+export LANG=C.UTF-8 WINEDEBUG=-all
+key='HKLM\SOFTWARE\EA Games\Need For Speed Hot Pursuit 2'
+game="$WINEPREFIX/drive_c/Spiele Bär"
+work=$(mktemp -d)
+pid=""
+
+forget_game() {
+  wine reg delete "$key" /f /reg:32 >/dev/null 2>&1 || true
+  wine reg delete "$key" /f /reg:64 >/dev/null 2>&1 || true
+}
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  wineserver -k 2>/dev/null || true
+  forget_game
+  rm -rf "$game" "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  import -window root "$work/fail.png" 2>/dev/null && cp "$work/fail.png" "$shots/wine-failure.png"
+  exit 1
+}
+# The window with exactly this title, within 60 s (Wine starts slowly).
+find_window() {
+  timeout 60 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1
+}
+# Clicks at x,y of the window's client area.
+click() {
+  xdotool mousemove --window "$wid" $(($1 + dx)) $(($2 + dy)) click 1
+  sleep 0.7
+}
+
+forget_game
+rm -rf "$game"
+cp -R "$demo" "$game"
+cp "$game/Text/"* "$work/"
+
+# 1. No game registered: the "Fehler" box, and the program ends with its OK.
+wine "$editor" &
+pid=$!
+box=$(find_window '^Fehler$') || true
+[ -n "$box" ] || fail "keine Fehler-Meldung ohne Spiel"
+sleep 1
+import -window "$box" "$shots/wine-no-game.png" || fail "kein Bildschirmfoto der Meldung"
+xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
+xdotool key Return
+for _ in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.5
+done
+kill -0 "$pid" 2>/dev/null && fail "das Programm lief nach der Fehler-Meldung weiter"
+pid=""
+
+# 2. The game in the 32-bit view: found without --install-dir.
+wine reg add "$key" /v "Install Dir" /t REG_SZ /d 'C:\Spiele Bär' /f /reg:32 >/dev/null
+wine "$editor" &
+pid=$!
+wid=$(find_window '^Vorlix \.:\. BETA 2$') || true
+[ -n "$wid" ] || fail "kein Fenster mit dem Titel \"Vorlix .:. BETA 2\""
+sleep 2
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+echo "Fenster $wid: ${WIDTH}x$HEIGHT"
+# The X window may include a frame Wine draws itself; the client area is
+# 368 x 312 at its bottom, centred.
+dx=$(((WIDTH - 368) / 2))
+dy=$((HEIGHT - 312 - dx))
+[ "$dx" -ge 0 ] && [ "$dy" -ge 0 ] || fail "Fenster ${WIDTH}x$HEIGHT kleiner als 368x312"
+
+grab() { import -window "$wid" -crop "$1" +repage -depth 8 "rgb:$2"; }
+grab "137x173+$((8 + dx))+$((96 + dy))" "$work/list-before.rgb"
+
+# GER in cmbLang (the second language), then "Öffnen".
+click 60 34
+xdotool key Down Return
+sleep 0.7
+click 164 36
+sleep 1
+grab "137x173+$((8 + dx))+$((96 + dy))" "$work/list-after.rgb"
+cmp -s "$work/list-before.rgb" "$work/list-after.rgb" && fail "die Schlüsselliste blieb leer"
+
+# Jump to SPLASH_PRESS_KEY through txtQuick, replace its text in memText,
+# "Übernehmen", "Speichern", OK on the warning and on "Speichern OK.".
+click 70 82
+xdotool type --delay 40 SPLASH_PRESS_KEY
+sleep 1
+click 250 110
+xdotool key ctrl+a
+xdotool type --delay 40 'Los geht es'
+sleep 0.5
+click 208 180
+click 308 180
+warning=$(find_window '^Warnung!$') || true
+[ -n "$warning" ] || fail "keine Warnung vor dem Speichern"
+xdotool windowactivate --sync "$warning" 2>/dev/null || true
+xdotool key Return
+info=$(find_window '^Info$') || true
+[ -n "$info" ] || fail "kein \"Speichern OK.\""
+xdotool windowactivate --sync "$info" 2>/dev/null || true
+xdotool key Return
+sleep 1
+import -window "$wid" "$shots/wine-window.png" || fail "kein Bildschirmfoto des Fensters"
+
+# The witness: the new text in both files of GER, the other files unchanged.
+grep -qF 'Los geht es' "$game/Text/text.GER" || fail "text.GER ohne den neuen Text"
+grep -q 'Beliebige Taste' "$game/Text/text.GER" && fail "text.GER hat noch den alten Text"
+od -An -tx1 "$game/Text/unicodeText.GER" | tr -d ' \n' |
+  grep -q "$(printf 'Los geht es' | iconv -f UTF-8 -t UTF-16LE | od -An -tx1 | tr -d ' \n')" ||
+  fail "unicodeText.GER ohne den neuen Text"
+for f in text.ENG unicodeText.ENG text.dbg; do
+  cmp -s "$work/$f" "$game/Text/$f" || fail "$f verändert"
+done
+echo "vorlix.exe unter Wine: in Ordnung"
