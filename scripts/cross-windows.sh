@@ -3,7 +3,11 @@
 # Qt's DLLs beside it (BUILD_DIR/app), vorlix-cli.exe (BUILD_DIR/cli) and the
 # test programs, which `ctest --test-dir BUILD_DIR` runs under Wine.
 #
-# usage: scripts/cross-windows.sh [BUILD_DIR]      (default: build-mingw)
+# usage: scripts/cross-windows.sh [--no-editor] [BUILD_DIR]   (default: build-mingw)
+#   --no-editor   leave out the editor and Qt: the libraries, vorlix-cli.exe and
+#                 the test programs only. VORLIX_WINE_GAME then names the game
+#                 folder the Wine test of vorlix-cli.exe uses (a host build's
+#                 demo/game); without it that test is left out.
 #
 # Qt for Windows is built once into a cache outside the clone
 # (scripts/build-windows-qt.sh, about 15 minutes on 2 cores). Every source
@@ -12,10 +16,19 @@
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+editor=1
+if [ "${1:-}" = --no-editor ]; then editor=0; shift; fi
 out=$(realpath -m "${1:-build-mingw}")
 host=x86_64-w64-mingw32
 
-qt=$("$root/scripts/build-windows-qt.sh")
+if [ "$editor" = 1 ]; then
+  qt=$("$root/scripts/build-windows-qt.sh")
+  toolchain="-DCMAKE_TOOLCHAIN_FILE=$qt/lib/cmake/Qt6/qt.toolchain.cmake -DQT_CHAINLOAD_TOOLCHAIN_FILE=$root/cmake/mingw-w64.cmake"
+  gui=ON
+else
+  toolchain="-DCMAKE_TOOLCHAIN_FILE=$root/cmake/mingw-w64.cmake"
+  gui=OFF
+fi
 
 # libcsv has no mingw package in Debian: its source, built with ours.
 csv="$out/deps/libcsv"
@@ -37,17 +50,22 @@ fi
 [ -f "$WINEPREFIX/system.reg" ] || { echo "Wine-Präfix $WINEPREFIX ließ sich nicht anlegen" >&2; exit 1; }
 
 # -O2: at -O3 the mingw g++ 12 reports -Wrestrict falsely inside std::string.
-cmake -S "$root" -B "$out" -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
-  -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
+# shellcheck disable=SC2086 # two options, paths without spaces
+cmake -S "$root" -B "$out" -G Ninja $toolchain \
   -DCMAKE_CROSSCOMPILING_EMULATOR="env;WINEPREFIX=$WINEPREFIX;WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=;wine" \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DVORLIX_WERROR=ON \
-  -DVORLIX_BUILD_GUI=ON -DVORLIX_BUILD_TESTS=ON -DVORLIX_BUILD_BENCH=OFF \
+  -DVORLIX_BUILD_GUI=$gui -DVORLIX_BUILD_TESTS=ON -DVORLIX_BUILD_BENCH=OFF \
   -DVORLIX_LIBCSV_SOURCE_DIR="$csv" \
   -DVORLIX_CLI11_INCLUDE_DIR="$out/deps/cli11" \
-  -DVORLIX_GTEST_SOURCE_DIR=/usr/src/googletest
+  -DVORLIX_GTEST_SOURCE_DIR=/usr/src/googletest \
+  -DVORLIX_WINE_GAME="${VORLIX_WINE_GAME:-}"
 cmake --build "$out" -j "${VORLIX_JOBS:-2}"
+
+if [ "$editor" = 0 ]; then
+  file "$out/cli/vorlix-cli.exe"
+  exit 0
+fi
 
 # The DLLs the editor needs, beside it, as on the user's machine: Qt's, its
 # platform plugin and style, and the compiler's runtime they link against.

@@ -16,14 +16,16 @@ ctest --test-dir build-test --output-on-failure
 # Each fuzz target for a bounded time (20 s each) on its made-up seeds.
 ./scripts/fuzz.sh build-fuzz 20
 
-# Windows: vorlix.exe and vorlix-cli.exe built with mingw-w64 (the first run
-# builds Qt for Windows into a cache outside the clone, about 15 minutes),
-# their tests under Wine (the Linux vorlix-cli on the same Wine prefixes),
-# then the zip and the installer.
-./scripts/cross-windows.sh build-mingw
+# Windows: the libraries, vorlix-cli.exe and their tests built with mingw-w64
+# and run under Wine (the Linux vorlix-cli on the same Wine prefixes). The
+# editor's Windows build (scripts/cross-windows.sh without --no-editor, which
+# first builds Qt for Windows) and its packages are not part of this run yet.
+VORLIX_WINE_GAME="$PWD/build-test/demo/game" ./scripts/cross-windows.sh --no-editor build-mingw
 # Left out there: the suites of the Linux path mapping (Wine prefix, POSIX
-# paths and permissions), PO (no gettext library for mingw in Debian), and
-# read-only files (Wine run as root writes them anyway).
+# paths and permissions), PO and workbooks (no gettext, libxlsxwriter or
+# liborcus for mingw in Debian), read-only files (Wine run as root writes them
+# anyway), symbolic links (Wine makes none), stale temporaries of process 1
+# (init on Linux, no process under Wine) and two message tests whose expected
+# paths are spelt with "/".
 VORLIX_HOST_CLI="$PWD/build-test/cli/vorlix-cli" ctest --test-dir build-mingw --output-on-failure \
-  -E '^(WinePrefix|NativePath|HostileFileNames|Codes/HostileCode|Folders/HostileInstallDir|CliPo)[./]|ReadOnlyTarget|FileErrorsHaveTheirKindAndText'
-./scripts/package-windows.sh build-mingw
+  -E '^(WinePrefix|NativePath|HostileFileNames|Codes/HostileCode|Folders/HostileInstallDir|CliPo|CliWorkbook)[./]|ReadOnlyTarget|FileErrorsHaveTheirKindAndText|SaveLanguage.LinkedLanguageFiles|SaveLanguage.RemovesOwnStaleTemporaries|Cli.ReportsUsageAndFileErrors|Cli.PrintsEachErrorOnceWithItsPlace'

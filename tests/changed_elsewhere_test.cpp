@@ -9,13 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <future>
 #include <stdexcept>
+
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace vorlix;
 using namespace vorlix::test;
@@ -54,6 +57,7 @@ void Change(const TGameDir& game, const std::string& file, const std::string& ho
   }
 }
 
+#ifndef _WIN32
 // Runs the import of a CSV that arrives on a pipe. `meanwhile` runs once the
 // import has read the game's files and opened the pipe, before any input.
 TRun ImportThroughPipe(const TGameDir& game, const std::string& csv, const std::function<void()>& meanwhile) {
@@ -74,6 +78,8 @@ TRun ImportThroughPipe(const TGameDir& game, const std::string& csv, const std::
   if (!written) r.Err += "(input not written)";
   return r;
 }
+
+#endif
 
 }  // namespace
 
@@ -99,6 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TChange{"WideCreated", "unicodeText.ENG", "created"}),
     [](const testing::TestParamInfo<TChange>& info) { return std::string(info.param.Name); });
 
+// Named pipes are a POSIX means of holding the import between reading and writing.
+#ifndef _WIN32
 // The import reads the game's files, then waits for its input on a pipe;
 // meanwhile another program rewrites a language file. The import must
 // refuse and leave what the other program wrote.
@@ -130,3 +138,4 @@ TEST(CliImportGuard, ImportsFromAPipeWhenNothingChanged) {
   EXPECT_EQ(game.Read("text.ENG"), OffsetTableFile({"meine null", "eins"}));
   EXPECT_EQ(game.Read("unicodeText.ENG"), OffsetTableFile({"meine null", "eins"}, true));
 }
+#endif

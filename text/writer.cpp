@@ -79,7 +79,13 @@ std::string FolderOf(const std::string& path) {
 }
 
 std::string InFolder(const std::string& folder, const std::string& name) {
-  return folder.empty() ? name : folder + "/" + name;
+#ifdef _WIN32
+  const char separator = '\\';
+#else
+  const char separator = '/';
+#endif
+  if (folder.empty()) return name;
+  return folder.back() == separator || folder.back() == '/' ? folder + name : folder + separator + name;
 }
 
 // Creates a new temporary in `folder` holding `bytes`, on the disk, with the
