@@ -288,7 +288,12 @@ TEST(SaveLanguage, TemporaryNamesDoNotRepeat) {
   std::set<std::string> names;
   for (int k = 0; k < 1000; ++k) names.insert(TemporaryPath("Text"));
   EXPECT_EQ(names.size(), 1000u);
-  EXPECT_EQ(names.begin()->rfind("Text/~vorlix-" + std::to_string(getpid()) + "-", 0), 0u);
+#ifdef _WIN32
+  const std::string separator = "\\";
+#else
+  const std::string separator = "/";
+#endif
+  EXPECT_EQ(names.begin()->rfind("Text" + separator + "~vorlix-" + std::to_string(getpid()) + "-", 0), 0u);
 }
 
 // The game's language files as links into another folder, as a mod manager
