@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <random>
 #include <stdexcept>
 
@@ -64,14 +63,19 @@ unsigned long ProcessOfTemporary(std::string_view name) {
   return k > prefix.size() && k < name.size() && name[k] == '-' ? id : 0;
 }
 
+// The separator names are joined with, and every one a path may hold.
+#ifdef _WIN32
+constexpr char Separator = '\\';
+constexpr std::string_view Separators = "\\/";
+#else
+constexpr char Separator = '/';
+constexpr std::string_view Separators = "/";
+#endif
+
 // Cut at the last separator: std::filesystem would read the Windows-1252
 // name as another encoding on Windows and spoil every non-ASCII letter.
 std::string FolderOf(const std::string& path) {
-#ifdef _WIN32
-  const std::size_t cut = path.find_last_of("\\/");
-#else
-  const std::size_t cut = path.find_last_of('/');
-#endif
+  const std::size_t cut = path.find_last_of(Separators);
   if (cut == std::string::npos) return std::string();
   std::string folder = path.substr(0, cut);
   if (folder.empty() || folder.back() == ':') folder += path[cut];  // a root
@@ -79,13 +83,8 @@ std::string FolderOf(const std::string& path) {
 }
 
 std::string InFolder(const std::string& folder, const std::string& name) {
-#ifdef _WIN32
-  const char separator = '\\';
-#else
-  const char separator = '/';
-#endif
   if (folder.empty()) return name;
-  return folder.back() == separator || folder.back() == '/' ? folder + name : folder + separator + name;
+  return Separators.find(folder.back()) != std::string_view::npos ? folder + name : folder + Separator + name;
 }
 
 // Creates a new temporary in `folder` holding `bytes`, on the disk, with the
