@@ -48,6 +48,13 @@ options="
 -DFEATURE_system_harfbuzz=OFF
 -DFEATURE_system_freetype=OFF
 -DFEATURE_system_doubleconversion=OFF
+-DFEATURE_direct2d=OFF
+-DFEATURE_harfbuzz=OFF
+-DFEATURE_freetype=OFF
+-DFEATURE_gif=OFF
+-DFEATURE_jpeg=OFF
+-DFEATURE_ico=OFF
+-DFEATURE_sessionmanager=OFF
 "
 
 qt_version=${version%%+*}

@@ -11,7 +11,8 @@
 #
 # Qt for Windows is built once into a cache outside the clone
 # (scripts/build-windows-qt.sh, about 15 minutes on 2 cores). Every source
-# package comes from Debian's archive through apt-get source. The Wine
+# package comes from Debian's archive through apt-get source. VORLIX_WINDOWS_QT
+# names another Qt for Windows (its install prefix) to build against. The Wine
 # prefix the build and the tests use lives in BUILD_DIR/wine.
 set -eu
 
@@ -22,7 +23,7 @@ out=$(realpath -m "${1:-build-mingw}")
 host=x86_64-w64-mingw32
 
 if [ "$editor" = 1 ]; then
-  qt=$("$root/scripts/build-windows-qt.sh")
+  qt=${VORLIX_WINDOWS_QT:-$("$root/scripts/build-windows-qt.sh")}
   toolchain="-DCMAKE_TOOLCHAIN_FILE=$qt/lib/cmake/Qt6/qt.toolchain.cmake -DQT_CHAINLOAD_TOOLCHAIN_FILE=$root/cmake/mingw-w64.cmake"
   gui=ON
 else

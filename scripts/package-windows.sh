@@ -23,7 +23,9 @@ mkdir -p "$stage/Lizenzen"
 # The programs and what the editor needs beside it (see cross-windows.sh).
 cp "$out/app/vorlix.exe" "$out/app/"*.dll "$out/cli/vorlix-cli.exe" "$root/app/vorlix.ico" "$stage/"
 cp -R "$out/app/platforms" "$out/app/styles" "$stage/"
-x86_64-w64-mingw32-strip "$stage/"*.exe
+# Without their debugging sections: a third of the size (libstdc++ alone
+# carries 20 MB of them).
+x86_64-w64-mingw32-strip --strip-unneeded "$stage/"*.exe "$stage/"*.dll "$stage/platforms/"*.dll "$stage/styles/"*.dll
 
 # Text files with Windows line ends.
 crlf() { sed 's/\r$//; s/$/\r/' "$1" >"$2"; }
@@ -32,7 +34,7 @@ l="$stage/Lizenzen"
 crlf /usr/share/common-licenses/LGPL-3 "$l/Qt-LGPL-3.0.txt"
 crlf /usr/share/common-licenses/GPL-3 "$l/Qt-GPL-3.0.txt"
 # Debian's record of qt6-base: Qt's own licences and those of the libraries
-# Qt carries inside (zlib, libpng, libjpeg, PCRE2, HarfBuzz, FreeType, ...).
+# Qt carries inside (of them our build links zlib, libpng, PCRE2, double-conversion, md4c).
 crlf /usr/share/doc/libqt6core6/copyright "$l/Qt-copyright.txt"
 crlf "$out/deps/libcsv/COPYING.LESSER" "$l/libcsv-LGPL-2.1.txt"
 crlf "$out/deps/libcsv/debian/copyright" "$l/libcsv-copyright.txt"

@@ -5,7 +5,8 @@
 ;
 ; makensis -DVERSION=x.y.z -DSTAGE=<folder with the files> -DOUTFILE=<setup.exe> vorlix.nsi
 
-Unicode true
+; A 64-bit installer for a 64-bit program (and it runs under a 64-bit-only Wine).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 

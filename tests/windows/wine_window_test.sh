@@ -121,7 +121,8 @@ info=$(find_window '^Info$') || true
 [ -n "$info" ] || fail "kein \"Speichern OK.\""
 xdotool windowactivate --sync "$info" 2>/dev/null || true
 xdotool key Return
-sleep 1
+# Wine repaints what the box covered only once it is gone; give it time.
+sleep 3
 import -window "$wid" "$shots/wine-window.png" || fail "kein Bildschirmfoto des Fensters"
 
 # The witness: the new text in both files of GER, the other files unchanged.
