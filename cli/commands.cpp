@@ -16,9 +16,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 namespace vorlix::cli {
 
@@ -37,23 +37,32 @@ std::filesystem::path Utf8Path(const std::string& path) { return std::u8string(p
 std::string ReadInputFile(const std::string& path) {
   std::ifstream in(Utf8Path(path), std::ios::binary);
   if (!in) throw ECliError("lässt sich nicht lesen", 0, path);
-  std::ostringstream all;
-  all << in.rdbuf();
+  std::string all;
+  std::error_code ec;
+  if (const auto size = std::filesystem::file_size(Utf8Path(path), ec); !ec) all.reserve(size);
+  // A pipe has no size: read until its end.
+  std::vector<char> piece(1 << 16);
+  while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0)
+    all.append(piece.data(), static_cast<std::size_t>(in.gcount()));
   if (in.bad()) throw ECliError("lässt sich nicht lesen", 0, path);
-  return all.str();
+  return all;
 }
 
-void WriteOutput(const std::string& path, const std::string& bytes, std::ostream& out) {
+void WriteOutput(const std::string& path, std::ostream& out, const std::function<void(std::ostream&)>& write) {
   if (path.empty() || path == "-") {
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    write(out);
     out.flush();
     if (!out) throw ECliError("die Ausgabe lässt sich nicht schreiben");
     return;
   }
   std::ofstream file(Utf8Path(path), std::ios::binary | std::ios::trunc);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (file) write(file);
   file.close();
   if (!file) throw ECliError("lässt sich nicht schreiben", 0, path);
+}
+
+void WriteOutput(const std::string& path, const std::string& bytes, std::ostream& out) {
+  WriteOutput(path, out, [&](std::ostream& to) { to.write(bytes.data(), static_cast<std::streamsize>(bytes.size())); });
 }
 
 int CmdLanguages(std::ostream& out) {
@@ -121,16 +130,23 @@ std::unique_ptr<TTextTable> ReferenceFor(const std::string& code, const std::str
   }
 }
 
-// A CSV of slots as export writes it; for spreadsheets with byte-order mark and ';'.
-std::string CsvOf(const TTextTable& table, const std::vector<int>& slots, bool excel) {
+// A CSV of slots as export writes it; for spreadsheets with byte-order mark
+// and ';'. Written record by record: the whole text is never held at once.
+void WriteCsv(std::ostream& to, const TTextTable& table, const std::vector<int>& slots, bool excel) {
   const char sep = excel ? ';' : ',';
-  std::string csv = excel ? std::string(Utf8Bom) : std::string();
-  csv += CsvRecord({"index", "key", "text"}, sep);
+  std::string record = excel ? std::string(Utf8Bom) : std::string();
+  record += CsvRecord({"index", "key", "text"}, sep);
   for (const int s : slots) {
+    to.write(record.data(), static_cast<std::streamsize>(record.size()));
     const TText& t = table.Texts[s];
-    csv += CsvRecord({std::to_string(t.OrigIndex), Cp1252ToUtf8(t.Key), Cp1252ToUtf8(t.Text)}, sep);
+    record = std::to_string(t.OrigIndex);
+    record += sep;
+    AppendCsvField(record, t.Key, sep, AppendCp1252AsUtf8);
+    record += sep;
+    AppendCsvField(record, t.Text, sep, AppendCp1252AsUtf8);
+    record += "\r\n";
   }
-  return csv;
+  to.write(record.data(), static_cast<std::streamsize>(record.size()));
 }
 
 void RequirePo() {
@@ -176,7 +192,7 @@ int CmdExport(const TExportOptions& opt, std::ostream& out) {
     WriteXlsx(opt.Output, *table, slots, source.get());
     return 0;
   }
-  WriteOutput(opt.Output, CsvOf(*table, slots, opt.Excel), out);
+  WriteOutput(opt.Output, out, [&](std::ostream& to) { WriteCsv(to, *table, slots, opt.Excel); });
   return 0;
 }
 
@@ -205,12 +221,12 @@ int CmdImport(const TImportOptions& opt, std::ostream& out) {
   const TLanguageStamp loaded = StampLanguage(InstallDir, code);
   auto table = LoadForSaving(code);
   const auto reference = ReferenceFor(code, opt.Source);
-  const std::string input = ReadInputFile(opt.Input);
+  std::string input = ReadInputFile(opt.Input);
   TApplied applied;
   TPoChanges po;
   try {
     if (format == TFormat::Csv) {
-      const std::string text = CsvInputText(input, encoding);
+      const std::string text = CsvInputText(std::move(input), encoding);
       applied = ApplyChanges(*table, ChangesFromRecords(ParseCsv(text, DetectSeparator(text))), reference.get());
     } else if (IsPo(format)) {
       po = ReadPoChanges(opt.Input, input, *table);
@@ -254,7 +270,7 @@ int CmdDiff(const TDiffOptions& opt, std::ostream& out, std::ostream& info) {
                       Cp1252ToUtf8(a.Key) + "\" hier, \"" + Cp1252ToUtf8(b.Key) + "\" in " + opt.Against);
     if (a.Text != b.Text) differing.push_back(mineSlot[i]);
   }
-  WriteOutput(opt.Output, CsvOf(*mine, differing, opt.Excel), out);
+  WriteOutput(opt.Output, out, [&](std::ostream& to) { WriteCsv(to, *mine, differing, opt.Excel); });
   info << differing.size() << (differing.size() == 1 ? " Eintrag unterscheidet sich." : " Einträge unterscheiden sich.")
        << '\n';
   return 0;

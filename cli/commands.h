@@ -3,6 +3,7 @@
 // ECliError / EFileError (status 1) or EUsageError (status 2).
 
 #include <iosfwd>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,7 +55,9 @@ std::string CodeArg(const std::string& code);
 
 // Reads a whole file given on the command line; raises ECliError.
 std::string ReadInputFile(const std::string& path);
-// Writes a whole file given on the command line, or standard output for "".
+// Writes a file given on the command line, or standard output for "" and
+// "-": `write` puts the bytes into the stream it is handed.
+void WriteOutput(const std::string& path, std::ostream& out, const std::function<void(std::ostream&)>& write);
 void WriteOutput(const std::string& path, const std::string& bytes, std::ostream& out);
 
 }  // namespace vorlix::cli

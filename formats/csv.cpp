@@ -11,30 +11,36 @@
 
 namespace vorlix::formats {
 
-std::string CsvField(std::string_view value, char separator) {
-  const char special[] = {separator, '"', '\r', '\n'};
-  if (value.find_first_of(std::string_view(special, 4)) == std::string_view::npos) return std::string(value);
-  std::string out = "\"";
-  for (const char c : value) {
-    if (c == '"') out += '"';
-    out += c;
+void AppendCsvField(std::string& out, std::string_view value, char separator, TAppendBytes append) {
+  const auto special = [separator](char c) { return c == separator || c == '"' || c == '\r' || c == '\n'; };
+  if (std::none_of(value.begin(), value.end(), special)) {
+    append(out, value);
+    return;
   }
   out += '"';
-  return out;
+  // Each double quote doubled: the runs between them copied whole.
+  for (std::size_t from = 0;;) {
+    const std::size_t quote = value.find('"', from);
+    append(out, value.substr(from, quote - from));
+    if (quote == std::string_view::npos) break;
+    out += "\"\"";
+    from = quote + 1;
+  }
+  out += '"';
 }
 
 std::string CsvRecord(const std::vector<std::string>& fields, char separator) {
   std::string out;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i) out += separator;
-    out += CsvField(fields[i], separator);
+    AppendCsvField(out, fields[i], separator);
   }
   out += "\r\n";
   return out;
 }
 
-std::string CsvInputText(std::string_view bytes, TCsvEncoding encoding) {
-  const bool bom = bytes.substr(0, Utf8Bom.size()) == Utf8Bom;
+std::string CsvInputText(std::string bytes, TCsvEncoding encoding) {
+  const bool bom = std::string_view(bytes).substr(0, Utf8Bom.size()) == Utf8Bom;
   if (encoding == TCsvEncoding::Windows1252) {
     // A mark that only UTF-8 has: reading it as Windows-1252 would garble every umlaut.
     if (bom)
@@ -42,14 +48,14 @@ std::string CsvInputText(std::string_view bytes, TCsvEncoding encoding) {
                       "bitte ohne --encoding windows-1252 einlesen");
     return Cp1252ToUtf8(bytes);
   }
-  if (bom) bytes.remove_prefix(Utf8Bom.size());
+  if (bom) bytes.erase(0, Utf8Bom.size());
   if (const auto broken = FirstBrokenUtf8(bytes)) {
     const auto line = 1 + std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(*broken), '\n');
     throw EPlacedError("kein gültiges UTF-8. Wurde die Datei in Windows-1252 gespeichert (wie Excel es tut)? "
                        "Dann mit --encoding windows-1252 einlesen",
                        static_cast<int>(line));
   }
-  return std::string(bytes);
+  return bytes;
 }
 
 char DetectSeparator(std::string_view text) {

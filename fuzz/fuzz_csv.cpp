@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto encoding = size > 0 && (data[size - 1] & 1) ? TCsvEncoding::Windows1252 : TCsvEncoding::Utf8;
   std::string text;
   try {
-    text = CsvInputText(bytes, encoding);
+    text = CsvInputText(std::string(bytes), encoding);
   } catch (const EPlacedError&) {
     return 0;
   }

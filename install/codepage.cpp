@@ -93,14 +93,27 @@ struct TUtf8Table {
 
 }  // namespace
 
-std::string Cp1252ToUtf8(std::string_view bytes) {
+void AppendCp1252AsUtf8(std::string& out, std::string_view bytes) {
   static const TUtf8Table table;
-  std::string out;
-  out.reserve(bytes.size() + bytes.size() / 8);
+  // Sized once, then filled: appending byte by byte costs five times as much.
+  std::size_t size = 0;
+  for (const char ch : bytes) size += table.Length[static_cast<unsigned char>(ch)];
+  const std::size_t start = out.size();
+  out.resize(start + size);
+  char* to = out.data() + start;
   for (const char ch : bytes) {
     const auto b = static_cast<unsigned char>(ch);
-    out.append(table.Bytes[b].data(), table.Length[b]);
+    if (b < 0x80) {
+      *to++ = ch;
+    } else {
+      for (unsigned char k = 0; k < table.Length[b]; ++k) *to++ = table.Bytes[b][k];
+    }
   }
+}
+
+std::string Cp1252ToUtf8(std::string_view bytes) {
+  std::string out;
+  AppendCp1252AsUtf8(out, bytes);
   return out;
 }
 

@@ -17,6 +17,8 @@ char32_t Cp1252ToUnicode(unsigned char byte);
 std::optional<unsigned char> UnicodeToCp1252(char32_t cp);
 
 std::string Cp1252ToUtf8(std::string_view bytes);
+// The same, appended to `out`. ASCII bytes stay as they are.
+void AppendCp1252AsUtf8(std::string& out, std::string_view bytes);
 
 struct TEncodeFailure {
   std::size_t Position = 0;  // byte position in the UTF-8 input

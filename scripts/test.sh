@@ -16,11 +16,12 @@ ctest --test-dir build-test --output-on-failure
 # Each fuzz target for a bounded time (20 s each) on its made-up seeds.
 ./scripts/fuzz.sh build-fuzz 20
 
-# Windows: the libraries, vorlix-cli.exe and their tests built with mingw-w64
-# and run under Wine (the Linux vorlix-cli on the same Wine prefixes). The
-# editor's Windows build (scripts/cross-windows.sh without --no-editor, which
-# first builds Qt for Windows) and its packages are not part of this run yet.
-VORLIX_WINE_GAME="$PWD/build-test/demo/game" ./scripts/cross-windows.sh --no-editor build-mingw
+# Windows: Qt for Windows (built once into a cache outside the clone, about
+# 25 minutes on 2 cores the first time), the editor, vorlix-cli.exe and the
+# tests, built with mingw-w64 and run under Wine: the suites, vorlix-cli.exe
+# against the registry, the editor's window in Xvfb, and the zip and the
+# installer built and tried (the Linux vorlix-cli on the same Wine prefixes).
+./scripts/cross-windows.sh build-mingw
 # Left out there: the suites of the Linux path mapping (Wine prefix, POSIX
 # paths and permissions), PO and workbooks (no gettext, libxlsxwriter or
 # liborcus for mingw in Debian), read-only files (Wine run as root writes them

@@ -2,11 +2,12 @@
 
 #include "install/codepage.h"
 #include "install/paths.h"
+#include "text/errors.h"
+#include "text/fileio.h"
 
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string_view>
+#include <vector>
 
 namespace vorlix {
 
@@ -22,14 +23,25 @@ TFileStamp StampFile(const std::string& nativePath) {
   stamp.Exists = true;
   stamp.Size = std::filesystem::file_size(path, ec);
   stamp.Time = std::filesystem::last_write_time(path, ec);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return stamp;
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return stamp;
-  stamp.Readable = true;
-  // The size of the bytes read, not only what the folder said a moment before.
-  stamp.Size = bytes.size();
-  stamp.Hash = std::hash<std::string_view>{}(bytes);
+  try {
+    // Read as the loader reads it, a piece at a time: the file is only hashed.
+    const auto file = SystemFilesForReading().OpenExisting(nativePath);
+    std::vector<char> piece(1 << 16);
+    std::uintmax_t size = 0;
+    std::size_t hash = 0;
+    while (const std::size_t got = file->Read(piece.data(), piece.size())) {
+      const std::size_t h = std::hash<std::string_view>{}(std::string_view(piece.data(), got));
+      hash ^= h + 0x9E3779B97F4A7C15u + (hash << 6) + (hash >> 2);
+      size += got;
+    }
+    file->Close();
+    stamp.Readable = true;
+    // The size of the bytes read, not only what the folder said a moment before.
+    stamp.Size = size;
+    stamp.Hash = hash;
+  } catch (const EFileError&) {
+    // Unreadable: recorded as such.
+  }
   return stamp;
 }
 
