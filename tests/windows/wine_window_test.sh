@@ -54,6 +54,10 @@ click() {
   sleep 0.7
 }
 
+# A Wine server left running by an earlier test started its desktop without
+# this X display, and windows of new programs would go nowhere: wait until it
+# has ended (it saves the registry as it goes), then a fresh one starts here.
+wineserver -w
 forget_game
 rm -rf "$game"
 cp -R "$demo" "$game"
