@@ -73,7 +73,7 @@ work=$(mktemp -d "$cache/qt-work.XXXXXX")
 trap 'rm -rf "$work"' EXIT INT TERM
 # Progress goes to stderr: stdout carries the folder only.
 exec 3>&1 1>&2
-echo "Baue Qt $qt_version für Windows nach $prefix (dauert etwa 15 Minuten auf 2 Kernen)"
+echo "Baue Qt $qt_version für Windows nach $prefix (dauert etwa eine halbe Stunde auf 2 Kernen)"
 "$root/scripts/debian-source.sh" "$package=$version" "$dsc_sha256" "$work/qtbase"
 
 rm -rf "$prefix"

@@ -10,7 +10,7 @@
 #                 demo/game); without it that test is left out.
 #
 # Qt for Windows is built once into a cache outside the clone
-# (scripts/build-windows-qt.sh, about 15 minutes on 2 cores). Every source
+# (scripts/build-windows-qt.sh, about half an hour on 2 cores). Every source
 # package comes from Debian's archive through apt-get source. VORLIX_WINDOWS_QT
 # names another Qt for Windows (its install prefix) to build against. The Wine
 # prefix the build and the tests use lives in BUILD_DIR/wine.

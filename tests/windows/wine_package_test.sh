@@ -48,6 +48,15 @@ keys() {
     sed -n 's/^\[\(.*\)\] [0-9]*$/HKCU\\\1/p' "$WINEPREFIX/user.reg"
   } | grep -v -e '^HK..\\Software\\\\Wine\\\\' -e '^HKLM\\System\\\\' | sort
 }
+# The keys read from standard input other than the installer's own entry and
+# the standard keys above it: a fresh profile has no
+# HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall yet, and the
+# installer makes it on the way, as on Windows (where it stays, empty).
+others() {
+  while IFS= read -r k; do
+    case "$own" in "$k"*) ;; *) printf '%s\n' "$k" ;; esac
+  done
+}
 for mode in CurrentUser AllUsers; do
   if [ "$mode" = CurrentUser ]; then
     hive=HKCU dir="$(winvar LOCALAPPDATA)\\Programs\\Vorlix" menu="$(winvar APPDATA)"
@@ -56,6 +65,7 @@ for mode in CurrentUser AllUsers; do
   fi
   menu="$menu\\Microsoft\\Windows\\Start Menu\\Programs\\Vorlix.lnk"
   uninst='Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Vorlix'
+  own="$hive\\$uninst"
   keys >"$work/keys.before"
   wine "$setup" /S "/$mode"
   wineserver -w
@@ -65,8 +75,9 @@ for mode in CurrentUser AllUsers; do
   [ -s "$(unix "$menu")" ] || fail "$mode: kein Eintrag im Startmenü ($menu)"
   wine "$(unix "$dir")/vorlix-cli.exe" --help | grep -q export || fail "$mode: vorlix-cli.exe --help"
   keys >"$work/keys.after"
-  added=$(comm -13 "$work/keys.before" "$work/keys.after")
-  [ "$added" = "$hive\\$uninst" ] || fail "$mode: neue Registry-Schlüssel: $added"
+  comm -13 "$work/keys.before" "$work/keys.after" >"$work/added"
+  grep -qxF "$own" "$work/added" || fail "$mode: kein Eintrag $own"
+  [ -z "$(others <"$work/added")" ] || fail "$mode: neue Registry-Schlüssel: $(others <"$work/added")"
   wine reg query "$hive\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Vorlix" /v DisplayName >/dev/null 2>&1 ||
     fail "$mode: kein Eintrag zum Deinstallieren"
 
@@ -75,7 +86,10 @@ for mode in CurrentUser AllUsers; do
   [ ! -e "$(unix "$dir")" ] || fail "$mode: $dir nach der Deinstallation noch da: $(ls -R "$(unix "$dir")")"
   [ ! -e "$(unix "$menu")" ] || fail "$mode: Startmenü-Eintrag nach der Deinstallation noch da"
   keys >"$work/keys.after"
-  cmp -s "$work/keys.before" "$work/keys.after" ||
-    fail "$mode: Registry nach der Deinstallation verändert: $(diff "$work/keys.before" "$work/keys.after")"
+  [ -z "$(comm -23 "$work/keys.before" "$work/keys.after")" ] ||
+    fail "$mode: Registry-Schlüssel gelöscht: $(comm -23 "$work/keys.before" "$work/keys.after")"
+  [ -z "$(comm -13 "$work/keys.before" "$work/keys.after" | others)" ] ||
+    fail "$mode: Registry nach der Deinstallation verändert: $(comm -13 "$work/keys.before" "$work/keys.after")"
+  ! grep -qxF "$own" "$work/keys.after" || fail "$mode: $own nach der Deinstallation noch da"
 done
 echo "Zip und Installer unter Wine: in Ordnung ($(basename "$zip"), $(basename "$setup"))"

@@ -81,9 +81,22 @@ pid=""
 
 # 2. The game in the 32-bit view: found without --install-dir.
 wine reg add "$key" /v "Install Dir" /t REG_SZ /d 'C:\Spiele Bär' /f /reg:32 >/dev/null
-wine "$editor" &
+wine "$editor" 2>"$work/wine.err" &
 pid=$!
 wid=$(find_window '^Vorlix \.:\. BETA 2$') || true
+if [ -z "$wid" ]; then
+  # Seen once in a fresh prefix on a CI machine, not reproduced since: the
+  # window never came. Say what there was, then start it once more.
+  echo "WARNUNG: kein Fenster nach 60 s; Programm läuft: $(kill -0 "$pid" 2>/dev/null && echo ja || echo nein)"
+  echo "Fenster: $(xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' '|')"
+  echo "Wine: $(tail -n 20 "$work/wine.err")"
+  kill "$pid" 2>/dev/null || true
+  wineserver -k 2>/dev/null || true
+  wineserver -w
+  wine "$editor" &
+  pid=$!
+  wid=$(find_window '^Vorlix \.:\. BETA 2$') || true
+fi
 [ -n "$wid" ] || fail "kein Fenster mit dem Titel \"Vorlix .:. BETA 2\""
 sleep 2
 eval "$(xdotool getwindowgeometry --shell "$wid")"
