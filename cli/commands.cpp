@@ -136,8 +136,8 @@ void WriteCsv(std::ostream& to, const TTextTable& table, const std::vector<int>&
   const char sep = excel ? ';' : ',';
   std::string record = excel ? std::string(Utf8Bom) : std::string();
   record += CsvRecord({"index", "key", "text"}, sep);
+  to.write(record.data(), static_cast<std::streamsize>(record.size()));
   for (const int s : slots) {
-    to.write(record.data(), static_cast<std::streamsize>(record.size()));
     const TText& t = table.Texts[s];
     record = std::to_string(t.OrigIndex);
     record += sep;
@@ -145,8 +145,8 @@ void WriteCsv(std::ostream& to, const TTextTable& table, const std::vector<int>&
     record += sep;
     AppendCsvField(record, t.Text, sep, AppendCp1252AsUtf8);
     record += "\r\n";
+    to.write(record.data(), static_cast<std::streamsize>(record.size()));
   }
-  to.write(record.data(), static_cast<std::streamsize>(record.size()));
 }
 
 void RequirePo() {

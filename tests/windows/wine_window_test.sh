@@ -81,9 +81,13 @@ pid=""
 
 # 2. The game in the 32-bit view: found without --install-dir.
 wine reg add "$key" /v "Install Dir" /t REG_SZ /d 'C:\Spiele Bär' /f /reg:32 >/dev/null
-wine "$editor" 2>"$work/wine.err" &
-pid=$!
-wid=$(find_window '^Vorlix \.:\. BETA 2$') || true
+# Starts the editor; $wid is its window, empty when none came.
+start_editor() {
+  wine "$editor" 2>"$work/wine.err" &
+  pid=$!
+  wid=$(find_window '^Vorlix \.:\. BETA 2$') || true
+}
+start_editor
 if [ -z "$wid" ]; then
   # Seen once in a fresh prefix on a CI machine, not reproduced since: the
   # window never came. Say what there was, then start it once more.
@@ -93,9 +97,7 @@ if [ -z "$wid" ]; then
   kill "$pid" 2>/dev/null || true
   wineserver -k 2>/dev/null || true
   wineserver -w
-  wine "$editor" &
-  pid=$!
-  wid=$(find_window '^Vorlix \.:\. BETA 2$') || true
+  start_editor
 fi
 [ -n "$wid" ] || fail "kein Fenster mit dem Titel \"Vorlix .:. BETA 2\""
 sleep 2
