@@ -157,3 +157,27 @@ TEST(CliWorkbook, UsageErrors) {
 }
 
 }  // namespace
+
+#ifndef _WIN32
+// The workbook code is a module loaded when needed: without it, a workbook is
+// refused with a message, and every other command works as before.
+TEST(CliWorkbook, WithoutItsModuleOnlyWorkbooksAreRefused) {
+  TGameDir game;
+  MakeGame(game);
+  TScratchDir alone;
+  std::filesystem::create_directories(alone.Path() / "bin");
+  const auto cli = alone.Path() / "bin" / "vorlix-cli";
+  std::filesystem::copy_file(VORLIX_CLI, cli);
+  const auto run = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {"--install-dir", game.Dir()});
+    return vorlix::test::Run(cli.string(), args);
+  };
+  const TRun xlsx = run({"export", "GER", "-o", (alone.Path() / "ger.xlsx").string()});
+  EXPECT_EQ(xlsx.Status, 1);
+  EXPECT_NE(xlsx.Err.find("Das Modul für Arbeitsmappen lässt sich nicht laden"), std::string::npos) << xlsx.Err;
+  EXPECT_FALSE(std::filesystem::exists(alone.Path() / "ger.xlsx"));
+  const TRun csv = run({"export", "GER", "-o", (alone.Path() / "ger.csv").string()});
+  EXPECT_EQ(csv.Status, 0) << csv.Err;
+  EXPECT_EQ(run({"import", "GER", (alone.Path() / "ger.csv").string()}).Status, 0);
+}
+#endif

@@ -78,8 +78,4 @@ void LoadLanguage(TTextTable& table, const std::string& installDir, const std::s
   LoadLanguageFiles(table, ToNativePath(KeysFilePath(installDir)), textsPath, addKey, fs);
 }
 
-void LoadLanguage(const std::string& code, const TAddKey& addKey) {
-  LoadLanguage(ProgramTable, InstallDir, code, addKey);
-}
-
 }  // namespace vorlix

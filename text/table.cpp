@@ -4,8 +4,6 @@
 
 namespace vorlix {
 
-TTextTable ProgramTable;
-
 int TTextTable::IndexOfOrig(int orig) const {
   for (int i = 0; i < TextCount; ++i)
     if (Texts[i].OrigIndex == orig) return i;

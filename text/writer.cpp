@@ -258,6 +258,4 @@ void SaveLanguage(TTextTable& table, const std::string& installDir, const std::s
   SaveLanguageFiles(table, textsPath, ToNativePath(WideLanguageFilePath(installDir, code)), fs);
 }
 
-void SaveLanguage(const std::string& code) { SaveLanguage(ProgramTable, InstallDir, code); }
-
 }  // namespace vorlix

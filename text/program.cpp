@@ -1,0 +1,19 @@
+// The editor's one table and its entry points. Kept apart from the table's
+// code so that programs without it (vorlix-cli, the tests) do not build 4096
+// empty slots at every start.
+#include "install/installation.h"
+#include "text/reader.h"
+#include "text/table.h"
+#include "text/writer.h"
+
+namespace vorlix {
+
+TTextTable ProgramTable;
+
+void LoadLanguage(const std::string& code, const TAddKey& addKey) {
+  LoadLanguage(ProgramTable, InstallDir, code, addKey);
+}
+
+void SaveLanguage(const std::string& code) { SaveLanguage(ProgramTable, InstallDir, code); }
+
+}  // namespace vorlix
