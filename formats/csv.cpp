@@ -113,7 +113,7 @@ std::vector<TRecord> ParseCsv(std::string_view text, char separator) {
   }
   if (csv_fini(&parser, OnField, OnRecord, &st) != 0)
     throw EPlacedError("Anführungszeichen nicht geschlossen", st.line);
-  return st.records;
+  return std::move(st.records);
 }
 
 }  // namespace vorlix::formats

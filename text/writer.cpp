@@ -22,12 +22,9 @@ namespace vorlix {
 
 namespace {
 
-void PutInt32(std::string& out, std::size_t pos, std::int64_t value) {
+void AppendInt32(std::string& out, std::size_t value) {
   const auto v = static_cast<std::uint32_t>(value);
-  out[pos] = static_cast<char>(v & 0xFF);
-  out[pos + 1] = static_cast<char>((v >> 8) & 0xFF);
-  out[pos + 2] = static_cast<char>((v >> 16) & 0xFF);
-  out[pos + 3] = static_cast<char>((v >> 24) & 0xFF);
+  for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>((v >> shift) & 0xFF);
 }
 
 const char* const TemporaryPrefix = "~vorlix-";
@@ -87,16 +84,16 @@ std::string InFolder(const std::string& folder, const std::string& name) {
   return Separators.find(folder.back()) != std::string_view::npos ? folder + name : folder + Separator + name;
 }
 
-// Creates a new temporary in `folder` holding `bytes`, on the disk, with the
-// permissions of `modeFrom`; returns its path. Names are random, and a name
-// that is taken is never opened.
+// Creates a new temporary in `folder` holding `contents`, on the disk, with
+// the permissions of `modeFrom`; returns its path. Names are random, and a
+// name that is taken is never opened.
 std::string WriteTemporary(TFileSystem& fs, const std::string& folder, const std::string& modeFrom,
-                           std::string_view bytes) {
+                           const TContents& contents) {
   std::string path = TemporaryPath(folder);
   for (int tries = 0; tries < 8 && fs.Exists(path); ++tries) path = TemporaryPath(folder);
   auto file = fs.CreateNew(path, modeFrom);
   try {
-    file->Write(bytes.data(), bytes.size());
+    contents([&](std::string_view piece) { file->Write(piece.data(), piece.size()); });
     file->Sync();
     file->Close();
   } catch (...) {
@@ -132,41 +129,55 @@ void RemoveStaleTemporaries(TFileSystem& fs, const std::string& folder) {
   }
 }
 
-std::string BuildLanguageFile(TTextTable& table, bool wide) {
+void WriteLanguageFile(TTextTable& table, bool wide, const TPut& put) {
   const std::vector<int> order = table.FileOrder();
-  const std::size_t n = order.size();
+  if (std::find(order.begin(), order.end(), -1) != order.end())
+    throw std::logic_error("text table: file positions are not a permutation");
   const std::size_t unit = wide ? 2 : 1;
-  std::size_t size = 4 * n;
+  // The offset table first: each string's position follows from the lengths before it.
+  std::string piece;
+  std::size_t pos = 4 * order.size();
   for (const int s : order) {
-    if (s < 0) throw std::logic_error("text table: file positions are not a permutation");
-    size += (table.Texts[s].Text.size() + 1) * unit;
-  }
-  std::string out(size, '\0');  // every terminator is already in place
-  std::size_t pos = 4 * n;
-  for (std::size_t j = 0; j < n; ++j) {
-    TText& t = table.Texts[order[j]];
+    TText& t = table.Texts[s];
     t.Offset = static_cast<std::int32_t>(pos);
-    PutInt32(out, 4 * j, static_cast<std::int64_t>(pos));
-    char* to = out.data() + pos;
-    if (wide) {
-      // Each byte becomes the 16-bit unit of the same value.
-      for (const char c : t.Text) {
-        *to++ = c;
-        *to++ = '\0';
-      }
-    } else {
-      std::copy(t.Text.begin(), t.Text.end(), to);
-    }
+    AppendInt32(piece, pos);
     pos += (t.Text.size() + 1) * unit;
   }
-  return out;
+  // Then the strings, handed on in pieces of about 64 KiB.
+  constexpr std::size_t PieceSize = 1 << 16;
+  for (const int s : order) {
+    const std::string& text = table.Texts[s].Text;
+    const std::size_t at = piece.size();
+    piece.resize(at + (text.size() + 1) * unit);  // zero-filled: the terminator is in place
+    char* to = piece.data() + at;
+    if (wide) {
+      // Each byte becomes the 16-bit unit of the same value.
+      for (const char c : text) {
+        *to = c;
+        to += 2;
+      }
+    } else {
+      std::copy(text.begin(), text.end(), to);
+    }
+    if (piece.size() >= PieceSize) {
+      put(piece);
+      piece.clear();
+    }
+  }
+  if (!piece.empty()) put(piece);
+}
+
+std::string BuildLanguageFile(TTextTable& table, bool wide) {
+  std::string bytes;
+  WriteLanguageFile(table, wide, [&](std::string_view piece) { bytes += piece; });
+  return bytes;
 }
 
 TFileTransaction::~TFileTransaction() {
   if (!committed_) RollBack();
 }
 
-void TFileTransaction::Stage(const std::string& target, std::string_view bytes) {
+void TFileTransaction::Stage(const std::string& target, const TContents& contents) {
   TStaged file;
   file.Target = fs_.LinkTarget(target);
   const std::string folder = FolderOf(file.Target);
@@ -174,7 +185,7 @@ void TFileTransaction::Stage(const std::string& target, std::string_view bytes) 
                                       [&](const TStaged& s) { return FolderOf(s.Target) == folder; });
   if (!folderSeen) RemoveStaleTemporaries(fs_, folder);
   file.Existed = fs_.Exists(file.Target);
-  file.Temporary = WriteTemporary(fs_, folder, file.Target, bytes);
+  file.Temporary = WriteTemporary(fs_, folder, file.Target, contents);
   staged_.push_back(std::move(file));
 }
 
@@ -190,7 +201,8 @@ void TFileTransaction::Commit() {
       if (fs_.Link(file.Target, link))
         file.Backup = link;
       else
-        file.Backup = WriteTemporary(fs_, folder, file.Target, ReadWholeFile(fs_, file.Target));
+        file.Backup = WriteTemporary(fs_, folder, file.Target,
+                                     [&](const TPut& put) { put(ReadWholeFile(fs_, file.Target)); });
     }
     fs_.Rename(file.Temporary, file.Target);
     file.Replaced = true;
@@ -244,11 +256,10 @@ void SaveLanguageFiles(TTextTable& table, const std::string& textsPath, const st
   for (const auto* target : {&textsPath, &widePath})
     if (fs.Exists(*target)) fs.OpenExisting(*target)->Close();
 
-  const std::string bytes8 = BuildLanguageFile(table, false);
-  const std::string bytes16 = BuildLanguageFile(table, true);
+  // Each file is written into its temporary as it is made, never held whole.
   TFileTransaction save(fs);
-  save.Stage(textsPath, bytes8);
-  save.Stage(widePath, bytes16);
+  save.Stage(textsPath, [&](const TPut& put) { WriteLanguageFile(table, false, put); });
+  save.Stage(widePath, [&](const TPut& put) { WriteLanguageFile(table, true, put); });
   save.Commit();
 }
 

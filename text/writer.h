@@ -4,15 +4,24 @@
 #include "text/fileio.h"
 #include "text/table.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vorlix {
 
-// The bytes of a language file for the table, in file order: the offset
-// table, then each text zero-terminated; `wide` widens every byte to a
-// 16-bit unit. Sets each slot's Offset to its string's position.
+// Receives a file's contents a piece at a time.
+using TPut = std::function<void(std::string_view piece)>;
+// Hands a file's contents to `put`, a piece at a time.
+using TContents = std::function<void(const TPut& put)>;
+
+// The language file for the table, in file order: the offset table, then
+// each text zero-terminated; `wide` widens every byte to a 16-bit unit.
+// Handed to `put` in pieces of about 64 KiB. Sets each slot's Offset to its
+// string's position.
+void WriteLanguageFile(TTextTable& table, bool wide, const TPut& put);
+// The same bytes at once.
 std::string BuildLanguageFile(TTextTable& table, bool wide);
 
 // Files replaced together or not at all. Each staged file is written to a
@@ -28,10 +37,10 @@ public:
   TFileTransaction& operator=(const TFileTransaction&) = delete;
   ~TFileTransaction();
 
-  // Writes `bytes` to a new temporary for `target`, with its permissions, and
-  // flushes it to the disk. Removes temporaries left beside it by runs of
+  // Writes `contents` to a new temporary for `target`, with its permissions,
+  // and flushes it to the disk. Removes temporaries left beside it by runs of
   // this program that ended without cleaning up.
-  void Stage(const std::string& target, std::string_view bytes);
+  void Stage(const std::string& target, const TContents& contents);
   // Replaces every target by its temporary. Raises the first error (and the
   // destructor undoes what was done). Once the last rename has happened the
   // files count as saved: a failure to flush their folders is not raised.
