@@ -143,8 +143,10 @@ void WriteLanguageFile(TTextTable& table, bool wide, const TPut& put) {
     AppendInt32(piece, pos);
     pos += (t.Text.size() + 1) * unit;
   }
-  // Then the strings, handed on in pieces of about 64 KiB.
-  constexpr std::size_t PieceSize = 1 << 16;
+  // Then the strings, handed on in pieces of about 1 MiB: large writes let the
+  // system keep the file's data in large blocks, which is cheaper to write
+  // and to free than many small ones.
+  constexpr std::size_t PieceSize = 1 << 20;
   for (const int s : order) {
     const std::string& text = table.Texts[s].Text;
     const std::size_t at = piece.size();
@@ -153,8 +155,8 @@ void WriteLanguageFile(TTextTable& table, bool wide, const TPut& put) {
     if (wide) {
       // Each byte becomes the 16-bit unit of the same value.
       for (const char c : text) {
-        *to = c;
-        to += 2;
+        *to++ = c;
+        *to++ = '\0';
       }
     } else {
       std::copy(text.begin(), text.end(), to);
