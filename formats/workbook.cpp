@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 
 #include <filesystem>
+#include <utility>
 #endif
 
 namespace vorlix::formats {
@@ -68,21 +69,9 @@ std::string FromCellText(std::string_view utf8) {
   return plain;
 }
 
-#ifdef VORLIX_HAVE_XLSXWRITER
-bool XlsxWritable() { return true; }
-#else
-bool XlsxWritable() { return false; }
-#endif
-
-#ifdef VORLIX_HAVE_ORCUS
-bool WorkbookReadable() { return true; }
-#else
-bool WorkbookReadable() { return false; }
-#endif
+#ifdef VORLIX_WORKBOOK_MODULE
 
 namespace {
-
-#ifdef VORLIX_WORKBOOK_MODULE
 
 // The module lies in lib/vorlix above the program's own folder: beside bin/
 // when installed, beside cli/ and tests/ in the build folder.
@@ -90,9 +79,10 @@ const TWorkbookModule& Module() {
   static const auto load = []() -> std::pair<const TWorkbookModule*, std::string> {
     std::error_code ec;
     const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return {nullptr, ec.message()};
     const auto path = program.parent_path().parent_path() / "lib" / "vorlix" / VORLIX_WORKBOOK_MODULE;
-    void* handle = ec ? nullptr : dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) return {nullptr, ec ? ec.message() : std::string(dlerror())};
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) return {nullptr, dlerror()};
     using TEntry = const TWorkbookModule* (*)();
     const auto entry = reinterpret_cast<TEntry>(dlsym(handle, WorkbookModuleEntry));
     const TWorkbookModule* module = entry ? entry() : nullptr;
@@ -104,26 +94,31 @@ const TWorkbookModule& Module() {
   return *load.first;
 }
 
-#else
-
-const TWorkbookModule& Module() {
-  static const TWorkbookModule none{WorkbookModuleVersion, nullptr, nullptr};
-  return none;
-}
+}  // namespace
 
 #endif
 
-}  // namespace
-
+#ifdef VORLIX_HAVE_XLSXWRITER
+bool XlsxWritable() { return true; }
 void WriteXlsx(const std::string& path, const TTextTable& table, const std::vector<int>& slots,
                const TTextTable* source) {
-  if (!XlsxWritable() || !Module().WriteXlsx) throw EPlacedError(XlsxUnsupportedText);
   Module().WriteXlsx(path, table, slots, source);
 }
+#else
+bool XlsxWritable() { return false; }
+void WriteXlsx(const std::string&, const TTextTable&, const std::vector<int>&, const TTextTable*) {
+  throw EPlacedError(XlsxUnsupportedText);
+}
+#endif
 
+#ifdef VORLIX_HAVE_ORCUS
+bool WorkbookReadable() { return true; }
 std::vector<TRecord> ReadWorkbook(std::string_view bytes, TWorkbookKind kind) {
-  if (!WorkbookReadable() || !Module().ReadWorkbook) throw EPlacedError(WorkbookUnsupportedText);
   return Module().ReadWorkbook(bytes, kind);
 }
+#else
+bool WorkbookReadable() { return false; }
+std::vector<TRecord> ReadWorkbook(std::string_view, TWorkbookKind) { throw EPlacedError(WorkbookUnsupportedText); }
+#endif
 
 }  // namespace vorlix::formats

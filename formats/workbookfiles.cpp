@@ -30,7 +30,7 @@ namespace vorlix::formats {
 namespace {
 
 void WriteXlsxFile(const std::string& path, const TTextTable& table, const std::vector<int>& slots,
-               const TTextTable* source) {
+                   const TTextTable* source) {
   const auto fail = [&](const std::string& what) { throw EPlacedError(what, 0, path); };
   lxw_workbook* book = workbook_new(path.c_str());
   if (!book) fail("lässt sich nicht anlegen");
@@ -365,8 +365,6 @@ const char* KindName(TCellKind kind) {
   return "als Text";
 }
 
-}  // namespace
-
 std::vector<TRecord> ReadWorkbookFile(std::string_view bytes, TWorkbookKind kind) {
   TFactory factory(kind == TWorkbookKind::Ods);
   try {
@@ -413,6 +411,8 @@ std::vector<TRecord> ReadWorkbookFile(std::string_view bytes, TWorkbookKind kind
   }
   return records;
 }
+
+}  // namespace
 
 #endif
 

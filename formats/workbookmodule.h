@@ -18,7 +18,8 @@ inline constexpr char WorkbookModuleEntry[] = "VorlixWorkbookModule";
 
 struct TWorkbookModule {
   int Version;
-  // As WriteXlsx and ReadWorkbook; null when the module was built without the library.
+  // As WriteXlsx and ReadWorkbook; null when the module was built without the
+  // library, as the program then is too (XlsxWritable, WorkbookReadable).
   void (*WriteXlsx)(const std::string& path, const TTextTable& table, const std::vector<int>& slots,
                     const TTextTable* source);
   std::vector<TRecord> (*ReadWorkbook)(std::string_view bytes, TWorkbookKind kind);
