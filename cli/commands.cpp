@@ -1,18 +1,15 @@
 #include "cli/commands.h"
 
 #include "cli/clierror.h"
-#include "formats/changes.h"
-#include "formats/csv.h"
+#include "formats/importing.h"
 #include "formats/po.h"
+#include "formats/tablecsv.h"
 #include "formats/workbook.h"
 #include "install/codepage.h"
 #include "install/installation.h"
-#include "text/errors.h"
 #include "text/fileio.h"
-#include "text/filestamp.h"
 #include "text/ordering.h"
 #include "text/reader.h"
-#include "text/writer.h"
 
 #include <filesystem>
 #include <fstream>
@@ -106,49 +103,6 @@ std::unique_ptr<TTextTable> LoadForReading(const std::string& code, const std::s
   return table;
 }
 
-// For import, which saves: the same rule as the editor's load.
-std::unique_ptr<TTextTable> LoadForSaving(const std::string& code) {
-  auto table = std::make_unique<TTextTable>();
-  LoadLanguage(*table, InstallDir, code, nullptr);
-  return table;
-}
-
-// The reference language named, else ENG when the game has it; nothing when
-// it cannot be read (it only helps).
-std::unique_ptr<TTextTable> ReferenceFor(const std::string& code, const std::string& source) {
-  std::string ref = source.empty() ? std::string() : CodeArg(source);
-  if (ref.empty()) {
-    for (const auto& c : ListLanguages(InstallDir))
-      if (UpperAscii(c) == "ENG") ref = c;
-  }
-  if (ref.empty() || UpperAscii(ref) == UpperAscii(code)) return nullptr;
-  if (!source.empty()) return LoadForReading(ref);
-  try {
-    return LoadForReading(ref);
-  } catch (const EFileError&) {
-    return nullptr;
-  }
-}
-
-// A CSV of slots as export writes it; for spreadsheets with byte-order mark
-// and ';'. Written record by record: the whole text is never held at once.
-void WriteCsv(std::ostream& to, const TTextTable& table, const std::vector<int>& slots, bool excel) {
-  const char sep = excel ? ';' : ',';
-  std::string record = excel ? std::string(Utf8Bom) : std::string();
-  record += CsvRecord({"index", "key", "text"}, sep);
-  to.write(record.data(), static_cast<std::streamsize>(record.size()));
-  for (const int s : slots) {
-    const TText& t = table.Texts[s];
-    record = std::to_string(t.OrigIndex);
-    record += sep;
-    AppendCsvField(record, t.Key, sep, AppendCp1252AsUtf8);
-    record += sep;
-    AppendCsvField(record, t.Text, sep, AppendCp1252AsUtf8);
-    record += "\r\n";
-    to.write(record.data(), static_cast<std::streamsize>(record.size()));
-  }
-}
-
 void RequirePo() {
   if (!PoSupported()) throw ECliError(PoUnsupportedText);
 }
@@ -209,43 +163,30 @@ TCsvEncoding EncodingOf(const std::string& name) {
 
 int CmdImport(const TImportOptions& opt, std::ostream& out) {
   const TFormat format = FormatOf(opt.Format, opt.Input);
-  const TCsvEncoding encoding = EncodingOf(opt.Encoding);
+  TImportRequest request;
+  request.Encoding = EncodingOf(opt.Encoding);
   if (format != TFormat::Csv && !opt.Encoding.empty())
     throw EUsageError("--encoding gilt nur für CSV; PO-Dateien und Arbeitsmappen nennen ihren Zeichensatz selbst");
   if (IsPo(format)) RequirePo();
   if ((format == TFormat::Xlsx || format == TFormat::Ods) && !WorkbookReadable())
     throw ECliError(WorkbookUnsupportedText);
-  const std::string code = CodeArg(opt.Code);
-  // The game's files first: the guard before saving then also covers the time
-  // the input takes to arrive (a pipe, a slow disk).
-  const TLanguageStamp loaded = StampLanguage(InstallDir, code);
-  auto table = LoadForSaving(code);
-  const auto reference = ReferenceFor(code, opt.Source);
-  std::string input = ReadInputFile(opt.Input);
-  TApplied applied;
-  TPoChanges po;
-  try {
-    if (format == TFormat::Csv) {
-      const std::string text = CsvInputText(std::move(input), encoding);
-      applied = ApplyChanges(*table, ChangesFromRecords(ParseCsv(text, DetectSeparator(text))), reference.get());
-    } else if (IsPo(format)) {
-      po = ReadPoChanges(opt.Input, input, *table);
-      applied = ApplyChanges(*table, po.Changes, reference.get());
-    } else {
-      const auto kind = format == TFormat::Xlsx ? TWorkbookKind::Xlsx : TWorkbookKind::Ods;
-      applied = ApplyChanges(*table, ChangesFromRecords(ReadWorkbook(input, kind)), reference.get());
-    }
-  } catch (const ECliError& e) {
-    throw e.InFile(opt.Input);
-  }
-  RefuseIfChanged(loaded);
-  SaveLanguage(*table, InstallDir, code);
+  request.InstallDir = InstallDir;
+  request.Code = CodeArg(opt.Code);
+  if (!opt.Source.empty()) request.SourceCode = CodeArg(opt.Source);
+  request.InputName = opt.Input;
+  request.Format = IsPo(format)                 ? TImportFormat::Po
+                   : format == TFormat::Xlsx    ? TImportFormat::Xlsx
+                   : format == TFormat::Ods     ? TImportFormat::Ods
+                                                : TImportFormat::Csv;
+  const TImport import = ReadImport(request, [&] { return ReadInputFile(opt.Input); });
+  SaveImport(import);
+  const TApplied& applied = import.Applied;
   out << applied.Changed << (applied.Changed == 1 ? " Text geändert." : " Texte geändert.") << '\n';
   if (applied.BreaksRestored)
     out << "Zeilenumbrüche als CR LF wiederhergestellt: " << applied.BreaksRestored
         << (applied.BreaksRestored == 1 ? " Text.\n" : " Texte.\n");
-  if (IsPo(format) && (po.Untranslated || po.Fuzzy))
-    out << "Übergangen: " << po.Untranslated << " ohne Übersetzung, " << po.Fuzzy << " unsicher (fuzzy).\n";
+  if (IsPo(format) && (import.Untranslated || import.Fuzzy))
+    out << "Übergangen: " << import.Untranslated << " ohne Übersetzung, " << import.Fuzzy << " unsicher (fuzzy).\n";
   return 0;
 }
 

@@ -5,7 +5,6 @@
 #include "formats/po.h"
 #include "install/codepage.h"
 #include "formats/workbook.h"
-#include "install/registry.h"
 #include "text/errors.h"
 
 #include <CLI/CLI.hpp>

@@ -1,0 +1,47 @@
+#pragma once
+// Import: texts from an exchange file put into a language of the game, which
+// is then saved. Split in two so that a caller can show or check the result
+// before anything is written.
+
+#include "formats/changes.h"
+#include "formats/csv.h"
+#include "text/filestamp.h"
+#include "text/table.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace vorlix::formats {
+
+enum class TImportFormat { Csv, Po, Xlsx, Ods };
+
+struct TImportRequest {
+  std::string InstallDir;
+  std::string Code;        // Windows-1252
+  std::string SourceCode;  // the reference language for the line-break rule; empty: ENG when the game has it
+  std::string InputName;   // the input as the user named it, for errors
+  TImportFormat Format = TImportFormat::Csv;
+  TCsvEncoding Encoding = TCsvEncoding::Utf8;
+};
+
+struct TImport {
+  TLanguageStamp Loaded;              // the game's files as they were read
+  std::unique_ptr<TTextTable> Table;  // the language with the changes applied
+  TApplied Applied;
+  int Untranslated = 0;  // PO: messages with an empty msgstr, left alone
+  int Fuzzy = 0;         // PO: messages marked fuzzy, left alone
+};
+
+// Loads the language as the editor does, then takes the input from
+// `readInput` (called once, after the game's files are read, so that the
+// guard of SaveImport also covers the time the input takes to arrive) and
+// applies its changes. Writes nothing. Raises EPlacedError naming the input,
+// or EFileError for the game's files.
+TImport ReadImport(const TImportRequest& request, const std::function<std::string()>& readInput);
+
+// Saves the language unless another program changed its files since
+// ReadImport read them (EChangedElsewhere).
+void SaveImport(const TImport& import);
+
+}  // namespace vorlix::formats
