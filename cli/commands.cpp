@@ -2,6 +2,7 @@
 
 #include "cli/clierror.h"
 #include "formats/importing.h"
+#include "formats/output.h"
 #include "formats/po.h"
 #include "formats/tablecsv.h"
 #include "formats/workbook.h"
@@ -31,6 +32,17 @@ namespace {
 std::filesystem::path Utf8Path(const std::string& path) { return std::u8string(path.begin(), path.end()); }
 }  // namespace
 
+std::string OutputPath(const std::string& path) {
+#ifdef _WIN32
+  // The file layer names files in the program's code page, as the game's own.
+  const auto bytes = Utf8ToCp1252(path);
+  if (!bytes) throw ECliError("Der Dateiname lässt sich nicht in Windows-1252 darstellen", 0, path);
+  return *bytes;
+#else
+  return path;
+#endif
+}
+
 std::string ReadInputFile(const std::string& path) {
   std::ifstream in(Utf8Path(path), std::ios::binary);
   if (!in) throw ECliError("lässt sich nicht lesen", 0, path);
@@ -52,10 +64,7 @@ void WriteOutput(const std::string& path, std::ostream& out, const std::function
     if (!out) throw ECliError("die Ausgabe lässt sich nicht schreiben");
     return;
   }
-  std::ofstream file(Utf8Path(path), std::ios::binary | std::ios::trunc);
-  if (file) write(file);
-  file.close();
-  if (!file) throw ECliError("lässt sich nicht schreiben", 0, path);
+  WriteOutputFile(OutputPath(path), write);
 }
 
 void WriteOutput(const std::string& path, const std::string& bytes, std::ostream& out) {
@@ -143,7 +152,7 @@ int CmdExport(const TExportOptions& opt, std::ostream& out) {
   std::vector<int> slots(table->TextCount);
   for (int i = 0; i < table->TextCount; ++i) slots[i] = i;
   if (format == TFormat::Xlsx) {
-    WriteXlsx(opt.Output, *table, slots, source.get());
+    WriteXlsx(OutputPath(opt.Output), *table, slots, source.get());
     return 0;
   }
   WriteOutput(opt.Output, out, [&](std::ostream& to) { WriteCsv(to, *table, slots, opt.Excel); });

@@ -55,8 +55,11 @@ std::string CodeArg(const std::string& code);
 
 // Reads a whole file given on the command line; raises ECliError.
 std::string ReadInputFile(const std::string& path);
-// Writes a file given on the command line, or standard output for "" and
-// "-": `write` puts the bytes into the stream it is handed.
+// A file name given on the command line (UTF-8) as the file layer names files.
+std::string OutputPath(const std::string& path);
+// Writes a file given on the command line through a temporary renamed over
+// it when complete, or standard output for "" and "-": `write` puts the
+// bytes into the stream it is handed.
 void WriteOutput(const std::string& path, std::ostream& out, const std::function<void(std::ostream&)>& write);
 void WriteOutput(const std::string& path, const std::string& bytes, std::ostream& out);
 

@@ -1,5 +1,6 @@
 #include "formats/workbook.h"
 
+#include "formats/output.h"
 #include "formats/placederror.h"
 #include "formats/workbookmodule.h"
 #include "install/codepage.h"
@@ -98,11 +99,46 @@ const TWorkbookModule& Module() {
 
 #endif
 
+void RefuseOverlongCells(const std::string& path, const TTextTable& table, const std::vector<int>& slots,
+                         const TTextTable* source) {
+  const std::vector<int> sourceSlotOf = source ? source->FileOrder() : std::vector<int>();
+  for (const int s : slots) {
+    const TText& t = table.Texts[s];
+    std::string key = Cp1252ToUtf8(t.Key.substr(0, 80));
+    if (t.Key.size() > 80) key += "…";
+    const auto refuse = [&](const std::string& what, std::size_t length) {
+      throw EPlacedError(what + " ist zu lang für eine Zelle einer Arbeitsmappe: " + std::to_string(length) +
+                             " Zeichen, höchstens " + std::to_string(MaxCellCharacters) +
+                             "; nichts wurde geschrieben (bitte als CSV oder PO exportieren)",
+                         0, path);
+    };
+    if (const auto n = CellCharacters(t.Key); n > MaxCellCharacters) refuse("Der Schlüssel \"" + key + "\"", n);
+    if (const auto n = CellCharacters(t.Text); n > MaxCellCharacters) refuse("Der Text von \"" + key + "\"", n);
+    const int at = source && t.OrigIndex < source->TextCount ? sourceSlotOf[t.OrigIndex] : -1;
+    if (at >= 0)
+      if (const auto n = CellCharacters(source->Texts[at].Text); n > MaxCellCharacters)
+        refuse("Der Text von \"" + key + "\" in der Vergleichssprache", n);
+  }
+}
+
+std::size_t CellCharacters(std::string_view cp1252) {
+  std::size_t n = 0;
+  for (const char c : ToCellText(cp1252)) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
 #ifdef VORLIX_HAVE_XLSXWRITER
 bool XlsxWritable() { return true; }
 void WriteXlsx(const std::string& path, const TTextTable& table, const std::vector<int>& slots,
                const TTextTable* source) {
-  Module().WriteXlsx(path, table, slots, source);
+  // Refused before the file exists: a workbook with a cut text would import as that cut text.
+  RefuseOverlongCells(path, table, slots, source);
+  try {
+    WriteOutputFileByName(path, [&](const std::string& file) { Module().WriteXlsx(file, table, slots, source); });
+  } catch (const EPlacedError& e) {
+    // The module names the temporary it wrote.
+    throw EPlacedError(e.Text(), e.Line(), path);
+  }
 }
 #else
 bool XlsxWritable() { return false; }

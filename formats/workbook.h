@@ -33,9 +33,21 @@ inline constexpr char WorkbookUnsupportedText[] =
 std::string ToCellText(std::string_view cp1252);
 std::string FromCellText(std::string_view utf8);
 
+// A cell of a spreadsheet holds at most this many characters.
+inline constexpr std::size_t MaxCellCharacters = 32767;
+// The characters a game text takes in a cell (after ToCellText).
+std::size_t CellCharacters(std::string_view cp1252);
+// Raises EPlacedError naming `path` and the entry's key when a cell of the
+// workbook WriteXlsx would write holds more than MaxCellCharacters.
+void RefuseOverlongCells(const std::string& path, const TTextTable& table, const std::vector<int>& slots,
+                         const TTextTable* source);
+
 // Writes the slots of `table` to an .xlsx file: columns index, key, text —
 // with a source table also "source", its text of the same entry, and an
-// empty "Notiz" column for the translator. Raises EPlacedError naming the file.
+// empty "Notiz" column for the translator. The limits of a cell are checked
+// first; the file is written through a temporary in its folder and renamed
+// into place when complete. Raises EPlacedError naming the file, or
+// EFileError.
 void WriteXlsx(const std::string& path, const TTextTable& table, const std::vector<int>& slots,
                const TTextTable* source);
 

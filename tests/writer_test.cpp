@@ -355,6 +355,8 @@ TEST(SaveLanguage, LinkedLanguageFilesSurviveAFailureAtAnyOperation) {
       raised = true;
     }
     EXPECT_TRUE(linked.LinksKept());
+    // A journal the failure left is settled by the next load, whichever way the save went.
+    Loaded(linked.game);
     EXPECT_EQ(linked.game.Names(), (std::vector<std::string>{"text.ENG", "text.dbg", "unicodeText.ENG"}));
     if (raised) {
       EXPECT_EQ(ReadFileBytes(linked.store / "text.ENG"), before8);

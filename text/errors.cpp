@@ -17,6 +17,12 @@ std::string ErrorText(const TErrorFacts& f) {
     case TErrorKind::CountMismatch:
       return "Die Sprachdatei enthält " + std::to_string(f.Count) +
              " Einträge, die Schlüsseldatei aber " + std::to_string(f.Expected);
+    case TErrorKind::TooLarge:
+      return "Eintrag " + std::to_string(f.Entry) +
+             " ist zu lang: die Sprachdatei würde größer als 2 GiB, mehr als ihre 32-Bit-Positionen fassen; "
+             "nichts wurde geschrieben";
+    case TErrorKind::NotRegularFile:
+      return "Keine gewöhnliche Datei (ein Gerät oder eine Pipe); Vorlix liest und ersetzt nur gewöhnliche Dateien";
     case TErrorKind::IoError: break;
   }
   return "E/A-Fehler " + std::to_string(f.Code);
@@ -39,6 +45,7 @@ void ThrowFileError(TErrorKind kind, const std::string& path, int code) {
 }
 
 std::string ErrorPlace(const TErrorFacts& f) {
+  if (f.Kind == TErrorKind::TooLarge) return {};  // its text names the entry
   std::string place;
   if (f.Entry >= 0) place = "Eintrag " + std::to_string(f.Entry);
   if (f.Offset >= 0) {

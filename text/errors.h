@@ -17,6 +17,8 @@ enum class TErrorKind {
   DiskFull,          // fewer bytes written than asked for
   TooManyEntries,    // an offset table longer than the table's capacity
   CountMismatch,     // language file and keys file differ in their entry count
+  TooLarge,          // a file the 32-bit offsets cannot address; Entry is the first text beyond
+  NotRegularFile,    // a device or a pipe where a file was expected
   IoError,           // any other system error, with its number
 };
 

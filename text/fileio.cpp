@@ -105,13 +105,31 @@ private:
   std::string path_;
 };
 
+// Windows refuses to open a read-only file for writing or to replace it,
+// but Wine running as root lets both through: the mark is checked here, so
+// that every platform behaves as Windows does.
+void RefuseReadOnly(const std::string& path) {
+  const DWORD attrs = GetFileAttributesA(SystemName(path));
+  if (attrs == INVALID_FILE_ATTRIBUTES) return;  // missing: the operation says so itself
+  if (attrs & FILE_ATTRIBUTE_DEVICE) ThrowFileError(TErrorKind::NotRegularFile, path);
+  if (attrs & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) ThrowFileError(TErrorKind::AccessDenied, path);
+}
+
+// A console, a pipe or a device opened by name is no file to read or replace.
+void RefuseDevice(HANDLE h, const std::string& path) {
+  if (GetFileType(h) != FILE_TYPE_DISK) ThrowFileError(TErrorKind::NotRegularFile, path);
+}
+
 class TWinFileSystem final : public TFileSystem {
 public:
   std::unique_ptr<TFile> OpenExisting(const std::string& path) override {
+    RefuseReadOnly(path);
     HANDLE h = CreateFileA(SystemName(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) ThrowSystem(GetLastError(), path);
-    return std::make_unique<TWinFile>(h, path);
+    auto file = std::make_unique<TWinFile>(h, path);
+    RefuseDevice(h, path);
+    return file;
   }
   std::unique_ptr<TFile> CreateNew(const std::string& path, const std::string& modeFrom) override {
     DWORD attrs = FILE_ATTRIBUTE_NORMAL;
@@ -124,10 +142,16 @@ public:
     return std::make_unique<TWinFile>(h, path);
   }
   void Rename(const std::string& from, const std::string& to) override {
+    RefuseReadOnly(to);
     if (!MoveFileExA(SystemName(from), SystemName(to), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
       ThrowSystem(GetLastError(), to);
   }
+  // Only the program's own temporaries are removed: one left read-only
+  // (the second name of a read-only file) goes too.
   void Remove(const std::string& path) override {
+    const DWORD attrs = GetFileAttributesA(SystemName(path));
+    if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_READONLY))
+      SetFileAttributesA(path.c_str(), attrs & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
     if (!DeleteFileA(SystemName(path))) {
       const DWORD e = GetLastError();
       if (e != ERROR_FILE_NOT_FOUND) ThrowSystem(e, path);
@@ -148,7 +172,9 @@ std::unique_ptr<TFile> OpenReadOnly(const std::string& path) {
   HANDLE h = CreateFileA(SystemName(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) ThrowSystem(GetLastError(), path);
-  return std::make_unique<TWinFile>(h, path);
+  auto file = std::make_unique<TWinFile>(h, path);
+  RefuseDevice(h, path);
+  return file;
 }
 
 #else
@@ -177,6 +203,13 @@ bool FolderExists(const std::string& path) {
     case EFBIG: ThrowFileError(TErrorKind::DiskFull, path);
     default: ThrowFileError(TErrorKind::IoError, path, err);
   }
+}
+
+// A folder is refused as Windows refuses to open one; a device or a pipe is
+// no file of the game, and replacing it would replace the device.
+void RefuseNotRegular(const struct stat& st, const std::string& path) {
+  if (S_ISDIR(st.st_mode)) ThrowFileError(TErrorKind::AccessDenied, path);
+  if (!S_ISREG(st.st_mode)) ThrowFileError(TErrorKind::NotRegularFile, path);
 }
 
 class TPosixFile final : public TFile {
@@ -227,15 +260,17 @@ private:
 class TPosixFileSystem final : public TFileSystem {
 public:
   std::unique_ptr<TFile> OpenExisting(const std::string& path) override {
-    const int fd = ::open(SystemName(path), O_RDWR | O_CLOEXEC);
+    // Looked at before it is opened: opening a device may already do something.
+    struct stat st {};
+    if (::stat(SystemName(path), &st) == 0) RefuseNotRegular(st, path);
+    const int fd = ::open(SystemName(path), O_RDWR | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) ThrowSystem(errno, path);
     auto file = std::make_unique<TPosixFile>(fd, path);
+    if (::fstat(fd, &st) != 0) ThrowSystem(errno, path);
+    RefuseNotRegular(st, path);
     // A file nobody may write counts as marked read-only, as Wine maps that
     // attribute; the game's own loader refuses it even for an administrator.
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) ThrowSystem(errno, path);
-    if (S_ISDIR(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-      ThrowFileError(TErrorKind::AccessDenied, path);
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) ThrowFileError(TErrorKind::AccessDenied, path);
     return file;
   }
   std::unique_ptr<TFile> CreateNew(const std::string& path, const std::string& modeFrom) override {

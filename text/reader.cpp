@@ -4,6 +4,7 @@
 #include "install/paths.h"
 #include "text/errors.h"
 #include "text/tablefile.h"
+#include "text/writer.h"
 
 namespace vorlix {
 
@@ -75,6 +76,10 @@ void LoadLanguage(TTextTable& table, const std::string& installDir, const std::s
                   const TAddKey& addKey, TFileSystem& fs) {
   const std::string textsPath = ToNativePath(LanguageFilePath(installDir, code));
   if (!IsSafeLanguageCode(code)) ThrowFileError(TErrorKind::PathNotFound, textsPath);
+  // A save cut short by a kill is settled first, as a database's reader
+  // settles a journal it finds: the files are then a pair again. Commands
+  // that only read settle it too, through the layer that may write.
+  FinishInterruptedLanguageSave(installDir, code, &fs == &SystemFilesForReading() ? SystemFiles() : fs);
   LoadLanguageFiles(table, ToNativePath(KeysFilePath(installDir)), textsPath, addKey, fs);
 }
 

@@ -1,0 +1,93 @@
+#include "formats/output.h"
+
+#include "text/errors.h"
+#include "text/transaction.h"
+
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <streambuf>
+#include <vector>
+
+namespace vorlix::formats {
+
+namespace {
+
+// A stream's bytes handed on to the file layer in large pieces. The layer's
+// error is kept and raised once the writing is over: a stream would turn it
+// into a bad bit and lose it.
+class TPutBuffer final : public std::streambuf {
+public:
+  explicit TPutBuffer(const TPut& put) : put_(put), buffer_(1 << 20) { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
+
+  void Finish() {
+    Flush();
+    if (error_) std::rethrow_exception(error_);
+  }
+
+protected:
+  int_type overflow(int_type c) override {
+    if (!Flush()) return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      *pptr() = traits_type::to_char_type(c);
+      pbump(1);
+    }
+    return traits_type::not_eof(c);
+  }
+  int sync() override { return Flush() ? 0 : -1; }
+
+private:
+  bool Flush() {
+    if (error_) return false;
+    try {
+      if (pptr() > pbase()) put_(std::string_view(pbase(), static_cast<std::size_t>(pptr() - pbase())));
+    } catch (...) {
+      error_ = std::current_exception();
+      return false;
+    }
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+    return true;
+  }
+
+  const TPut& put_;
+  std::vector<char> buffer_;
+  std::exception_ptr error_;
+};
+
+// A device or a pipe named as the output: written as it is.
+bool IsSpecial(const std::string& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  return !ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+         !std::filesystem::is_directory(status);
+}
+
+}  // namespace
+
+void WriteOutputFile(const std::string& path, const std::function<void(std::ostream& to)>& write, TFileSystem& fs) {
+  if (IsSpecial(path)) {
+    std::ofstream to(path, std::ios::binary);
+    if (to) write(to);
+    to.close();
+    if (!to) ThrowFileError(TErrorKind::AccessDenied, path);
+    return;
+  }
+  TFileTransaction save(fs);
+  save.Stage(path, [&](const TPut& put) {
+    TPutBuffer buffer(put);
+    std::ostream to(&buffer);
+    write(to);
+    to.flush();
+    buffer.Finish();
+  });
+  save.Commit();
+}
+
+void WriteOutputFileByName(const std::string& path, const std::function<void(const std::string& file)>& write,
+                           TFileSystem& fs) {
+  TFileTransaction save(fs);
+  save.StageWrittenBy(path, write);
+  save.Commit();
+}
+
+}  // namespace vorlix::formats
