@@ -4,6 +4,8 @@
 #include "formats/changes.h"
 #include "formats/csv.h"
 #include "formats/po.h"
+#include "formats/scratchfile.h"
+#include "formats/visibletext.h"
 #include "formats/workbook.h"
 #include "install/codepage.h"
 #include "install/installation.h"
@@ -14,11 +16,17 @@
 #include "text/reader.h"
 #include "text/writer.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 namespace vorlix::cli {
 
@@ -34,7 +42,24 @@ namespace {
 std::filesystem::path Utf8Path(const std::string& path) { return std::u8string(path.begin(), path.end()); }
 }  // namespace
 
+namespace {
+
+std::string ReadStandardInput() {
+#ifdef _WIN32
+  _setmode(_fileno(stdin), _O_BINARY);  // CSV records end in CRLF, workbooks are binary
+#endif
+  std::string all;
+  std::vector<char> piece(1 << 16);
+  std::size_t got = 0;
+  while ((got = std::fread(piece.data(), 1, piece.size(), stdin)) > 0) all.append(piece.data(), got);
+  if (std::ferror(stdin)) throw ECliError("die Standardeingabe lässt sich nicht lesen");
+  return all;
+}
+
+}  // namespace
+
 std::string ReadInputFile(const std::string& path) {
+  if (path == StandardStream) return ReadStandardInput();
   std::ifstream in(Utf8Path(path), std::ios::binary);
   if (!in) throw ECliError("lässt sich nicht lesen", 0, path);
   std::string all;
@@ -49,7 +74,7 @@ std::string ReadInputFile(const std::string& path) {
 }
 
 void WriteOutput(const std::string& path, std::ostream& out, const std::function<void(std::ostream&)>& write) {
-  if (path.empty() || path == "-") {
+  if (path.empty() || path == StandardStream) {
     write(out);
     out.flush();
     if (!out) throw ECliError("die Ausgabe lässt sich nicht schreiben");
@@ -97,14 +122,22 @@ TFormat FormatOf(const std::string& formatOption, const std::string& fileName) {
   throw EUsageError("Unbekanntes Format \"" + name + "\" (möglich: csv, po, pot, xlsx, ods)");
 }
 
-namespace {
-
-// For commands that only read: read-only files are fine.
-std::unique_ptr<TTextTable> LoadForReading(const std::string& code, const std::string& installDir = InstallDir) {
+std::unique_ptr<TTextTable> LoadForReading(const std::string& code, const std::string& installDir) {
   auto table = std::make_unique<TTextTable>();
   LoadLanguage(*table, installDir, code, nullptr, SystemFilesForReading());
   return table;
 }
+
+std::unique_ptr<TTextTable> LoadForReading(const std::string& code) { return LoadForReading(code, InstallDir); }
+
+std::string ReferenceCode(const std::string& source) {
+  if (!source.empty()) return CodeArg(source);
+  for (const auto& c : ListLanguages(InstallDir))
+    if (UpperAscii(c) == "ENG") return c;
+  return {};
+}
+
+namespace {
 
 // For import, which saves: the same rule as the editor's load.
 std::unique_ptr<TTextTable> LoadForSaving(const std::string& code) {
@@ -116,11 +149,7 @@ std::unique_ptr<TTextTable> LoadForSaving(const std::string& code) {
 // The reference language named, else ENG when the game has it; nothing when
 // it cannot be read (it only helps).
 std::unique_ptr<TTextTable> ReferenceFor(const std::string& code, const std::string& source) {
-  std::string ref = source.empty() ? std::string() : CodeArg(source);
-  if (ref.empty()) {
-    for (const auto& c : ListLanguages(InstallDir))
-      if (UpperAscii(c) == "ENG") ref = c;
-  }
+  const std::string ref = ReferenceCode(source);
   if (ref.empty() || UpperAscii(ref) == UpperAscii(code)) return nullptr;
   if (!source.empty()) return LoadForReading(ref);
   try {
@@ -168,7 +197,7 @@ int CmdExport(const TExportOptions& opt, std::ostream& out) {
       throw EUsageError("Eine .pot-Vorlage hat keine Übersetzungen; --source passt nur zu --format po");
     RequirePo();
   } else if (format == TFormat::Xlsx) {
-    if (opt.Output.empty() || opt.Output == "-") throw EUsageError(".xlsx braucht eine Zieldatei (-o FILE.xlsx)");
+    if (opt.Output.empty()) throw EUsageError(".xlsx braucht eine Zieldatei (-o FILE.xlsx, -o - für die Standardausgabe)");
     if (!XlsxWritable()) throw ECliError(XlsxUnsupportedText);
   } else if (!opt.Source.empty()) {
     throw EUsageError("--source gilt nur für PO und .xlsx");
@@ -188,6 +217,13 @@ int CmdExport(const TExportOptions& opt, std::ostream& out) {
   if (opt.Sorted) SortByKey(*table);
   std::vector<int> slots(table->TextCount);
   for (int i = 0; i < table->TextCount; ++i) slots[i] = i;
+  if (format == TFormat::Xlsx && opt.Output == StandardStream) {
+    // libxlsxwriter writes only named files.
+    const TScratchFile scratch(".xlsx");
+    WriteXlsx(scratch.Path(), *table, slots, source.get());
+    WriteOutput(opt.Output, scratch.Read(), out);
+    return 0;
+  }
   if (format == TFormat::Xlsx) {
     WriteXlsx(opt.Output, *table, slots, source.get());
     return 0;
@@ -207,7 +243,26 @@ TCsvEncoding EncodingOf(const std::string& name) {
 
 }  // namespace
 
+namespace {
+
+// What the dry run shows of a text: one line, breaks visible.
+constexpr std::size_t PreviewChars = 40;
+
+void PrintPreview(const TTextTable& table, const TApplied& applied, std::ostream& out) {
+  const std::vector<int> slotOf = table.FileOrder();
+  for (const auto& r : applied.Replaced) {
+    const TText& t = table.Texts[slotOf[r.Index]];
+    out << r.Index;
+    if (!t.Key.empty()) out << ' ' << Cp1252ToUtf8(t.Key);
+    out << ": \"" << OneLineText(r.Old, PreviewChars) << "\" → \"" << OneLineText(t.Text, PreviewChars) << "\"\n";
+  }
+}
+
+}  // namespace
+
 int CmdImport(const TImportOptions& opt, std::ostream& out) {
+  if (opt.Input == StandardStream && opt.Format.empty())
+    throw EUsageError("Von der Standardeingabe (-) braucht import --format (csv, po, xlsx oder ods)");
   const TFormat format = FormatOf(opt.Format, opt.Input);
   const TCsvEncoding encoding = EncodingOf(opt.Encoding);
   if (format != TFormat::Csv && !opt.Encoding.empty())
@@ -236,16 +291,18 @@ int CmdImport(const TImportOptions& opt, std::ostream& out) {
       applied = ApplyChanges(*table, ChangesFromRecords(ReadWorkbook(input, kind)), reference.get());
     }
   } catch (const ECliError& e) {
-    throw e.InFile(opt.Input);
+    throw e.InFile(opt.Input == StandardStream ? std::string(StandardInputName) : opt.Input);
   }
   RefuseIfChanged(loaded);
-  SaveLanguage(*table, InstallDir, code);
+  if (opt.DryRun) PrintPreview(*table, applied, out);
+  else SaveLanguage(*table, InstallDir, code);
   out << applied.Changed << (applied.Changed == 1 ? " Text geändert." : " Texte geändert.") << '\n';
   if (applied.BreaksRestored)
     out << "Zeilenumbrüche als CR LF wiederhergestellt: " << applied.BreaksRestored
         << (applied.BreaksRestored == 1 ? " Text.\n" : " Texte.\n");
   if (IsPo(format) && (po.Untranslated || po.Fuzzy))
     out << "Übergangen: " << po.Untranslated << " ohne Übersetzung, " << po.Fuzzy << " unsicher (fuzzy).\n";
+  if (opt.DryRun) out << "Probelauf: nichts gespeichert.\n";
   return 0;
 }
 
