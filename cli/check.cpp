@@ -3,7 +3,9 @@
 #include "cli/clierror.h"
 #include "cli/commands.h"
 #include "formats/changes.h"
+#include "formats/hints.h"
 #include "formats/placeholders.h"
+#include "formats/visibletext.h"
 #include "install/codepage.h"
 #include "install/installation.h"
 #include "install/paths.h"
@@ -190,6 +192,57 @@ std::string Joined(const std::vector<std::string>& items, const char* none) {
   return out;
 }
 
+// How a hint shows a text: one line, breaks visible.
+constexpr std::size_t HintChars = 60;
+
+std::string Quoted(const std::string& cp1252) { return "\"" + formats::OneLineText(cp1252, HintChars) + "\""; }
+
+std::string RatioText(double ratio) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", ratio);
+  std::string text = buf;
+  for (char& c : text)
+    if (c == '.') c = ',';  // German numbers
+  return text;
+}
+
+struct TLanguageHints {
+  std::string Code;
+  formats::THints Hints;
+  std::vector<std::optional<std::string>> Texts;
+};
+
+void PrintHints(const std::vector<TLanguageHints>& all, const std::string& refCode,
+                const std::vector<std::optional<std::string>>& refTexts,
+                const std::vector<std::optional<std::string>>& keys, double ratio, std::ostream& out) {
+  const std::string ref = Cp1252ToUtf8(refCode);
+  out << "Hinweise (verglichen mit " << ref << "):\n";
+  for (const auto& lang : all) {
+    const std::string code = Cp1252ToUtf8(lang.Code);
+    const auto entry = [&](int i) {
+      std::string line = code + ' ' + std::to_string(i);
+      if (i < static_cast<int>(keys.size()) && keys[i] && !keys[i]->empty()) line += ' ' + Cp1252ToUtf8(*keys[i]);
+      return line;
+    };
+    for (const auto& g : lang.Hints.Groups) {
+      const bool oneSource = g.Kind == formats::TConsistencyGroup::OneSourceManyTranslations;
+      out << code << ": " << Quoted(g.Shared)
+          << (oneSource ? " aus " + ref + " ist verschieden übersetzt" : " übersetzt verschiedene Texte aus " + ref)
+          << " (" << g.Entries.size() << " Einträge):\n";
+      for (const int i : g.Entries)
+        out << "  " << entry(i) << ": " << Quoted(oneSource ? *lang.Texts[i] : *refTexts[i]) << '\n';
+    }
+    for (const auto& h : lang.Hints.Lengths) {
+      out << entry(h.Index) << ": ";
+      if (h.Kind == formats::TLengthHint::MoreLines)
+        out << h.Mine << " Zeilen, in " << ref << ' ' << h.Reference << '\n';
+      else
+        out << h.Mine << " Zeichen, in " << ref << ' ' << h.Reference << " (mehr als das " << RatioText(ratio)
+            << "-fache)\n";
+    }
+  }
+}
+
 }  // namespace
 
 int CmdCheck(const TCheckOptions& opt, std::ostream& out) {
@@ -215,11 +268,7 @@ int CmdCheck(const TCheckOptions& opt, std::ostream& out) {
   }
 
   // The reference language, read quietly: its own problems are reported when its turn comes.
-  std::string refCode = opt.Source.empty() ? std::string() : CodeArg(opt.Source);
-  if (refCode.empty()) {
-    for (const auto& c : ListLanguages(InstallDir))
-      if (UpperAscii(c) == "ENG") refCode = c;
-  }
+  const std::string refCode = ReferenceCode(opt.Source);
   std::optional<std::vector<std::optional<std::string>>> refTexts;
   if (!refCode.empty()) {
     std::ostream quiet(nullptr);
@@ -232,6 +281,7 @@ int CmdCheck(const TCheckOptions& opt, std::ostream& out) {
       report.File(refCode, "als Vergleichssprache nicht lesbar; die Platzhalter werden nicht verglichen");
   }
 
+  std::vector<TLanguageHints> hints;
   for (const auto& code : codes) {
     const std::string name = "text." + code;
     if (!IsSafeLanguageCode(code)) {
@@ -247,6 +297,10 @@ int CmdCheck(const TCheckOptions& opt, std::ostream& out) {
     CheckWideFile(ToNativePath(WideLanguageFilePath(InstallDir, code)), "unicodeText." + code, code, name, lang,
                   keys, report);
     const bool compare = refTexts && UpperAscii(code) != UpperAscii(refCode) && lang.Strings.size() == refTexts->size();
+    if (compare) {
+      auto found = formats::FindHints(lang.Strings, *refTexts, opt.MaxLengthRatio);
+      if (found.Count() > 0) hints.push_back({code, std::move(found), lang.Strings});
+    }
     for (int i = 0; i < static_cast<int>(lang.Strings.size()); ++i) {
       if (!lang.Strings[i]) continue;
       const std::string key = i < static_cast<int>(keys.size()) && keys[i] ? *keys[i] : std::string();
@@ -270,11 +324,19 @@ int CmdCheck(const TCheckOptions& opt, std::ostream& out) {
   if (checked.empty()) checked = "keine Sprache";
   const std::string scope = "geprüft: text.dbg, " + checked +
                             (refTexts ? "; Platzhalter verglichen mit " + Cp1252ToUtf8(refCode) : std::string());
-  if (report.Count() == 0) {
-    out << "Keine Probleme gefunden (" << scope << ").\n";
+  int hintCount = 0;
+  for (const auto& h : hints) hintCount += h.Hints.Count();
+  if (hintCount > 0) PrintHints(hints, refCode, *refTexts, keys, opt.MaxLengthRatio, out);
+  const std::string hintText = hintCount == 0 ? std::string()
+                               : std::to_string(hintCount) + (hintCount == 1 ? " Hinweis" : " Hinweise");
+  // With --strict the hints count as problems.
+  const int problems = report.Count() + (opt.Strict ? hintCount : 0);
+  if (problems == 0) {
+    out << "Keine Probleme gefunden" << (hintText.empty() ? "" : ", " + hintText) << " (" << scope << ").\n";
     return 0;
   }
-  out << report.Count() << (report.Count() == 1 ? " Problem" : " Probleme") << " gefunden (" << scope << ").\n";
+  out << problems << (problems == 1 ? " Problem" : " Probleme") << " gefunden"
+      << (hintText.empty() ? "" : (opt.Strict ? ", davon " : ", dazu ") + hintText) << " (" << scope << ").\n";
   return ExitProblemsFound;
 }
 

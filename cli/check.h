@@ -12,12 +12,16 @@ namespace vorlix::cli {
 struct TCheckOptions {
   std::vector<std::string> Codes;  // empty: every language of the game
   std::string Source;              // reference language; empty: ENG when the game has it
+  double MaxLengthRatio = 2.0;     // a translation longer than this many times its reference is a hint
+  bool Strict = false;             // hints count as problems
 };
 
 // Prints one line per problem, "CODE index key: what" ("CODE index: what"
 // where the key is unknown or empty, "CODE: what" for a whole file; the keys
-// file is "DBG"), then a summary. Returns ExitDone when nothing was found,
-// ExitProblemsFound otherwise. Every file is opened for reading only.
+// file is "DBG"); then, under their own heading, the hints for translators
+// (formats/hints.h) against the reference language; then a summary. Returns
+// ExitDone when no problem was found, ExitProblemsFound otherwise; hints
+// count as problems only when Strict. Every file is opened for reading only.
 int CmdCheck(const TCheckOptions& opt, std::ostream& out);
 
 }  // namespace vorlix::cli

@@ -5,6 +5,8 @@
 #include "formats/output.h"
 #include "formats/po.h"
 #include "formats/tablecsv.h"
+#include "formats/scratchfile.h"
+#include "formats/visibletext.h"
 #include "formats/workbook.h"
 #include "install/codepage.h"
 #include "install/installation.h"
@@ -12,11 +14,17 @@
 #include "text/ordering.h"
 #include "text/reader.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 namespace vorlix::cli {
 
@@ -43,7 +51,24 @@ std::string OutputPath(const std::string& path) {
 #endif
 }
 
+namespace {
+
+std::string ReadStandardInput() {
+#ifdef _WIN32
+  _setmode(_fileno(stdin), _O_BINARY);  // CSV records end in CRLF, workbooks are binary
+#endif
+  std::string all;
+  std::vector<char> piece(1 << 16);
+  std::size_t got = 0;
+  while ((got = std::fread(piece.data(), 1, piece.size(), stdin)) > 0) all.append(piece.data(), got);
+  if (std::ferror(stdin)) throw ECliError("die Standardeingabe lässt sich nicht lesen");
+  return all;
+}
+
+}  // namespace
+
 std::string ReadInputFile(const std::string& path) {
+  if (path == StandardStream) return ReadStandardInput();
   std::ifstream in(Utf8Path(path), std::ios::binary);
   if (!in) throw ECliError("lässt sich nicht lesen", 0, path);
   std::string all;
@@ -58,7 +83,7 @@ std::string ReadInputFile(const std::string& path) {
 }
 
 void WriteOutput(const std::string& path, std::ostream& out, const std::function<void(std::ostream&)>& write) {
-  if (path.empty() || path == "-") {
+  if (path.empty() || path == StandardStream) {
     write(out);
     out.flush();
     if (!out) throw ECliError("die Ausgabe lässt sich nicht schreiben");
@@ -103,14 +128,22 @@ TFormat FormatOf(const std::string& formatOption, const std::string& fileName) {
   throw EUsageError("Unbekanntes Format \"" + name + "\" (möglich: csv, po, pot, xlsx, ods)");
 }
 
-namespace {
-
-// For commands that only read: read-only files are fine.
-std::unique_ptr<TTextTable> LoadForReading(const std::string& code, const std::string& installDir = InstallDir) {
+std::unique_ptr<TTextTable> LoadForReading(const std::string& code, const std::string& installDir) {
   auto table = std::make_unique<TTextTable>();
   LoadLanguage(*table, installDir, code, nullptr, SystemFilesForReading());
   return table;
 }
+
+std::unique_ptr<TTextTable> LoadForReading(const std::string& code) { return LoadForReading(code, InstallDir); }
+
+std::string ReferenceCode(const std::string& source) {
+  if (!source.empty()) return CodeArg(source);
+  for (const auto& c : ListLanguages(InstallDir))
+    if (UpperAscii(c) == "ENG") return c;
+  return {};
+}
+
+namespace {
 
 void RequirePo() {
   if (!PoSupported()) throw ECliError(PoUnsupportedText);
@@ -131,7 +164,7 @@ int CmdExport(const TExportOptions& opt, std::ostream& out) {
       throw EUsageError("Eine .pot-Vorlage hat keine Übersetzungen; --source passt nur zu --format po");
     RequirePo();
   } else if (format == TFormat::Xlsx) {
-    if (opt.Output.empty() || opt.Output == "-") throw EUsageError(".xlsx braucht eine Zieldatei (-o FILE.xlsx)");
+    if (opt.Output.empty()) throw EUsageError(".xlsx braucht eine Zieldatei (-o FILE.xlsx, -o - für die Standardausgabe)");
     if (!XlsxWritable()) throw ECliError(XlsxUnsupportedText);
   } else if (!opt.Source.empty()) {
     throw EUsageError("--source gilt nur für PO und .xlsx");
@@ -151,6 +184,13 @@ int CmdExport(const TExportOptions& opt, std::ostream& out) {
   if (opt.Sorted) SortByKey(*table);
   std::vector<int> slots(table->TextCount);
   for (int i = 0; i < table->TextCount; ++i) slots[i] = i;
+  if (format == TFormat::Xlsx && opt.Output == StandardStream) {
+    // libxlsxwriter writes only named files.
+    const TScratchFile scratch(".xlsx");
+    WriteXlsx(scratch.Path(), *table, slots, source.get());
+    WriteOutput(opt.Output, scratch.Read(), out);
+    return 0;
+  }
   if (format == TFormat::Xlsx) {
     WriteXlsx(OutputPath(opt.Output), *table, slots, source.get());
     return 0;
@@ -170,7 +210,26 @@ TCsvEncoding EncodingOf(const std::string& name) {
 
 }  // namespace
 
+namespace {
+
+// What the dry run shows of a text: one line, breaks visible.
+constexpr std::size_t PreviewChars = 40;
+
+void PrintPreview(const TTextTable& table, const TApplied& applied, std::ostream& out) {
+  const std::vector<int> slotOf = table.FileOrder();
+  for (const auto& r : applied.Replaced) {
+    const TText& t = table.Texts[slotOf[r.Index]];
+    out << r.Index;
+    if (!t.Key.empty()) out << ' ' << Cp1252ToUtf8(t.Key);
+    out << ": \"" << OneLineText(r.Old, PreviewChars) << "\" → \"" << OneLineText(t.Text, PreviewChars) << "\"\n";
+  }
+}
+
+}  // namespace
+
 int CmdImport(const TImportOptions& opt, std::ostream& out) {
+  if (opt.Input == StandardStream && opt.Format.empty())
+    throw EUsageError("Von der Standardeingabe (-) braucht import --format (csv, po, xlsx oder ods)");
   const TFormat format = FormatOf(opt.Format, opt.Input);
   TImportRequest request;
   request.Encoding = EncodingOf(opt.Encoding);
@@ -182,13 +241,18 @@ int CmdImport(const TImportOptions& opt, std::ostream& out) {
   request.InstallDir = InstallDir;
   request.Code = CodeArg(opt.Code);
   if (!opt.Source.empty()) request.SourceCode = CodeArg(opt.Source);
-  request.InputName = opt.Input;
+  request.InputName = opt.Input == StandardStream ? std::string(StandardInputName) : opt.Input;
   request.Format = IsPo(format)                 ? TImportFormat::Po
                    : format == TFormat::Xlsx    ? TImportFormat::Xlsx
                    : format == TFormat::Ods     ? TImportFormat::Ods
                                                 : TImportFormat::Csv;
   const TImport import = ReadImport(request, [&] { return ReadInputFile(opt.Input); });
-  SaveImport(import);
+  if (opt.DryRun) {
+    RefuseIfChanged(import.Loaded);
+    PrintPreview(*import.Table, import.Applied, out);
+  } else {
+    SaveImport(import);
+  }
   const TApplied& applied = import.Applied;
   out << applied.Changed << (applied.Changed == 1 ? " Text geändert." : " Texte geändert.") << '\n';
   if (applied.BreaksRestored)
@@ -196,6 +260,7 @@ int CmdImport(const TImportOptions& opt, std::ostream& out) {
         << (applied.BreaksRestored == 1 ? " Text.\n" : " Texte.\n");
   if (IsPo(format) && (import.Untranslated || import.Fuzzy))
     out << "Übergangen: " << import.Untranslated << " ohne Übersetzung, " << import.Fuzzy << " unsicher (fuzzy).\n";
+  if (opt.DryRun) out << "Probelauf: nichts gespeichert.\n";
   return 0;
 }
 

@@ -2,8 +2,11 @@
 // The commands of vorlix-cli. Each returns the exit status or raises
 // ECliError / EFileError (status 1) or EUsageError (status 2).
 
+#include "text/table.h"
+
 #include <iosfwd>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +38,7 @@ struct TImportOptions {
   std::string Format;    // empty: from Input's extension
   std::string Encoding;  // CSV: "utf-8" (default) or "windows-1252"
   std::string Source;    // the reference language for the line-break rule; empty: ENG when the game has it
+  bool DryRun = false;   // show what would change, write nothing
 };
 
 struct TDiffOptions {
@@ -50,10 +54,25 @@ int CmdImport(const TImportOptions& opt, std::ostream& out);
 // The entries whose text differs from the other game's, as an import-ready CSV.
 int CmdDiff(const TDiffOptions& opt, std::ostream& out, std::ostream& info);
 
+// A language loaded for a command that only reads: read-only files are
+// fine. Raises EFileError.
+std::unique_ptr<TTextTable> LoadForReading(const std::string& code);
+std::unique_ptr<TTextTable> LoadForReading(const std::string& code, const std::string& installDir);
+
+// The reference language: the one named by --source (may be ""), else ENG
+// when the game has it, else "". Raises EUsageError for a bad code.
+std::string ReferenceCode(const std::string& source);
+
 // The code as the user typed it, in the program's code page; raises EUsageError.
 std::string CodeArg(const std::string& code);
 
-// Reads a whole file given on the command line; raises ECliError.
+// The name that stands for standard input or output, as in every Unix tool.
+inline constexpr char StandardStream[] = "-";
+// How messages name standard input where they would name a file.
+inline constexpr char StandardInputName[] = "(Standardeingabe)";
+
+// Reads a whole file given on the command line, standard input for "-"
+// (once, to its end); raises ECliError.
 std::string ReadInputFile(const std::string& path);
 // A file name given on the command line (UTF-8) as the file layer names files.
 std::string OutputPath(const std::string& path);

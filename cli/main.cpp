@@ -2,6 +2,8 @@
 #include "cli/check.h"
 #include "cli/clierror.h"
 #include "cli/commands.h"
+#include "cli/stats.h"
+#include "cli/usage.h"
 #include "formats/po.h"
 #include "install/codepage.h"
 #include "formats/workbook.h"
@@ -62,26 +64,8 @@ void GermanLabels(CLI::App& app) {
   app.group("Befehle");
 }
 
-std::string AfterColon(const std::string& text) {
-  const auto colon = text.find(": ");
-  return colon == std::string::npos ? text : text.substr(colon + 2);
-}
-
 int UsageError(const CLI::ParseError& e) {
-  const std::string what = e.what();
-  std::string text;
-  if (e.get_name() == "ExtrasError") {
-    text = "Unerwartetes Argument: " + AfterColon(what);
-  } else if (e.get_name() == "RequiredError") {
-    text = what.find("subcommand") != std::string::npos
-               ? "Ein Befehl fehlt (languages, export, import, check oder diff)"
-               : "Eine Pflichtangabe fehlt: " + what.substr(0, what.find(' '));
-  } else if (e.get_name() == "ArgumentMismatch") {
-    text = "Falsche Zahl von Werten: " + what;
-  } else {
-    text = "Falscher Aufruf: " + what;
-  }
-  std::cerr << "vorlix-cli: " << text << "\nHilfe: vorlix-cli --help, vorlix-cli BEFEHL --help\n";
+  std::cerr << "vorlix-cli: " << UsageText(e) << "\nHilfe: vorlix-cli --help, vorlix-cli BEFEHL --help\n";
   return 2;
 }
 
@@ -166,9 +150,11 @@ int main(int argc, char** argv) {
                     "  vorlix-cli export GER -o ger.csv                 CSV (UTF-8, index,key,text)\n"
                     "  vorlix-cli export GER --excel -o ger.csv         CSV für Excel (BOM, ';')\n"
                     "  vorlix-cli export POL --source ENG -o pol.po     PO: msgid Englisch, msgstr Polnisch\n"
-                    "  vorlix-cli export ENG -o eng.pot                 PO-Vorlage zum Übersetzen");
+                    "  vorlix-cli export ENG -o eng.pot                 PO-Vorlage zum Übersetzen\n"
+                    "  vorlix-cli export GER --format xlsx -o - | ...   Arbeitsmappe auf die Standardausgabe");
   exportCmd->add_option("CODE", exportOpt.Code, "Sprachcode, z. B. ENG")->required();
-  exportCmd->add_option("-o,--output", exportOpt.Output, "Zieldatei statt der Standardausgabe")->type_name("FILE");
+  exportCmd->add_option("-o,--output", exportOpt.Output, "Zieldatei statt der Standardausgabe (- für die Standardausgabe)")
+      ->type_name("FILE");
   exportCmd->add_option("--format", exportOpt.Format,
                         "csv, po, pot oder xlsx; sonst nach der Endung von FILE, sonst csv")
       ->type_name("FORMAT");
@@ -189,9 +175,12 @@ int main(int argc, char** argv) {
                     "Zeilenumbrüche: ein Text nur mit LF (wie Tabellenkalkulationen und Poedit sie liefern)\n"
                     "bekommt CR LF, wenn der bisherige Text (ist er einzeilig oder leer: der Text der\n"
                     "Vergleichssprache) CR LF hat. Die Zusammenfassung nennt, wie viele Texte das betraf.\n"
-                    "Bei jedem Fehler wird nichts gespeichert.");
+                    "Bei jedem Fehler wird nichts gespeichert. --dry-run zeigt je Eintrag, was sich ändern würde\n"
+                    "(alter und neuer Text auf einer Zeile, Umbrüche als ␍␊), und speichert nichts.\n"
+                    "FILE - liest die Standardeingabe; dann ist --format nötig.");
   importCmd->add_option("CODE", importOpt.Code, "Sprachcode, z. B. GER")->required();
-  importCmd->add_option("FILE", importOpt.Input, ".xlsx-, .ods-, CSV- oder PO-Datei")->required();
+  importCmd->add_option("FILE", importOpt.Input, ".xlsx-, .ods-, CSV- oder PO-Datei; - für die Standardeingabe")
+      ->required();
   importCmd->add_option("--format", importOpt.Format, "csv, po, pot, xlsx oder ods; sonst nach der Endung von FILE")
       ->type_name("FORMAT");
   importCmd->add_option("--source", importOpt.Source,
@@ -199,16 +188,43 @@ int main(int argc, char** argv) {
       ->type_name("REF");
   importCmd->add_option("--encoding", importOpt.Encoding, "CSV: utf-8 (Vorgabe) oder windows-1252")
       ->type_name("ENC");
+  importCmd->add_flag("--dry-run", importOpt.DryRun,
+                      "Alles prüfen und zeigen, was sich ändern würde, aber nichts speichern");
 
   TCheckOptions checkOpt;
   auto* checkCmd = app.add_subcommand("check", "Schlüsseldatei und Sprachen auf Fehler prüfen");
   checkCmd->footer("Eine Zeile je Problem: CODE index key: was (DBG ist die Schlüsseldatei text.dbg),\n"
-                   "dann eine Zusammenfassung. Exit-Status 0 ohne Probleme, 3 mit, 1 wenn check selbst scheitert.\n"
+                   "dann unter \"Hinweise\" was Übersetzer prüfen sollten: ein Text der Vergleichssprache,\n"
+                   "verschieden übersetzt; verschiedene Texte, gleich übersetzt; mehr Zeilen als dort oder\n"
+                   "länger als --max-length-ratio mal so lang (nur bei Vergleichstexten ab 10 Zeichen).\n"
+                   "Dann eine Zusammenfassung. Exit-Status 0 ohne Probleme, 3 mit (mit --strict zählen\n"
+                   "Hinweise als Probleme), 1 wenn check selbst scheitert.\n"
                    "Alle Dateien werden nur zum Lesen geöffnet.");
   checkCmd->add_option("CODE", checkOpt.Codes, "Nur diese Sprachen (sonst alle)");
   checkCmd->add_option("--source", checkOpt.Source,
-                       "Vergleichssprache für printf-Platzhalter und CR LF (Vorgabe: ENG, wenn vorhanden)")
+                       "Vergleichssprache für printf-Platzhalter, CR LF und Hinweise (Vorgabe: ENG, wenn vorhanden)")
       ->type_name("REF");
+  checkCmd->add_option("--max-length-ratio", checkOpt.MaxLengthRatio,
+                       "Hinweis, wenn ein Text mehr als so oft so lang ist wie in der Vergleichssprache (Vorgabe: 2)")
+      ->type_name("ZAHL")
+      // "1,5" as a German types it.
+      ->transform([](std::string value) {
+        for (char& c : value)
+          if (c == ',') c = '.';
+        return value;
+      })
+      ->check(CLI::PositiveNumber);
+  checkCmd->add_flag("--strict", checkOpt.Strict, "Hinweise zählen als Probleme (Exit-Status 3), etwa vor einer Veröffentlichung");
+
+  TStatsOptions statsOpt;
+  auto* statsCmd = app.add_subcommand("stats", "Je Sprache zählen, wie weit sie übersetzt ist");
+  statsCmd->footer("Je Sprache: Einträge, leere, gleich der Vergleichssprache, übersetzt (nicht leer und anders),\n"
+                   "Wörter, Zeichen (ohne Zeilenumbrüche) und der Anteil übersetzt (übersetzt geteilt durch die\n"
+                   "Einträge, die nicht in beiden Sprachen leer sind). Liest nur.");
+  statsCmd->add_option("CODE", statsOpt.Codes, "Nur diese Sprachen (sonst alle)");
+  statsCmd->add_option("--source", statsOpt.Source, "Vergleichssprache (Vorgabe: ENG, wenn vorhanden)")
+      ->type_name("REF");
+  statsCmd->add_option("--format", statsOpt.Format, "csv für Skripte; sonst eine Tabelle")->type_name("FORMAT");
 
   TDiffOptions diffOpt;
   auto* diffCmd = app.add_subcommand("diff", "Geänderte Texte gegenüber einem anderen Spielordner als Patch (CSV)");
@@ -218,10 +234,11 @@ int main(int argc, char** argv) {
   diffCmd->add_option("--against", diffOpt.Against, "Der andere Spielordner (der Ordner mit Text/)")
       ->type_name("DIR")
       ->required();
-  diffCmd->add_option("-o,--output", diffOpt.Output, "Zieldatei statt der Standardausgabe")->type_name("FILE");
+  diffCmd->add_option("-o,--output", diffOpt.Output, "Zieldatei statt der Standardausgabe (- für die Standardausgabe)")
+      ->type_name("FILE");
   diffCmd->add_flag("--excel", diffOpt.Excel, "CSV für Tabellenkalkulationen: mit BOM und ';' getrennt");
 
-  for (auto* cmd : {languages, exportCmd, importCmd, checkCmd, diffCmd}) {
+  for (auto* cmd : {languages, exportCmd, importCmd, checkCmd, statsCmd, diffCmd}) {
     cmd->get_help_ptr()->group("Optionen");
     for (auto* opt : cmd->get_options())
       if (opt->get_positional()) opt->type_name("");
@@ -241,6 +258,7 @@ int main(int argc, char** argv) {
     if (*exportCmd) return CmdExport(exportOpt, std::cout);
     if (*importCmd) return CmdImport(importOpt, std::cout);
     if (*checkCmd) return CmdCheck(checkOpt, std::cout);
+    if (*statsCmd) return CmdStats(statsOpt, std::cout);
     if (*diffCmd) return CmdDiff(diffOpt, std::cout, std::cerr);
     return 2;
   } catch (const EUsageError& e) {

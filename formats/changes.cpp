@@ -105,6 +105,7 @@ TApplied ApplyChanges(TTextTable& table, const std::vector<TChange>& changes, co
     const std::string wanted = RestoreBreaks(c.Text, text, ref, restored);
     if (restored) ++applied.BreaksRestored;
     if (std::string_view(text) != wanted) {
+      applied.Replaced.push_back({c.Index, std::move(text)});
       text = wanted;
       ++applied.Changed;
     }

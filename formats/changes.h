@@ -28,9 +28,16 @@ struct TRecord {
 // change. Raises EPlacedError naming the line.
 std::vector<TChange> ChangesFromRecords(const std::vector<TRecord>& records);
 
+// A text that a change replaced: its entry and what it held before.
+struct TReplaced {
+  int Index = 0;
+  std::string Old;
+};
+
 struct TApplied {
   int Changed = 0;         // texts that differ from before
   int BreaksRestored = 0;  // texts whose bare LF became CR LF
+  std::vector<TReplaced> Replaced;  // the Changed texts, in the order of the changes
 };
 
 // Checks all changes first (index in range and given once, key matching)

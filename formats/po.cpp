@@ -3,6 +3,8 @@
 #include "formats/entrynames.h"
 #include "formats/placederror.h"
 #include "formats/placeholders.h"
+#include "formats/scratchfile.h"
+#include "formats/visibletext.h"
 #include "install/codepage.h"
 
 #include <map>
@@ -24,9 +26,6 @@ namespace vorlix::formats {
 
 namespace {
 
-// UTF-8 of U+2400 + c: E2 90 80+c.
-constexpr unsigned char PictureLead1 = 0xE2, PictureLead2 = 0x90;
-
 bool IsPictured(unsigned char c) { return c >= 0x01 && c < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
 
 }  // namespace
@@ -36,9 +35,7 @@ std::string ToPoText(std::string_view cp1252) {
   for (const char ch : Cp1252ToUtf8(cp1252)) {
     const auto c = static_cast<unsigned char>(ch);
     if (IsPictured(c)) {
-      out += static_cast<char>(PictureLead1);
-      out += static_cast<char>(PictureLead2);
-      out += static_cast<char>(0x80 + c);
+      AppendControlPicture(out, c);
     } else {
       out += ch;
     }
@@ -189,31 +186,6 @@ std::string Header(const std::string& code, const std::string& sourceCode, bool 
   return h;
 }
 
-// A file of our own in the temporary folder; the library writes only to named files.
-class TTempFile {
-public:
-  TTempFile() {
-    std::random_device random;
-    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
-      auto candidate = std::filesystem::temp_directory_path() /
-                       ("vorlix-" + std::to_string(random()) + "-" + std::to_string(random()) + ".po");
-      if (std::FILE* f = std::fopen(candidate.string().c_str(), "wx")) {
-        std::fclose(f);
-        path_ = candidate.string();
-      }
-    }
-    if (path_.empty()) throw EPlacedError("Im temporären Ordner lässt sich keine Datei anlegen");
-  }
-  ~TTempFile() {
-    std::error_code ignored;
-    std::filesystem::remove(path_, ignored);
-  }
-  const std::string& Path() const { return path_; }
-
-private:
-  std::string path_;
-};
-
 // The line on which each message begins, in the order the library lists
 // them (the header and obsolete messages included). Only for messages;
 // the library does all the parsing.
@@ -293,22 +265,23 @@ std::string BuildPo(const TTextTable& table, const std::string& code, const TTex
           id.empty() ? "Der Ausgangstext ist leer." : "", IsCFormat(sourceText));
     }
   }
-  TTempFile temp;
+  // The library writes only to named files.
+  TScratchFile temp(".po");
   po_file_write(file.get(), temp.Path().c_str(), &Handler);
   scope.ThrowIfAny();
-  std::ifstream in(temp.Path(), std::ios::binary);
-  std::ostringstream all;
-  all << in.rdbuf();
-  if (!in || in.bad()) throw EPlacedError("Die geschriebene PO-Datei lässt sich nicht lesen", 0, temp.Path());
-  return all.str();
+  return temp.Read();
 }
 
-TPoChanges ReadPoChanges(const std::string& path, const std::string& bytes, const TTextTable& table) {
+TPoChanges ReadPoChanges(const std::string&, const std::string& bytes, const TTextTable& table) {
   const std::vector<int> lines = MessageLines(bytes);
   const std::map<std::string, int> indexByName = EntryIndexByName(table);
 
+  // The library reads only named files. The bytes in hand are what was
+  // checked and what is read: the input may be a pipe, which gives its bytes once.
+  TScratchFile copy(".po");
+  copy.Write(bytes);
   TProblemScope scope;
-  TPoFile file(po_file_read(path.c_str(), &Handler), po_file_free);
+  TPoFile file(po_file_read(copy.Path().c_str(), &Handler), po_file_free);
   scope.ThrowIfAny();
   if (!file) throw EPlacedError("die Datei lässt sich nicht lesen");
   CheckCharset(file.get());

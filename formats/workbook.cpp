@@ -2,6 +2,7 @@
 
 #include "formats/output.h"
 #include "formats/placederror.h"
+#include "formats/visibletext.h"
 #include "formats/workbookmodule.h"
 #include "install/codepage.h"
 
@@ -16,8 +17,6 @@ namespace vorlix::formats {
 
 namespace {
 
-// UTF-8 of U+2400 + c: E2 90 80+c.
-constexpr unsigned char PictureLead1 = 0xE2, PictureLead2 = 0x90;
 // U+2420 SYMBOL FOR SPACE.
 constexpr std::string_view SpacePicture = "\xE2\x90\xA0";
 
@@ -43,9 +42,7 @@ std::string ToCellText(std::string_view cp1252) {
       continue;
     }
     if (c >= 0x01 && c < 0x20 && c != '\n') {
-      out += static_cast<char>(PictureLead1);
-      out += static_cast<char>(PictureLead2);
-      out += static_cast<char>(0x80 + c);
+      AppendControlPicture(out, c);
     } else {
       out += utf8[k];
     }

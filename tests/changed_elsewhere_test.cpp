@@ -60,12 +60,14 @@ void Change(const TGameDir& game, const std::string& file, const std::string& ho
 #ifndef _WIN32
 // Runs the import of a CSV that arrives on a pipe. `meanwhile` runs once the
 // import has read the game's files and opened the pipe, before any input.
-TRun ImportThroughPipe(const TGameDir& game, const std::string& csv, const std::function<void()>& meanwhile) {
+TRun ImportThroughPipe(const TGameDir& game, const std::string& csv, const std::function<void()>& meanwhile,
+                       const std::vector<std::string>& more = {}) {
   TScratchDir io;
   const std::string pipe = io.Str() + "/in.csv";
   if (mkfifo(pipe.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
-  auto run = std::async(std::launch::async,
-                        [&] { return Run(VORLIX_CLI, {"--install-dir", game.Dir(), "import", "ENG", pipe}); });
+  std::vector<std::string> args = {"--install-dir", game.Dir(), "import", "ENG", pipe};
+  args.insert(args.end(), more.begin(), more.end());
+  auto run = std::async(std::launch::async, [&] { return Run(VORLIX_CLI, args); });
   // Without a reader the pipe does not open; an import that ended early never reads.
   int fd = -1;
   while ((fd = open(pipe.c_str(), O_WRONLY | O_NONBLOCK)) < 0)
@@ -111,14 +113,15 @@ INSTANTIATE_TEST_SUITE_P(
 // meanwhile another program rewrites a language file. The import must
 // refuse and leave what the other program wrote.
 TEST(CliImportGuard, RefusesWhenTheGameFilesChangedWhileItRan) {
-  for (const std::string file : {"text.ENG", "unicodeText.ENG"}) {
-    SCOPED_TRACE(file);
+  for (const auto& [file, more] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+           {"text.ENG", {}}, {"unicodeText.ENG", {}}, {"text.ENG", {"--dry-run"}}, {"unicodeText.ENG", {"--dry-run"}}}) {
+    SCOPED_TRACE(file + (more.empty() ? "" : " --dry-run"));
     TGameDir game;
     game.WriteLanguage("ENG", Keys, Texts);
     const bool text = file == "text.ENG";
     const std::vector<std::string> theirs = {"null", "ihre eins"};
     const TRun r = ImportThroughPipe(game, "index,text\r\n0,meine null\r\n",
-                                     [&] { game.Write(file, OffsetTableFile(theirs, !text)); });
+                                     [&] { game.Write(file, OffsetTableFile(theirs, !text)); }, more);
     EXPECT_EQ(r.Status, 1);
     EXPECT_NE(r.Err.find(game.Dir() + "\\Text\\" + file), std::string::npos) << r.Err;
     EXPECT_NE(r.Err.find("von einem anderen Programm ge\xC3\xA4ndert"), std::string::npos) << r.Err;

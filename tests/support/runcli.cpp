@@ -110,6 +110,94 @@ TRun Run(const std::string& program, const std::vector<std::string>& args, const
   return r;
 }
 
+
+namespace {
+
+std::wstring CommandLine(const std::string& program, const std::vector<std::string>& args) {
+  std::wstring cmd = QuoteArg(Wide(program));
+  for (const auto& a : args) cmd += L" " + QuoteArg(Wide(a));
+  return cmd;
+}
+
+// Starts `program` with the given handles; the process handle, or null.
+HANDLE Start(const std::string& program, const std::vector<std::string>& args, HANDLE in, HANDLE out, HANDLE err) {
+  std::wstring cmd = CommandLine(program, args);
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = in;
+  si.hStdOutput = out;
+  si.hStdError = err;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi))
+    return nullptr;
+  CloseHandle(pi.hThread);
+  return pi.hProcess;
+}
+
+int Wait(HANDLE process) {
+  if (!process) return -1;
+  WaitForSingleObject(process, INFINITE);
+  DWORD code = 0;
+  const int status = GetExitCodeProcess(process, &code) ? static_cast<int>(code) : -1;
+  CloseHandle(process);
+  return status;
+}
+
+}  // namespace
+
+TPipeline RunPiped(const std::string& program, const std::vector<std::string>& fromArgs,
+                   const std::vector<std::string>& toArgs) {
+  TScratchDir io;
+  WriteFileBytes(io.Path() / "in", "");
+  SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+  HANDLE readEnd = nullptr, writeEnd = nullptr;
+  TPipeline p;
+  if (!CreatePipe(&readEnd, &writeEnd, &sa, 0)) return p;
+  HANDLE in = Inheritable(io.Path() / "in", false);
+  HANDLE out = Inheritable(io.Path() / "out", true);
+  HANDLE err1 = Inheritable(io.Path() / "err1", true), err2 = Inheritable(io.Path() / "err2", true);
+  // Each end goes to its own program alone: a reader that held the writing
+  // end too would never see the pipe's end.
+  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+  HANDLE from = Start(program, fromArgs, in, writeEnd, err1);
+  SetHandleInformation(writeEnd, HANDLE_FLAG_INHERIT, 0);
+  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+  HANDLE to = Start(program, toArgs, readEnd, out, err2);
+  // Only the two programs hold the pipe now: the reader sees its end when the writer ends.
+  CloseHandle(writeEnd);
+  CloseHandle(readEnd);
+  p.From.Status = Wait(from);
+  p.To.Status = Wait(to);
+  for (HANDLE h : {in, out, err1, err2}) CloseHandle(h);
+  p.To.Out = ReadFileBytes(io.Path() / "out");
+  p.From.Err = ErrorOutput(ReadFileBytes(io.Path() / "err1"));
+  p.To.Err = ErrorOutput(ReadFileBytes(io.Path() / "err2"));
+  return p;
+}
+
+TRun RunWithInput(const std::string& program, const std::vector<std::string>& args, const std::string& input) {
+  TScratchDir io;
+  SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+  HANDLE readEnd = nullptr, writeEnd = nullptr;
+  TRun r;
+  if (!CreatePipe(&readEnd, &writeEnd, &sa, 0)) return r;
+  SetHandleInformation(writeEnd, HANDLE_FLAG_INHERIT, 0);
+  HANDLE out = Inheritable(io.Path() / "out", true), err = Inheritable(io.Path() / "err", true);
+  HANDLE process = Start(program, args, readEnd, out, err);
+  CloseHandle(readEnd);
+  DWORD written = 0;
+  for (std::size_t at = 0; process && at < input.size(); at += written)
+    if (!WriteFile(writeEnd, input.data() + at, static_cast<DWORD>(input.size() - at), &written, nullptr)) break;
+  CloseHandle(writeEnd);
+  r.Status = Wait(process);
+  CloseHandle(out);
+  CloseHandle(err);
+  r.Out = ReadFileBytes(io.Path() / "out");
+  r.Err = ErrorOutput(ReadFileBytes(io.Path() / "err"));
+  return r;
+}
+
 #else
 
 TRun Run(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env) {
@@ -127,6 +215,55 @@ TRun Run(const std::string& program, const std::vector<std::string>& args, const
   return r;
 }
 
+
+namespace {
+
+std::string Command(const std::string& program, const std::vector<std::string>& args) {
+  std::string cmd = Quote(program);
+  for (const auto& a : args) cmd += " " + Quote(a);
+  return cmd;
+}
+
+int ExitStatus(int rc) { return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1; }
+
+int StatusIn(const std::filesystem::path& file) {
+  const std::string text = ReadFileBytes(file);
+  return text.empty() ? -1 : std::stoi(text);
+}
+
+}  // namespace
+
+TPipeline RunPiped(const std::string& program, const std::vector<std::string>& fromArgs,
+                   const std::vector<std::string>& toArgs) {
+  TScratchDir io;
+  const std::string d = io.Str();
+  const std::string env = "env WINEPREFIX=" + Quote(d + "/no-prefix") + " ";
+  // The shell reports the last program's status only: the first one's goes through a file.
+  const std::string cmd = "{ " + env + Command(program, fromArgs) + " 2>" + Quote(d + "/err1") + " </dev/null; echo $? >" +
+                          Quote(d + "/status1") + "; } | " + env + Command(program, toArgs) + " >" + Quote(d + "/out") +
+                          " 2>" + Quote(d + "/err2");
+  TPipeline p;
+  p.To.Status = ExitStatus(std::system(cmd.c_str()));
+  p.From.Status = StatusIn(io.Path() / "status1");
+  p.From.Err = ReadFileBytes(io.Path() / "err1");
+  p.To.Out = ReadFileBytes(io.Path() / "out");
+  p.To.Err = ReadFileBytes(io.Path() / "err2");
+  return p;
+}
+
+TRun RunWithInput(const std::string& program, const std::vector<std::string>& args, const std::string& input) {
+  TScratchDir io;
+  const std::string d = io.Str();
+  WriteFileBytes(io.Path() / "in", input);
+  // Through cat, so that the program gets a pipe, not a file it could seek in.
+  const std::string cmd = "cat " + Quote(d + "/in") + " | env WINEPREFIX=" + Quote(d + "/no-prefix") + " " +
+                          Command(program, args) + " >" + Quote(d + "/out") + " 2>" + Quote(d + "/err");
+  TRun r;
+  r.Status = ExitStatus(std::system(cmd.c_str()));
+  r.Out = ReadFileBytes(io.Path() / "out");
+  r.Err = ReadFileBytes(io.Path() / "err");
+  return r;
+}
 #endif
 
 }  // namespace vorlix::test

@@ -17,4 +17,16 @@ struct TRun {
 TRun Run(const std::string& program, const std::vector<std::string>& args,
          const std::vector<std::string>& env = {});
 
+// Runs `program` twice, joined by a real pipe as a shell's `a | b` joins
+// them: the first run's standard output is the second's standard input.
+// Out of the first run is empty: it went into the pipe.
+struct TPipeline {
+  TRun From, To;
+};
+TPipeline RunPiped(const std::string& program, const std::vector<std::string>& fromArgs,
+                   const std::vector<std::string>& toArgs);
+
+// Runs `program` with `input` arriving through a real pipe on standard input.
+TRun RunWithInput(const std::string& program, const std::vector<std::string>& args, const std::string& input);
+
 }  // namespace vorlix::test

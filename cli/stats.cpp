@@ -1,0 +1,121 @@
+#include "cli/stats.h"
+
+#include "cli/clierror.h"
+#include "cli/commands.h"
+#include "formats/csv.h"
+#include "formats/stats.h"
+#include "install/codepage.h"
+#include "install/installation.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+#include <set>
+
+namespace vorlix::cli {
+
+namespace {
+
+struct TRow {
+  std::string Code;  // UTF-8
+  bool IsReference = false;
+  formats::TLanguageStats Stats;
+};
+
+// A share in per cent with one decimal; `comma` for people reading German.
+std::string Percent(double value, bool comma) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", value);
+  std::string text = buf;
+  if (comma)
+    for (char& c : text)
+      if (c == '.') c = ',';
+  return text;
+}
+
+// Characters of a UTF-8 text: a terminal's columns for the texts here.
+std::size_t Chars(const std::string& utf8) {
+  std::size_t n = 0;
+  for (const char c : utf8)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+std::string Padded(const std::string& text, std::size_t width, bool right) {
+  const std::size_t chars = Chars(text);
+  const std::string pad(chars < width ? width - chars : 0, ' ');
+  return right ? pad + text : text + pad;
+}
+
+void PrintTable(const std::vector<TRow>& rows, const std::string& ref, std::ostream& out) {
+  const std::vector<std::string> head = {"Sprache", "Einträge", "leer", "gleich " + (ref.empty() ? "?" : ref),
+                                         "übersetzt", "Wörter", "Zeichen", "Anteil übersetzt"};
+  std::vector<std::vector<std::string>> cells;
+  for (const auto& r : rows) {
+    const auto& s = r.Stats;
+    const bool compared = s.Compared && !r.IsReference;
+    const auto share = formats::TranslatedShare(s);
+    cells.push_back({r.Code, std::to_string(s.Entries), std::to_string(s.Empty),
+                     compared ? std::to_string(s.Equal) : "–", compared ? std::to_string(s.Translated) : "–",
+                     std::to_string(s.Words), std::to_string(s.Characters),
+                     compared && share ? Percent(*share, true) + " %" : "–"});
+  }
+  std::vector<std::size_t> width(head.size());
+  const auto measure = [&](const std::vector<std::string>& row) {
+    for (std::size_t c = 0; c < row.size(); ++c) width[c] = std::max(width[c], Chars(row[c]));
+  };
+  measure(head);
+  for (const auto& row : cells) measure(row);
+  const auto print = [&](const std::vector<std::string>& row) {
+    for (std::size_t c = 0; c < row.size(); ++c) out << (c ? "  " : "") << Padded(row[c], width[c], c > 0);
+    out << '\n';
+  };
+  print(head);
+  for (const auto& row : cells) print(row);
+}
+
+void PrintCsv(const std::vector<TRow>& rows, const std::string& ref, std::ostream& out) {
+  out << formats::CsvRecord({"code", "reference", "entries", "empty", "equal", "translated", "words", "characters",
+                             "translated_percent"});
+  for (const auto& r : rows) {
+    const auto& s = r.Stats;
+    const bool compared = s.Compared && !r.IsReference;
+    const auto share = formats::TranslatedShare(s);
+    out << formats::CsvRecord({r.Code, compared ? ref : std::string(), std::to_string(s.Entries),
+                               std::to_string(s.Empty), compared ? std::to_string(s.Equal) : std::string(),
+                               compared ? std::to_string(s.Translated) : std::string(), std::to_string(s.Words),
+                               std::to_string(s.Characters), compared && share ? Percent(*share, false) : std::string()});
+  }
+}
+
+}  // namespace
+
+int CmdStats(const TStatsOptions& opt, std::ostream& out) {
+  const std::string format = LowerAscii(opt.Format);
+  if (!format.empty() && format != "csv" && format != "table")
+    throw EUsageError("Unbekanntes Format \"" + opt.Format + "\" für stats (möglich: csv, table)");
+  std::vector<std::string> codes;
+  for (const auto& c : opt.Codes) codes.push_back(CodeArg(c));
+  if (codes.empty()) {
+    std::set<std::string> seen;
+    for (const auto& c : ListLanguages(InstallDir))
+      if (seen.insert(UpperAscii(c)).second) codes.push_back(c);
+  }
+  const std::string refCode = ReferenceCode(opt.Source);
+  std::unique_ptr<TTextTable> reference;
+  if (!refCode.empty()) reference = LoadForReading(refCode);
+
+  std::vector<TRow> rows;
+  for (const auto& code : codes) {
+    const bool isRef = !refCode.empty() && UpperAscii(code) == UpperAscii(refCode);
+    const auto table = LoadForReading(code);
+    rows.push_back({Cp1252ToUtf8(code), isRef, formats::LanguageStats(*table, isRef ? nullptr : reference.get())});
+  }
+  if (format == "csv") PrintCsv(rows, Cp1252ToUtf8(refCode), out);
+  else PrintTable(rows, Cp1252ToUtf8(refCode), out);
+  out.flush();
+  if (!out) throw ECliError("die Ausgabe lässt sich nicht schreiben");
+  return 0;
+}
+
+}  // namespace vorlix::cli
