@@ -3,6 +3,7 @@
 #include "cli/clierror.h"
 #include "formats/changes.h"
 #include "formats/csv.h"
+#include "formats/limits.h"
 #include "formats/po.h"
 #include "formats/workbook.h"
 #include "install/codepage.h"
@@ -37,13 +38,23 @@ std::filesystem::path Utf8Path(const std::string& path) { return std::u8string(p
 std::string ReadInputFile(const std::string& path) {
   std::ifstream in(Utf8Path(path), std::ios::binary);
   if (!in) throw ECliError("lässt sich nicht lesen", 0, path);
+  const auto tooLarge = [&] {
+    return ECliError("die Datei ist größer als " + SizeText(MaxInputBytes) +
+                         ", mehr als eine Sprache mit 4096 Einträgen braucht",
+                     0, path);
+  };
   std::string all;
   std::error_code ec;
-  if (const auto size = std::filesystem::file_size(Utf8Path(path), ec); !ec) all.reserve(size);
-  // A pipe has no size: read until its end.
+  if (const auto size = std::filesystem::file_size(Utf8Path(path), ec); !ec) {
+    if (size > static_cast<std::uintmax_t>(MaxInputBytes)) throw tooLarge();
+    all.reserve(size);
+  }
+  // A pipe has no size: read until its end, or one byte past the bound.
   std::vector<char> piece(1 << 16);
-  while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0)
+  while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0) {
     all.append(piece.data(), static_cast<std::size_t>(in.gcount()));
+    if (static_cast<std::int64_t>(all.size()) > MaxInputBytes) throw tooLarge();
+  }
   if (in.bad()) throw ECliError("lässt sich nicht lesen", 0, path);
   return all;
 }
@@ -229,7 +240,7 @@ int CmdImport(const TImportOptions& opt, std::ostream& out) {
       const std::string text = CsvInputText(std::move(input), encoding);
       applied = ApplyChanges(*table, ChangesFromRecords(ParseCsv(text, DetectSeparator(text))), reference.get());
     } else if (IsPo(format)) {
-      po = ReadPoChanges(opt.Input, input, *table);
+      po = ReadPoChanges(input, *table);
       applied = ApplyChanges(*table, po.Changes, reference.get());
     } else {
       const auto kind = format == TFormat::Xlsx ? TWorkbookKind::Xlsx : TWorkbookKind::Ods;

@@ -1,6 +1,7 @@
 #include "formats/po.h"
 
 #include "formats/entrynames.h"
+#include "formats/pictures.h"
 #include "formats/placederror.h"
 #include "formats/placeholders.h"
 #include "install/codepage.h"
@@ -10,6 +11,7 @@
 #ifdef VORLIX_HAVE_GETTEXTPO
 #include <gettext-po.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -24,9 +26,6 @@ namespace vorlix::formats {
 
 namespace {
 
-// UTF-8 of U+2400 + c: E2 90 80+c.
-constexpr unsigned char PictureLead1 = 0xE2, PictureLead2 = 0x90;
-
 bool IsPictured(unsigned char c) { return c >= 0x01 && c < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
 
 }  // namespace
@@ -36,9 +35,7 @@ std::string ToPoText(std::string_view cp1252) {
   for (const char ch : Cp1252ToUtf8(cp1252)) {
     const auto c = static_cast<unsigned char>(ch);
     if (IsPictured(c)) {
-      out += static_cast<char>(PictureLead1);
-      out += static_cast<char>(PictureLead2);
-      out += static_cast<char>(0x80 + c);
+      AppendControlPicture(out, c);
     } else {
       out += ch;
     }
@@ -46,20 +43,7 @@ std::string ToPoText(std::string_view cp1252) {
   return out;
 }
 
-std::string FromPoText(const std::string& utf8, int line) {
-  std::string plain;
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(utf8[k]); };
-    if (i + 2 < utf8.size() && b(i) == PictureLead1 && b(i + 1) == PictureLead2 && b(i + 2) > 0x80 &&
-        b(i + 2) < 0xA0) {
-      plain += static_cast<char>(b(i + 2) - 0x80);
-      i += 2;
-    } else {
-      plain += utf8[i];
-    }
-  }
-  return ToCp1252(plain, line);
-}
+std::string FromPoText(const std::string& utf8, int line) { return ToCp1252(FromControlPictures(utf8, false), line); }
 
 std::string LanguageTag(const std::string& code) {
   // ISO 639-2 codes, which games commonly use, to the tags translation editors expect.
@@ -81,7 +65,7 @@ std::string BuildPo(const TTextTable&, const std::string&, const TTextTable*, co
   throw EPlacedError(PoUnsupportedText);
 }
 
-TPoChanges ReadPoChanges(const std::string&, const std::string&, const TTextTable&) {
+TPoChanges ReadPoChanges(const std::string&, const TTextTable&) {
   throw EPlacedError(PoUnsupportedText);
 }
 
@@ -249,6 +233,51 @@ std::vector<int> MessageLines(const std::string& bytes) {
   return lines;
 }
 
+// The library reads the escapes \0, \000 and \x00, and a raw zero byte, into
+// its C strings, where the text then ends: such a text is refused with its
+// line, before the library sees it.
+void RefuseZeroBytes(const std::string& bytes) {
+  int lineNo = 1;
+  const auto refuse = [&] {
+    throw EPlacedError("das Zeichen U+0000 ist in einem Text nicht erlaubt (es würde den Text dort abschneiden)", lineNo);
+  };
+  bool comment = false, quoted = false;
+  for (std::size_t k = 0; k < bytes.size(); ++k) {
+    const char c = bytes[k];
+    if (c == '\0') refuse();
+    if (c == '\n') {
+      ++lineNo;
+      comment = quoted = false;
+      continue;
+    }
+    if (comment) continue;
+    if (!quoted) {
+      if (c == '#') comment = true;
+      if (c == '"') quoted = true;
+      continue;
+    }
+    if (c == '"') {
+      quoted = false;
+    } else if (c == '\\' && k + 1 < bytes.size()) {
+      const char e = bytes[++k];
+      unsigned value = 1;
+      if (e >= '0' && e <= '7') {
+        value = 0;
+        for (int n = 0; n < 3 && k < bytes.size() && bytes[k] >= '0' && bytes[k] <= '7'; ++n, ++k)
+          value = value * 8 + static_cast<unsigned>(bytes[k] - '0');
+        --k;
+      } else if (e == 'x' && k + 1 < bytes.size() && std::isxdigit(static_cast<unsigned char>(bytes[k + 1]))) {
+        value = 0;
+        while (k + 1 < bytes.size() && std::isxdigit(static_cast<unsigned char>(bytes[k + 1]))) {
+          const char h = bytes[++k];
+          value = (value * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(h)) ? h - '0' : (h | 0x20) - 'a' + 10)) & 0xFFFF;
+        }
+      }
+      if ((value & 0xFF) == 0) refuse();
+    }
+  }
+}
+
 void CheckCharset(po_file_t file) {
   // The header comes as a copy of its own, which is ours to free.
   std::unique_ptr<char, void (*)(void*)> header(const_cast<char*>(po_file_domain_header(file, nullptr)), std::free);
@@ -303,12 +332,26 @@ std::string BuildPo(const TTextTable& table, const std::string& code, const TTex
   return all.str();
 }
 
-TPoChanges ReadPoChanges(const std::string& path, const std::string& bytes, const TTextTable& table) {
+TPoChanges ReadPoChanges(const std::string& bytes, const TTextTable& table) {
   const std::vector<int> lines = MessageLines(bytes);
   const std::map<std::string, int> indexByName = EntryIndexByName(table);
 
+  RefuseZeroBytes(bytes);
+
+  // The library reads only named files. It reads the bytes already read, through a
+  // file of our own: the input may be a pipe, which a second reading finds empty.
   TProblemScope scope;
-  TPoFile file(po_file_read(path.c_str(), &Handler), po_file_free);
+  TPoFile file(nullptr, po_file_free);
+  {
+    TTempFile temp;
+    {
+      std::ofstream out(temp.Path(), std::ios::binary);
+      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      out.close();
+      if (!out) throw EPlacedError("Im temporären Ordner lässt sich keine Datei schreiben", 0, temp.Path());
+    }
+    file.reset(po_file_read(temp.Path().c_str(), &Handler));
+  }
   scope.ThrowIfAny();
   if (!file) throw EPlacedError("die Datei lässt sich nicht lesen");
   CheckCharset(file.get());

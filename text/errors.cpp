@@ -17,6 +17,8 @@ std::string ErrorText(const TErrorFacts& f) {
     case TErrorKind::CountMismatch:
       return "Die Sprachdatei enthält " + std::to_string(f.Count) +
              " Einträge, die Schlüsseldatei aber " + std::to_string(f.Expected);
+    case TErrorKind::AlreadyExists: return "Die Datei gibt es schon";
+    case TErrorKind::TooManyLinks: return "Zu viele Ebenen symbolischer Verknüpfungen (eine Verknüpfung zeigt im Kreis?)";
     case TErrorKind::IoError: break;
   }
   return "E/A-Fehler " + std::to_string(f.Code);

@@ -17,6 +17,8 @@ enum class TErrorKind {
   DiskFull,          // fewer bytes written than asked for
   TooManyEntries,    // an offset table longer than the table's capacity
   CountMismatch,     // language file and keys file differ in their entry count
+  AlreadyExists,     // a file that must be new exists already
+  TooManyLinks,      // symbolic links that lead in a circle or too deep
   IoError,           // any other system error, with its number
 };
 
