@@ -4,6 +4,8 @@
 #include "support/runcli.h"
 #include "support/textfiles.h"
 #include "support/zipfiles.h"
+#include "text/errors.h"
+#include "text/fileio.h"
 
 #include <gtest/gtest.h>
 
@@ -248,5 +250,25 @@ TEST(CliCsvHostile, RefusesHugeInputsWithinBoundedMemory) {
     EXPECT_EQ(r.Status, 1) << r.Err;
     EXPECT_NE(r.Err.find(c.want), std::string::npos) << r.Err;
     game.ExpectUnchanged();
+  }
+}
+
+// The system's reasons that used to reach the user as "E/A-Fehler 17" and "E/A-Fehler 40".
+TEST(CliLinks, SystemErrorsAreSaidInGerman) {
+  TGame game;
+  const auto text = game.Dir.TextDir();
+  std::filesystem::remove(text / "text.GER");
+  std::filesystem::create_symlink("loop", text / "text.GER");
+  std::filesystem::create_symlink("text.GER", text / "loop");
+  const TRun r = vorlix::test::Run(VORLIX_CLI, {"--install-dir", game.Dir.Dir(), "export", "GER"});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_NE(r.Err.find("Zu viele Ebenen symbolischer Verknüpfungen"), std::string::npos) << r.Err;
+
+  try {
+    vorlix::SystemFiles().CreateNew((text / "unicodeText.GER").string(), "");
+    ADD_FAILURE() << "an existing file was created anew";
+  } catch (const vorlix::EFileError& e) {
+    EXPECT_EQ(e.Kind(), vorlix::TErrorKind::AlreadyExists);
+    EXPECT_EQ(vorlix::ErrorText(e.Facts()), "Die Datei gibt es schon");
   }
 }
