@@ -432,8 +432,9 @@ std::vector<TRecord> ReadWorkbookFile(std::string_view bytes, TWorkbookKind kind
   } catch (const EPlacedError&) {
     throw;
   } catch (const std::exception& e) {
-    // The reader's own words where it has any.
-    const std::string why = e.what();
+    // The reader's own words where it has any; some of its errors have none.
+    std::string why = e.what();
+    while (!why.empty() && (why.back() == ' ' || why.back() == ':')) why.pop_back();
     throw EPlacedError(fail + (why.empty() ? std::string("ihr Aufbau ist beschädigt") : why));
   }
   if (factory.Sheets.empty()) return {};

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     records = VorlixWorkbookModule()->ReadWorkbook(bytes, kind);
   } catch (const EPlacedError& e) {
     FUZZ_CHECK(!e.Text().empty());
-    FUZZ_CHECK(e.Text().back() != ' ');  // a reason follows every colon
+    FUZZ_CHECK(!e.Text().ends_with(": ") && e.Text().back() != ':');  // a reason follows every colon
     return 0;
   }
   FUZZ_CHECK(static_cast<int>(records.size()) <= MaxRecords);
