@@ -1,9 +1,10 @@
 #pragma once
 // How much a reader of an exchange file accepts. A language has at most 4096
-// entries; the largest language we measure with (every entry 2000 bytes, see
-// bench/) exports to a workbook of under 12 MiB unpacked and a CSV of about
-// 8 MiB. The bounds leave a wide margin above that and keep any input, however
-// made, within a few hundred MiB and a few seconds.
+// entries; the largest language we measure with (4096 texts of up to 2000
+// bytes, see bench/) exports to a CSV of 4.3 MiB and to a workbook of under
+// 10 MiB unpacked, with a source column. The bounds leave a wide margin above
+// that and keep any input, however made, within a few hundred MiB and a few
+// seconds.
 
 #include "text/table.h"
 
