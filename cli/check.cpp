@@ -5,7 +5,7 @@
 #include "formats/changes.h"
 #include "formats/hints.h"
 #include "formats/placeholders.h"
-#include "formats/visibletext.h"
+#include "formats/pictures.h"
 #include "install/codepage.h"
 #include "install/installation.h"
 #include "install/paths.h"

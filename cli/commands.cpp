@@ -3,10 +3,11 @@
 #include "cli/clierror.h"
 #include "formats/importing.h"
 #include "formats/output.h"
+#include "formats/limits.h"
 #include "formats/po.h"
 #include "formats/tablecsv.h"
 #include "formats/scratchfile.h"
-#include "formats/visibletext.h"
+#include "formats/pictures.h"
 #include "formats/workbook.h"
 #include "install/codepage.h"
 #include "install/installation.h"
@@ -53,14 +54,30 @@ std::string OutputPath(const std::string& path) {
 
 namespace {
 
+ECliError InputTooLarge(const std::string& name) {
+  return ECliError("die Datei ist größer als " + SizeText(MaxInputBytes) +
+                       ", mehr als eine Sprache mit 4096 Einträgen braucht",
+                   0, name);
+}
+
+// Reads until the end, or one piece past the bound: a pipe has no size to check first.
+template <typename TRead>
+std::string ReadBounded(const std::string& name, TRead read) {
+  std::string all;
+  std::vector<char> piece(1 << 16);
+  std::size_t got = 0;
+  while ((got = read(piece.data(), piece.size())) > 0) {
+    all.append(piece.data(), got);
+    if (static_cast<std::int64_t>(all.size()) > MaxInputBytes) throw InputTooLarge(name);
+  }
+  return all;
+}
+
 std::string ReadStandardInput() {
 #ifdef _WIN32
   _setmode(_fileno(stdin), _O_BINARY);  // CSV records end in CRLF, workbooks are binary
 #endif
-  std::string all;
-  std::vector<char> piece(1 << 16);
-  std::size_t got = 0;
-  while ((got = std::fread(piece.data(), 1, piece.size(), stdin)) > 0) all.append(piece.data(), got);
+  std::string all = ReadBounded(StandardInputName, [](char* to, std::size_t n) { return std::fread(to, 1, n, stdin); });
   if (std::ferror(stdin)) throw ECliError("die Standardeingabe lässt sich nicht lesen");
   return all;
 }
@@ -71,13 +88,14 @@ std::string ReadInputFile(const std::string& path) {
   if (path == StandardStream) return ReadStandardInput();
   std::ifstream in(Utf8Path(path), std::ios::binary);
   if (!in) throw ECliError("lässt sich nicht lesen", 0, path);
-  std::string all;
   std::error_code ec;
-  if (const auto size = std::filesystem::file_size(Utf8Path(path), ec); !ec) all.reserve(size);
-  // A pipe has no size: read until its end.
-  std::vector<char> piece(1 << 16);
-  while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0)
-    all.append(piece.data(), static_cast<std::size_t>(in.gcount()));
+  if (const auto size = std::filesystem::file_size(Utf8Path(path), ec);
+      !ec && size > static_cast<std::uintmax_t>(MaxInputBytes))
+    throw InputTooLarge(path);
+  std::string all = ReadBounded(path, [&](char* to, std::size_t n) {
+    in.read(to, static_cast<std::streamsize>(n));
+    return static_cast<std::size_t>(in.gcount());
+  });
   if (in.bad()) throw ECliError("lässt sich nicht lesen", 0, path);
   return all;
 }

@@ -1,5 +1,6 @@
 #include "formats/csv.h"
 
+#include "formats/limits.h"
 #include "formats/placederror.h"
 #include "install/codepage.h"
 
@@ -108,6 +109,11 @@ std::vector<TRecord> ParseCsv(std::string_view text, char separator) {
     const std::size_t len = end - pos;
     if (csv_parse(&parser, text.data() + pos, len, OnField, OnRecord, &st) != len)
       throw EPlacedError("fehlerhaftes CSV (ein Anführungszeichen steht an falscher Stelle)", st.line);
+    // Each entry may be named once: more records cannot all be right.
+    if (static_cast<int>(st.records.size()) > MaxRecords)
+      throw EPlacedError("mehr Datensätze, als eine Sprache Einträge haben kann (höchstens " + CountText(MaxTexts) +
+                             " und die Kopfzeile)",
+                         st.records.back().Line);
     pos = end;
     if (text[end - 1] == '\n') ++st.line;
   }

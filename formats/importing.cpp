@@ -54,7 +54,7 @@ TImport ReadImport(const TImportRequest& request, const std::function<std::strin
         break;
       }
       case TImportFormat::Po: {
-        const TPoChanges po = ReadPoChanges(request.InputName, input, table);
+        const TPoChanges po = ReadPoChanges(input, table);
         import.Applied = ApplyChanges(table, po.Changes, reference.get());
         import.Untranslated = po.Untranslated;
         import.Fuzzy = po.Fuzzy;

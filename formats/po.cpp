@@ -1,10 +1,10 @@
 #include "formats/po.h"
 
 #include "formats/entrynames.h"
+#include "formats/pictures.h"
 #include "formats/placederror.h"
 #include "formats/placeholders.h"
 #include "formats/scratchfile.h"
-#include "formats/visibletext.h"
 #include "install/codepage.h"
 
 #include <map>
@@ -12,6 +12,7 @@
 #ifdef VORLIX_HAVE_GETTEXTPO
 #include <gettext-po.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -43,20 +44,7 @@ std::string ToPoText(std::string_view cp1252) {
   return out;
 }
 
-std::string FromPoText(const std::string& utf8, int line) {
-  std::string plain;
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(utf8[k]); };
-    if (i + 2 < utf8.size() && b(i) == PictureLead1 && b(i + 1) == PictureLead2 && b(i + 2) > 0x80 &&
-        b(i + 2) < 0xA0) {
-      plain += static_cast<char>(b(i + 2) - 0x80);
-      i += 2;
-    } else {
-      plain += utf8[i];
-    }
-  }
-  return ToCp1252(plain, line);
-}
+std::string FromPoText(const std::string& utf8, int line) { return ToCp1252(FromControlPictures(utf8, false), line); }
 
 std::string LanguageTag(const std::string& code) {
   // ISO 639-2 codes, which games commonly use, to the tags translation editors expect.
@@ -78,7 +66,7 @@ std::string BuildPo(const TTextTable&, const std::string&, const TTextTable*, co
   throw EPlacedError(PoUnsupportedText);
 }
 
-TPoChanges ReadPoChanges(const std::string&, const std::string&, const TTextTable&) {
+TPoChanges ReadPoChanges(const std::string&, const TTextTable&) {
   throw EPlacedError(PoUnsupportedText);
 }
 
@@ -221,6 +209,51 @@ std::vector<int> MessageLines(const std::string& bytes) {
   return lines;
 }
 
+// The library reads the escapes \0, \000 and \x00, and a raw zero byte, into
+// its C strings, where the text then ends: such a text is refused with its
+// line, before the library sees it.
+void RefuseZeroBytes(const std::string& bytes) {
+  int lineNo = 1;
+  const auto refuse = [&] {
+    throw EPlacedError("das Zeichen U+0000 ist in einem Text nicht erlaubt (es würde den Text dort abschneiden)", lineNo);
+  };
+  bool comment = false, quoted = false;
+  for (std::size_t k = 0; k < bytes.size(); ++k) {
+    const char c = bytes[k];
+    if (c == '\0') refuse();
+    if (c == '\n') {
+      ++lineNo;
+      comment = quoted = false;
+      continue;
+    }
+    if (comment) continue;
+    if (!quoted) {
+      if (c == '#') comment = true;
+      if (c == '"') quoted = true;
+      continue;
+    }
+    if (c == '"') {
+      quoted = false;
+    } else if (c == '\\' && k + 1 < bytes.size()) {
+      const char e = bytes[++k];
+      unsigned value = 1;
+      if (e >= '0' && e <= '7') {
+        value = 0;
+        for (int n = 0; n < 3 && k < bytes.size() && bytes[k] >= '0' && bytes[k] <= '7'; ++n, ++k)
+          value = value * 8 + static_cast<unsigned>(bytes[k] - '0');
+        --k;
+      } else if (e == 'x' && k + 1 < bytes.size() && std::isxdigit(static_cast<unsigned char>(bytes[k + 1]))) {
+        value = 0;
+        while (k + 1 < bytes.size() && std::isxdigit(static_cast<unsigned char>(bytes[k + 1]))) {
+          const char h = bytes[++k];
+          value = (value * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(h)) ? h - '0' : (h | 0x20) - 'a' + 10)) & 0xFFFF;
+        }
+      }
+      if ((value & 0xFF) == 0) refuse();
+    }
+  }
+}
+
 void CheckCharset(po_file_t file) {
   // The header comes as a copy of its own, which is ours to free.
   std::unique_ptr<char, void (*)(void*)> header(const_cast<char*>(po_file_domain_header(file, nullptr)), std::free);
@@ -272,9 +305,11 @@ std::string BuildPo(const TTextTable& table, const std::string& code, const TTex
   return temp.Read();
 }
 
-TPoChanges ReadPoChanges(const std::string&, const std::string& bytes, const TTextTable& table) {
+TPoChanges ReadPoChanges(const std::string& bytes, const TTextTable& table) {
   const std::vector<int> lines = MessageLines(bytes);
   const std::map<std::string, int> indexByName = EntryIndexByName(table);
+
+  RefuseZeroBytes(bytes);
 
   // The library reads only named files. The bytes in hand are what was
   // checked and what is read: the input may be a pipe, which gives its bytes once.

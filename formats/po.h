@@ -33,9 +33,10 @@ struct TPoChanges {
   int Fuzzy = 0;                 // messages marked fuzzy, left alone
 };
 
-// The changes a PO file asks for. Raises EPlacedError naming the line of a
-// damaged file, an unknown entry or a text Windows-1252 cannot hold.
-TPoChanges ReadPoChanges(const std::string& path, const std::string& bytes, const TTextTable& table);
+// The changes the bytes of a PO file ask for (read once, as a pipe can only
+// be). Raises EPlacedError naming the line of a damaged file, an unknown
+// entry, a zero byte in a text or a text Windows-1252 cannot hold.
+TPoChanges ReadPoChanges(const std::string& bytes, const TTextTable& table);
 
 // A text of the game as PO holds it, and back. Control bytes other than
 // TAB, LF and CR become the Unicode control pictures U+2401..U+241F: PO

@@ -1,8 +1,8 @@
 #include "formats/workbook.h"
 
 #include "formats/output.h"
+#include "formats/pictures.h"
 #include "formats/placederror.h"
-#include "formats/visibletext.h"
 #include "formats/workbookmodule.h"
 #include "install/codepage.h"
 
@@ -15,13 +15,6 @@
 
 namespace vorlix::formats {
 
-namespace {
-
-// U+2420 SYMBOL FOR SPACE.
-constexpr std::string_view SpacePicture = "\xE2\x90\xA0";
-
-}  // namespace
-
 std::string ColumnName(int column) {
   std::string name;
   for (int c = column + 1; c > 0; c = (c - 1) / 26) name.insert(name.begin(), static_cast<char>('A' + (c - 1) % 26));
@@ -30,7 +23,10 @@ std::string ColumnName(int column) {
 
 std::string ToCellText(std::string_view cp1252) {
   // CR LF as LF only where every LF follows a CR: otherwise the CRs must travel themselves.
-  const bool crLfAsLf = !HasBareLf(cp1252);
+  // A text of breaks alone travels as pictures: a spreadsheet stores it as empty
+  // paragraphs, which .ods readers pass on as no cell at all.
+  const bool onlyBreaks = !cp1252.empty() && cp1252.find_first_not_of("\r\n") == std::string_view::npos;
+  const bool crLfAsLf = !HasBareLf(cp1252) && !onlyBreaks;
   std::string out;
   const std::string utf8 = Cp1252ToUtf8(cp1252);
   for (std::size_t k = 0; k < utf8.size(); ++k) {
@@ -41,7 +37,7 @@ std::string ToCellText(std::string_view cp1252) {
       out += SpacePicture;
       continue;
     }
-    if (c >= 0x01 && c < 0x20 && c != '\n') {
+    if (c >= 0x01 && c < 0x20 && (c != '\n' || onlyBreaks)) {
       AppendControlPicture(out, c);
     } else {
       out += utf8[k];
@@ -50,22 +46,7 @@ std::string ToCellText(std::string_view cp1252) {
   return out;
 }
 
-std::string FromCellText(std::string_view utf8) {
-  std::string plain;
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(utf8[k]); };
-    if (i + 2 < utf8.size() && b(i) == PictureLead1 && b(i + 1) == PictureLead2 && b(i + 2) > 0x80 && b(i + 2) < 0xA0) {
-      plain += static_cast<char>(b(i + 2) - 0x80);
-      i += 2;
-    } else if (utf8.substr(i, SpacePicture.size()) == SpacePicture) {
-      plain += ' ';
-      i += SpacePicture.size() - 1;
-    } else {
-      plain += utf8[i];
-    }
-  }
-  return plain;
-}
+std::string FromCellText(std::string_view utf8) { return FromControlPictures(utf8, true); }
 
 #ifdef VORLIX_WORKBOOK_MODULE
 

@@ -26,7 +26,9 @@ inline constexpr char WorkbookUnsupportedText[] =
 // U+2401..U+241F as in PO, TAB too (spreadsheets drop a TAB in a cell). A
 // text whose breaks are all CR LF is written with LF, the break every
 // spreadsheet keeps (the import's line-break rule puts the CR back); any
-// other CR is written as U+240D, so that it arrives exactly. A space at the
+// other CR is written as U+240D, so that it arrives exactly. A text of line
+// breaks alone is written as pictures, LF too: .ods keeps it as empty
+// paragraphs, which its reader takes for an empty cell. A space at the
 // start of a line or after another space becomes U+2420: .ods stores such
 // spaces as markup that liborcus drops. Windows-1252 has none of these
 // pictures, so the mapping loses nothing.

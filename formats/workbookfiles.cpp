@@ -3,6 +3,7 @@
 // which the program loads the first time a workbook is read or written:
 // loading these libraries and Boost takes longer than a whole CSV export,
 // and every other command does without them.
+#include "formats/limits.h"
 #include "formats/placederror.h"
 #include "formats/workbook.h"
 #include "formats/workbookmodule.h"
@@ -17,6 +18,9 @@
 #include <orcus/orcus_ods.hpp>
 #include <orcus/orcus_xlsx.hpp>
 #include <orcus/spreadsheet/import_interface.hpp>
+
+#include "formats/workbookxml.h"
+#include "formats/zipcheck.h"
 
 #include <exception>
 #include <map>
@@ -103,16 +107,25 @@ struct TCell {
 
 using TGrid = std::map<std::pair<ss::row_t, ss::col_t>, TCell>;
 
+// Raised from inside the reader when a bound is passed; passes its way out unchanged.
+class ELimitPassed : public EPlacedError {
+public:
+  using EPlacedError::EPlacedError;
+};
+
 class TStrings final : public ss::iface::import_shared_strings {
 public:
   explicit TStrings(bool paragraphs) : paragraphs_(paragraphs) {}
   std::vector<std::string> All;
+  // An .xlsx's shared strings as read beside liborcus (see workbookxml.h); they stand for the first of All.
+  std::vector<std::string> Own;
 
   // The text of a cell that refers to string `id`. liborcus 0.17 reads each
   // paragraph of an .ods cell (a line of its text) as a string of its own,
   // in order, and refers the cell to the last one: the cell's lines are the
   // strings since the previous cell's.
   std::string CellText(ss::string_id_t id) {
+    if (!paragraphs_ && id < Own.size()) return Own[id];
     if (id >= All.size()) return {};
     if (!paragraphs_ || id < claimed_) return All[id];
     std::string text;
@@ -122,6 +135,7 @@ public:
   }
 
   std::size_t append(std::string_view s) override {
+    Count();
     All.emplace_back(s);
     return All.size() - 1;
   }
@@ -134,12 +148,19 @@ public:
   void set_segment_font_color(ss::color_elem_t, ss::color_elem_t, ss::color_elem_t, ss::color_elem_t) override {}
   void append_segment(std::string_view s) override { segments_ += s; }
   std::size_t commit_segments() override {
+    Count();
     All.push_back(std::move(segments_));
     segments_.clear();
     return All.size() - 1;
   }
 
 private:
+  void Count() const {
+    if (static_cast<std::int64_t>(All.size()) >= MaxStrings)
+      throw ELimitPassed("die Arbeitsmappe hat mehr als " + CountText(MaxStrings) +
+                         " Texte (Absätze), mehr als eine Sprache mit 4096 Einträgen braucht");
+  }
+
   std::string segments_;
   bool paragraphs_;
   std::size_t claimed_ = 0;
@@ -206,22 +227,46 @@ public:
     const auto it = Grid.find({row, col});
     if (it == Grid.end()) return;
     const TCell copy = it->second;
-    for (ss::row_t r = 1; r <= size; ++r) Grid[{row + r, col}] = copy;
+    if (size < 0 || std::int64_t{row} + size >= MaxSheetRows) Outside(std::int64_t{row} + std::max<ss::row_t>(size, 0), col);
+    for (ss::row_t r = 1; r <= size; ++r) Keep(row + r, col, copy.Kind, copy.Text);
   }
   ss::range_size_t get_sheet_size() const override { return {1048576, 16384}; }
 
 private:
   void Put(ss::row_t row, ss::col_t col, TCellKind kind, std::string_view text) {
     if (!keep_) return;
-    TCell& cell = Grid[{row, col}];
+    if (row < 0 || col < 0 || row >= MaxSheetRows || col >= MaxSheetColumns) Outside(row, col);
+    Keep(row, col, kind, text);
+  }
+
+  void Keep(ss::row_t row, ss::col_t col, TCellKind kind, std::string_view text) {
+    const auto [it, added] = Grid.try_emplace({row, col});
+    TCell& cell = it->second;
     // A formula's cached result arrives as a value; the cell stays a formula.
     if (cell.Kind == TCellKind::Formula) return;
+    if (added && static_cast<std::int64_t>(Grid.size()) > MaxCells)
+      throw ELimitPassed("die erste Tabelle hat mehr als " + CountText(MaxCells) +
+                         " Zellen mit Inhalt, mehr als eine Sprache mit 4096 Einträgen braucht");
+    textBytes_ += static_cast<std::int64_t>(text.size()) - static_cast<std::int64_t>(cell.Text.size());
+    if (textBytes_ > MaxCellTextBytes)
+      throw ELimitPassed("die Zellen der ersten Tabelle halten zusammen mehr als " + SizeText(MaxCellTextBytes) +
+                         " Text, mehr als eine Sprache mit 4096 Einträgen braucht");
     cell.Kind = kind;
     cell.Text = std::string(text);
   }
 
+  [[noreturn]] static void Outside(std::int64_t row, std::int64_t col) {
+    const std::string at = col >= 0 && col < (std::int64_t{1} << 20) && row >= 0
+                               ? "Zelle " + ColumnName(static_cast<int>(col)) + std::to_string(row + 1)
+                               : "Eine Zelle";
+    throw ELimitPassed(at + " liegt außerhalb des Bereichs, den eine Sprache braucht (höchstens " +
+                       CountText(MaxSheetRows) + " Zeilen und " + CountText(MaxSheetColumns) + " Spalten, A bis " +
+                       ColumnName(MaxSheetColumns - 1) + ")");
+  }
+
   TStrings& strings_;
   bool keep_;
+  std::int64_t textBytes_ = 0;
   TFormula formula_{Grid};
   TArrayFormula arrayFormula_{Grid};
 };
@@ -304,8 +349,10 @@ public:
     if (const auto bang = a.rfind('!'); bang != std::string_view::npos) a.remove_prefix(bang + 1);
     std::size_t k = 0;
     if (k < a.size() && a[k] == '$') ++k;
+    // Columns and rows far past any sheet stop counting there: the cell is then refused as outside.
     int col = 0;
-    for (; k < a.size() && a[k] >= 'A' && a[k] <= 'Z'; ++k) col = col * 26 + (a[k] - 'A' + 1);
+    for (; k < a.size() && a[k] >= 'A' && a[k] <= 'Z'; ++k)
+      if (col < (1 << 20)) col = col * 26 + (a[k] - 'A' + 1);
     if (k < a.size() && a[k] == '$') ++k;
     int row = 0;
     for (; k < a.size() && a[k] >= '0' && a[k] <= '9' && row < 100000000; ++k) row = row * 10 + (a[k] - '0');
@@ -366,7 +413,14 @@ const char* KindName(TCellKind kind) {
 }
 
 std::vector<TRecord> ReadWorkbookFile(std::string_view bytes, TWorkbookKind kind) {
-  TFactory factory(kind == TWorkbookKind::Ods);
+  const bool xlsx = kind == TWorkbookKind::Xlsx;
+  const std::string fail = xlsx ? "keine lesbare .xlsx-Datei: " : "keine lesbare .ods-Datei: ";
+  TFactory factory(!xlsx);
+  CheckZip(bytes, {MaxZipMembers, MaxZipMemberBytes, MaxZipTotalBytes}, xlsx ? ".xlsx" : ".ods",
+           [&](const std::string& name, std::string_view xml) {
+             RefuseUnknownEntities(xml, name, fail);
+             if (xlsx && name == "xl/sharedStrings.xml") factory.Strings.Own = ReadSharedStrings(xml, MaxStrings, fail);
+           });
   try {
     if (kind == TWorkbookKind::Xlsx) {
       orcus::orcus_xlsx filter(&factory);
@@ -375,9 +429,13 @@ std::vector<TRecord> ReadWorkbookFile(std::string_view bytes, TWorkbookKind kind
       orcus::orcus_ods filter(&factory);
       filter.read_stream(bytes);
     }
+  } catch (const EPlacedError&) {
+    throw;
   } catch (const std::exception& e) {
-    throw EPlacedError(std::string(kind == TWorkbookKind::Xlsx ? "keine lesbare .xlsx-Datei: " : "keine lesbare .ods-Datei: ") +
-                           e.what());
+    // The reader's own words where it has any; some of its errors have none.
+    std::string why = e.what();
+    while (!why.empty() && (why.back() == ' ' || why.back() == ':')) why.pop_back();
+    throw EPlacedError(fail + (why.empty() ? std::string("ihr Aufbau ist beschädigt") : why));
   }
   if (factory.Sheets.empty()) return {};
   const TGrid& grid = factory.Sheets.front()->Grid;
@@ -408,6 +466,10 @@ std::vector<TRecord> ReadWorkbookFile(std::string_view bytes, TWorkbookKind kind
       any = any || !cell.Text.empty();
     }
     if (any || records.empty()) records.push_back(std::move(rec));
+    if (static_cast<int>(records.size()) > MaxRecords)
+      throw EPlacedError("mehr Zeilen mit Inhalt, als eine Sprache Einträge haben kann (höchstens " +
+                             CountText(MaxTexts) + " und die Kopfzeile)",
+                         row + 1);
   }
   return records;
 }

@@ -11,7 +11,6 @@
 #include "text/table.h"
 
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -36,17 +35,10 @@ std::unique_ptr<TTextTable> SmallLanguage() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  // The library reads only named files.
-  const std::string path = vorlix::fuzz::ScratchDir() + "/input.po";
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    FUZZ_CHECK(out.good());
-  }
   auto table = SmallLanguage();
   TPoChanges po;
   try {
-    po = ReadPoChanges(path, bytes, *table);
+    po = ReadPoChanges(bytes, *table);
   } catch (const EPlacedError& e) {
     FUZZ_CHECK(!e.Text().empty());
     FUZZ_CHECK(e.Line() >= 0);

@@ -26,7 +26,7 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # Leaks inside the libraries we use (see the file) are not ours to find.
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 status=0
-for target in load registry csv po memo; do
+for target in load registry csv po workbook memo; do
   # The PO target runs the gettext library, whose own leaks are named by the
   # suppressions only with full stacks (the library has no frame pointers).
   unwind=""
@@ -41,7 +41,7 @@ for target in load registry csv po memo; do
     fi
   fi
   corpus="$out/corpus/$target"
-  mkdir -p "$corpus"
+  mkdir -p "$corpus" "$seeds/$target"
   log="$out/fuzz-$target.log"
   echo "fuzz_$target: $seconds s"
   if ! ASAN_OPTIONS="$ASAN_OPTIONS$unwind" "$out/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \

@@ -24,11 +24,14 @@ std::string AllBytes() {
 // The texts spreadsheets mangle, and everything else a text can hold.
 const std::vector<std::string> Keys = {"zero", "frac", "long", "formula", "comma", "date", "crlf", "lf",
                                        "all",  "empty", "dup", "dup",   "fmt",   "quote", "c1", "spaces",
-                                       "mixed", "cr",  "tab", "sci",   "neg",   "pct",   "bool"};
+                                       "mixed", "cr",  "tab", "sci",   "neg",   "pct",   "bool",
+                                       "breaks", "lfs"};
 const std::vector<std::string> Eng = {"007",  "1/2", "12345678901234567890", "=1+1", "1,5",  "5.3.",
                                       "Zeile 1\r\nZeile 2", "a\nb", AllBytes(), "", "x", "y",
                                       "%d Punkte, %s", "'quoted", "\x81\x8d\x8f\x90\x9d", "  zwei  Leer  ",
-                                      "a\r\nb\nc", "a\rb", "x\ty", "1E5", "-0", "50%", "TRUE"};
+                                      "a\r\nb\nc", "a\rb", "x\ty", "1E5", "-0", "50%", "TRUE",
+                                      // Breaks alone: .ods keeps them as empty paragraphs.
+                                      "\r\n", "\n\n"};
 
 void MakeGame(const TGameDir& game) {
   game.WriteLanguage("ENG", Keys, Eng);

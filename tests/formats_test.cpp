@@ -1,5 +1,7 @@
 // The exchange formats' own rules: line breaks on import, workbook cells, c-format.
 #include "formats/changes.h"
+#include "formats/csv.h"
+#include "formats/placederror.h"
 #include "formats/placeholders.h"
 #include "formats/workbook.h"
 
@@ -63,6 +65,23 @@ TEST(WorkbookCells, WhatSpreadsheetsLoseTravelsAsPictures) {
   EXPECT_EQ(ToCellText(" a  b"), "\xE2\x90\xA0" "a \xE2\x90\xA0" "b");  // .ods keeps these only as markup
   EXPECT_EQ(ToCellText("\x81\x8d\x8f\x90\x9d"), "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D");  // C1 as in CSV
   EXPECT_EQ(ToCellText("007"), "007");
+  EXPECT_EQ(ToCellText("\r\n"), "\xE2\x90\x8D\xE2\x90\x8A");  // breaks alone: .ods would keep no cell
+}
+
+// Each entry may be named once: a record more than a language has entries is
+// refused where it stands, before the rest of a file of millions is parsed.
+TEST(Csv, MoreRecordsThanALanguageHoldsAreRefused) {
+  std::string text = "index,text\n";
+  for (int i = 0; i < 5000; ++i) text += "1,x\n";
+  try {
+    ParseCsv(text);
+    ADD_FAILURE() << "5000 records accepted";
+  } catch (const EPlacedError& e) {
+    EXPECT_EQ(e.Line(), 4098);
+    EXPECT_EQ(e.Text(), "mehr Datensätze, als eine Sprache Einträge haben kann (höchstens 4.096 und die Kopfzeile)");
+  }
+  text.resize(std::string("index,text\n").size() + 4096 * 4);
+  EXPECT_EQ(ParseCsv(text).size(), 4097u);
 }
 
 TEST(Placeholders, CFormatOnlyWhereGettextAcceptsEveryOne) {

@@ -46,6 +46,8 @@ TEST(ErrorText, EveryKindHasItsGermanText) {
       {facts(TErrorKind::AccessDenied), "Dateizugriff verweigert"},
       {facts(TErrorKind::ReadPastEnd), "Versuch hinter dem Dateiende zu lesen"},
       {facts(TErrorKind::DiskFull), "Zu wenig Speicherplatz"},
+      {facts(TErrorKind::AlreadyExists), "Die Datei gibt es schon"},
+      {facts(TErrorKind::TooManyLinks), "Zu viele Ebenen symbolischer Verknüpfungen (eine Verknüpfung zeigt im Kreis?)"},
       {facts(TErrorKind::IoError, 103), "E/A-Fehler 103"},
       {mismatch, "Die Sprachdatei enthält 12 Einträge, die Schlüsseldatei aber 10"},
   };

@@ -23,6 +23,8 @@ std::string ErrorText(const TErrorFacts& f) {
              "nichts wurde geschrieben";
     case TErrorKind::NotRegularFile:
       return "Keine gewöhnliche Datei (ein Gerät oder eine Pipe); Vorlix liest und ersetzt nur gewöhnliche Dateien";
+    case TErrorKind::AlreadyExists: return "Die Datei gibt es schon";
+    case TErrorKind::TooManyLinks: return "Zu viele Ebenen symbolischer Verknüpfungen (eine Verknüpfung zeigt im Kreis?)";
     case TErrorKind::IoError: break;
   }
   return "E/A-Fehler " + std::to_string(f.Code);

@@ -19,6 +19,8 @@ enum class TErrorKind {
   CountMismatch,     // language file and keys file differ in their entry count
   TooLarge,          // a file the 32-bit offsets cannot address; Entry is the first text beyond
   NotRegularFile,    // a device or a pipe where a file was expected
+  AlreadyExists,     // a file that must be new exists already
+  TooManyLinks,      // symbolic links that lead in a circle or too deep
   IoError,           // any other system error, with its number
 };
 

@@ -61,6 +61,9 @@ std::string FollowLinks(std::string path) {
     case ERROR_WRITE_PROTECT: ThrowFileError(TErrorKind::AccessDenied, path);
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL: ThrowFileError(TErrorKind::DiskFull, path);
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: ThrowFileError(TErrorKind::AlreadyExists, path);
+    case ERROR_CANT_RESOLVE_FILENAME: ThrowFileError(TErrorKind::TooManyLinks, path);
     default: ThrowFileError(TErrorKind::IoError, path, static_cast<int>(code));
   }
 }
@@ -201,6 +204,8 @@ bool FolderExists(const std::string& path) {
     case ENOSPC:
     case EDQUOT:
     case EFBIG: ThrowFileError(TErrorKind::DiskFull, path);
+    case EEXIST: ThrowFileError(TErrorKind::AlreadyExists, path);
+    case ELOOP: ThrowFileError(TErrorKind::TooManyLinks, path);
     default: ThrowFileError(TErrorKind::IoError, path, err);
   }
 }

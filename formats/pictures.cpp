@@ -1,0 +1,52 @@
+#include "formats/pictures.h"
+
+#include "install/codepage.h"
+
+namespace vorlix::formats {
+
+namespace {
+
+// UTF-8 of U+2400 + c: E2 90 80+c.
+constexpr unsigned char PictureLead1 = 0xE2, PictureLead2 = 0x90;
+
+}  // namespace
+
+void AppendControlPicture(std::string& out, unsigned char c) {
+  out += static_cast<char>(PictureLead1);
+  out += static_cast<char>(PictureLead2);
+  out += static_cast<char>(0x80 + c);
+}
+
+std::string FromControlPictures(std::string_view utf8, bool spaces) {
+  std::string plain;
+  plain.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(utf8[k]); };
+    if (i + 2 < utf8.size() && b(i) == PictureLead1 && b(i + 1) == PictureLead2 && b(i + 2) > 0x80 && b(i + 2) < 0xA0) {
+      plain += static_cast<char>(b(i + 2) - 0x80);
+      i += 2;
+    } else if (spaces && utf8.substr(i, SpacePicture.size()) == SpacePicture) {
+      plain += ' ';
+      i += SpacePicture.size() - 1;
+    } else {
+      plain += utf8[i];
+    }
+  }
+  return plain;
+}
+
+std::string OneLineText(std::string_view cp1252, std::size_t maxChars) {
+  std::string out;
+  // Every byte is one character in Windows-1252.
+  const bool cut = cp1252.size() > maxChars;
+  const std::string_view shown = cut ? cp1252.substr(0, maxChars > 0 ? maxChars - 1 : 0) : cp1252;
+  for (const char ch : shown) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x01 && c < 0x20) AppendControlPicture(out, c);
+    else AppendCp1252AsUtf8(out, std::string_view(&ch, 1));
+  }
+  if (cut) out += "\xE2\x80\xA6";  // …
+  return out;
+}
+
+}  // namespace vorlix::formats

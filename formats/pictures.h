@@ -1,0 +1,28 @@
+#pragma once
+// The Unicode control pictures U+2401..U+241F, which stand for the control
+// bytes 0x01..0x1F in PO files and workbook cells: translation editors and
+// spreadsheets drop or mangle the bytes themselves. Windows-1252 has none of
+// the pictures, so a text of the game loses nothing by the mapping.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vorlix::formats {
+
+// U+2420 SYMBOL FOR SPACE (UTF-8).
+inline constexpr std::string_view SpacePicture = "\xE2\x90\xA0";
+
+// Appends the picture of control byte `c` (0x01..0x1F) in UTF-8.
+void AppendControlPicture(std::string& out, unsigned char c);
+
+// The text with each control picture (and with `spaces` each U+2420) turned
+// back into its byte; everything else stays as it stands.
+std::string FromControlPictures(std::string_view utf8, bool spaces);
+
+// A text on one line for a terminal, UTF-8: every control byte, the line
+// breaks CR and LF included, as its picture ("Zeile 1␍␊Zeile 2"), and
+// shortened to `maxChars` characters with "…" at the end when it is longer.
+std::string OneLineText(std::string_view cp1252, std::size_t maxChars);
+
+}  // namespace vorlix::formats

@@ -1,0 +1,42 @@
+// The workbook reader on arbitrary bytes: the first byte chooses .xlsx or
+// .ods, the rest is the archive. Every input either gives records within the
+// bounds of a language or raises EPlacedError with a German text; the zip
+// check keeps liborcus from unpacking more than the archive really holds.
+
+#include "fuzz/check.h"
+#include "formats/changes.h"
+#include "formats/limits.h"
+#include "formats/placederror.h"
+#include "formats/workbookmodule.h"
+
+#include <cstdint>
+#include <string_view>
+
+using namespace vorlix;
+using namespace vorlix::formats;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const auto kind = data[0] & 1 ? TWorkbookKind::Ods : TWorkbookKind::Xlsx;
+  const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  std::vector<TRecord> records;
+  try {
+    records = VorlixWorkbookModule()->ReadWorkbook(bytes, kind);
+  } catch (const EPlacedError& e) {
+    FUZZ_CHECK(!e.Text().empty());
+    FUZZ_CHECK(!e.Text().ends_with(": ") && e.Text().back() != ':');  // a reason follows every colon
+    return 0;
+  }
+  FUZZ_CHECK(static_cast<int>(records.size()) <= MaxRecords);
+  for (const auto& r : records) {
+    FUZZ_CHECK(r.Line >= 1 && r.Line <= MaxSheetRows);
+    FUZZ_CHECK(r.Fields.size() == records.front().Fields.size());
+    FUZZ_CHECK(static_cast<int>(r.Fields.size()) <= MaxSheetColumns);
+  }
+  try {
+    ChangesFromRecords(records);
+  } catch (const EPlacedError& e) {
+    FUZZ_CHECK(!e.Text().empty());
+  }
+  return 0;
+}
