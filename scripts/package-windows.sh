@@ -30,22 +30,22 @@ x86_64-w64-mingw32-strip --strip-unneeded "$stage/"*.exe "$stage/"*.dll "$stage/
 
 # Text files with Windows line ends; the German one with a byte-order mark
 # too, so that every Notepad reads it as UTF-8 and shows its umlauts.
-crlf() { sed 's/\r$//; s/$/\r/' "$1" >"$2"; }
-{ printf '\357\273\277'; crlf "$root/packaging/windows/LIESMICH.txt" /dev/stdout; } >"$stage/LIESMICH.txt"
-crlf "$root/LICENSE" "$stage/LIZENZ.txt"
+crlf() { sed 's/\r$//; s/$/\r/' "$1"; }
+{ printf '\357\273\277'; crlf "$root/packaging/windows/LIESMICH.txt"; } >"$stage/LIESMICH.txt"
+crlf "$root/LICENSE" >"$stage/LIZENZ.txt"
 l="$stage/Lizenzen"
-crlf /usr/share/common-licenses/LGPL-3 "$l/Qt-LGPL-3.0.txt"
-crlf /usr/share/common-licenses/GPL-3 "$l/Qt-GPL-3.0.txt"
+crlf /usr/share/common-licenses/LGPL-3 >"$l/Qt-LGPL-3.0.txt"
+crlf /usr/share/common-licenses/GPL-3 >"$l/Qt-GPL-3.0.txt"
 # Debian's record of qt6-base: Qt's own licences and those of the libraries
 # Qt carries inside (of them our build links zlib, libpng, PCRE2, double-conversion, md4c).
-crlf /usr/share/doc/libqt6core6/copyright "$l/Qt-copyright.txt"
-crlf "$out/deps/libcsv/COPYING.LESSER" "$l/libcsv-LGPL-2.1.txt"
-crlf "$out/deps/libcsv/debian/copyright" "$l/libcsv-copyright.txt"
-crlf /usr/share/doc/libcli11-dev/copyright "$l/CLI11-copyright.txt"
+crlf /usr/share/doc/libqt6core6/copyright >"$l/Qt-copyright.txt"
+crlf "$out/deps/libcsv/COPYING.LESSER" >"$l/libcsv-LGPL-2.1.txt"
+crlf "$out/deps/libcsv/debian/copyright" >"$l/libcsv-copyright.txt"
+crlf /usr/share/doc/libcli11-dev/copyright >"$l/CLI11-copyright.txt"
 # The compiler's runtime DLLs: GCC (GPL with the runtime library exception)
 # and mingw-w64's winpthreads.
-crlf /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright "$l/GCC-Laufzeit-copyright.txt"
-crlf /usr/share/doc/mingw-w64-x86-64-dev/copyright "$l/mingw-w64-copyright.txt"
+crlf /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright >"$l/GCC-Laufzeit-copyright.txt"
+crlf /usr/share/doc/mingw-w64-x86-64-dev/copyright >"$l/mingw-w64-copyright.txt"
 
 # The zip: one folder Vorlix.
 (cd "$pkg" && cmake -E tar cf "$name.zip" --format=zip Vorlix)

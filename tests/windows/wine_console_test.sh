@@ -14,8 +14,8 @@ done
 : "${WINEPREFIX:?WINEPREFIX muss gesetzt sein}"
 # A Wine server left by an earlier test knows no X display: its end first.
 wineserver -w
+status=0
 VORLIX_NEED_CONSOLE=1 xvfb-run -a -s "-screen 0 800x600x24" \
-  wine "$1" --gtest_filter='CliOutput.*Console*' --gtest_brief=1 </dev/null
-status=$?
+  wine "$1" --gtest_filter='CliOutput.*Console*' --gtest_brief=1 </dev/null || status=$?
 wineserver -k 2>/dev/null || true
 exit $status
