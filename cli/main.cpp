@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 #include "cli/stats.h"
 #include "cli/usage.h"
+#include "cli/output.h"
 #include "formats/po.h"
 #include "install/codepage.h"
 #include "formats/workbook.h"
@@ -14,8 +15,6 @@
 #include <iostream>
 
 #ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
 #include <shellapi.h>
 #include <vector>
@@ -45,6 +44,15 @@ std::string Missing() {
   if (!formats::XlsxWritable()) missing += "\n  .xlsx schreiben (ohne libxlsxwriter gebaut)";
   if (!formats::WorkbookReadable()) missing += "\n  .xlsx und .ods lesen (ohne liborcus gebaut)";
   return missing.empty() ? std::string() : "\nDieser Build kann nicht:" + missing + "\n";
+}
+
+// vorlix-cli links libgettextpo (GPL-3.0-or-later), and so is distributed under that licence.
+std::string VersionText() {
+  return "vorlix-cli " VORLIX_VERSION "\n"
+         "Copyright (C) 2026 die Vorlix-Entwickler\n"
+         "Lizenz GPL-3.0-or-later: GNU GPL Version 3 oder später <https://gnu.org/licenses/gpl.html>.\n"
+         "Dies ist freie Software: Du darfst sie ändern und weitergeben.\n"
+         "Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.";
 }
 
 // The parser's own words, in German like the rest of the program.
@@ -90,31 +98,13 @@ std::vector<std::string> Utf8Arguments() {
   return args;
 }
 
-// Messages are UTF-8; a console shows them right only with its output code
-// page set to UTF-8. The user's code page comes back when the program ends.
-class TUtf8Console {
-public:
-  TUtf8Console() : previous_(GetConsoleOutputCP()) {
-    if (previous_ != 0) SetConsoleOutputCP(CP_UTF8);
-  }
-  ~TUtf8Console() {
-    if (previous_ != 0) SetConsoleOutputCP(previous_);
-  }
-  TUtf8Console(const TUtf8Console&) = delete;
-  TUtf8Console& operator=(const TUtf8Console&) = delete;
-
-private:
-  UINT previous_;  // 0 without a console
-};
-
 #endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const TStandardOutput output;
 #ifdef _WIN32
-  _setmode(_fileno(stdout), _O_BINARY);  // CSV records end in CRLF already
-  const TUtf8Console console;
   std::vector<std::string> utf8Args = Utf8Arguments();
   std::vector<char*> utf8Argv;
   for (auto& a : utf8Args) utf8Argv.push_back(a.data());
@@ -128,11 +118,13 @@ int main(int argc, char** argv) {
                "Für Übersetzer (PO für Poedit, Lokalize, Weblate), Tabellenkalkulation (CSV) und Modder (Patches)."};
   GermanLabels(app);
   app.set_help_flag("-h,--help", "Diese Hilfe zeigen");
+  app.set_version_flag("--version", VersionText(), "Version und Lizenz zeigen");
   app.require_subcommand(1);
   app.allow_windows_style_options(false);  // on Windows too, "/path" is a file, not an option
   app.fallthrough();
   app.footer("Exit-Status: 0 in Ordnung, 1 Fehler (Meldung als DATEI:ZEILE: Text), 2 falscher Aufruf,\n"
              "3 check hat Probleme gefunden.\n"
+             "Lizenz: GPL-3.0-or-later (GNU GPL Version 3 oder später), siehe vorlix-cli --version.\n"
              "Hilfe zu einem Befehl: vorlix-cli BEFEHL --help" + Missing());
 
   std::optional<std::string> installDir;
@@ -246,7 +238,7 @@ int main(int argc, char** argv) {
 
   try {
     app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
+  } catch (const CLI::Success& e) {  // --help, --version
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     return UsageError(e);

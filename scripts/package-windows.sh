@@ -2,8 +2,9 @@
 # Packs the Windows build for users: BUILD_DIR/package/
 #   vorlix-<version>-windows-x64.zip        unpack anywhere, start vorlix.exe
 #   vorlix-<version>-windows-x64-setup.exe  installer (this user or all users)
-# Both hold vorlix.exe, vorlix-cli.exe, Qt's DLLs, a short German LIESMICH.txt
-# and the licence texts of Qt and of every library linked in.
+# Both hold vorlix.exe, vorlix-cli.exe, Qt's DLLs, a short German LIESMICH.txt,
+# Vorlix's own licence (LIZENZ.txt, the GPL 3) and the licence texts of Qt and
+# of every library linked in.
 #
 # usage: scripts/package-windows.sh [BUILD_DIR]    (default: build-mingw)
 # Runs scripts/cross-windows.sh first when BUILD_DIR holds no vorlix.exe.
@@ -27,22 +28,24 @@ cp -R "$out/app/platforms" "$out/app/styles" "$stage/"
 # carries 20 MB of them).
 x86_64-w64-mingw32-strip --strip-unneeded "$stage/"*.exe "$stage/"*.dll "$stage/platforms/"*.dll "$stage/styles/"*.dll
 
-# Text files with Windows line ends.
-crlf() { sed 's/\r$//; s/$/\r/' "$1" >"$2"; }
-crlf "$root/packaging/windows/LIESMICH.txt" "$stage/LIESMICH.txt"
+# Text files with Windows line ends; the German one with a byte-order mark
+# too, so that every Notepad reads it as UTF-8 and shows its umlauts.
+crlf() { sed 's/\r$//; s/$/\r/' "$1"; }
+{ printf '\357\273\277'; crlf "$root/packaging/windows/LIESMICH.txt"; } >"$stage/LIESMICH.txt"
+crlf "$root/LICENSE" >"$stage/LIZENZ.txt"
 l="$stage/Lizenzen"
-crlf /usr/share/common-licenses/LGPL-3 "$l/Qt-LGPL-3.0.txt"
-crlf /usr/share/common-licenses/GPL-3 "$l/Qt-GPL-3.0.txt"
+crlf /usr/share/common-licenses/LGPL-3 >"$l/Qt-LGPL-3.0.txt"
+crlf /usr/share/common-licenses/GPL-3 >"$l/Qt-GPL-3.0.txt"
 # Debian's record of qt6-base: Qt's own licences and those of the libraries
 # Qt carries inside (of them our build links zlib, libpng, PCRE2, double-conversion, md4c).
-crlf /usr/share/doc/libqt6core6/copyright "$l/Qt-copyright.txt"
-crlf "$out/deps/libcsv/COPYING.LESSER" "$l/libcsv-LGPL-2.1.txt"
-crlf "$out/deps/libcsv/debian/copyright" "$l/libcsv-copyright.txt"
-crlf /usr/share/doc/libcli11-dev/copyright "$l/CLI11-copyright.txt"
+crlf /usr/share/doc/libqt6core6/copyright >"$l/Qt-copyright.txt"
+crlf "$out/deps/libcsv/COPYING.LESSER" >"$l/libcsv-LGPL-2.1.txt"
+crlf "$out/deps/libcsv/debian/copyright" >"$l/libcsv-copyright.txt"
+crlf /usr/share/doc/libcli11-dev/copyright >"$l/CLI11-copyright.txt"
 # The compiler's runtime DLLs: GCC (GPL with the runtime library exception)
 # and mingw-w64's winpthreads.
-crlf /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright "$l/GCC-Laufzeit-copyright.txt"
-crlf /usr/share/doc/mingw-w64-x86-64-dev/copyright "$l/mingw-w64-copyright.txt"
+crlf /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright >"$l/GCC-Laufzeit-copyright.txt"
+crlf /usr/share/doc/mingw-w64-x86-64-dev/copyright >"$l/mingw-w64-copyright.txt"
 
 # The zip: one folder Vorlix.
 (cd "$pkg" && cmake -E tar cf "$name.zip" --format=zip Vorlix)
@@ -53,7 +56,7 @@ crlf /usr/share/doc/mingw-w64-x86-64-dev/copyright "$l/mingw-w64-copyright.txt"
   find . -type f | sort | sed 's|^\./||; s|/|\\|g; s|^\(.*\)$|  Delete "$INSTDIR\\\1"|'
   find . -mindepth 1 -type d | sort -r | sed 's|^\./||; s|/|\\|g; s|^\(.*\)$|  RMDir "$INSTDIR\\\1"|'
 ) >"$pkg/uninstall-files.nsh"
-makensis -V2 -NOCD -DVERSION="$version" -DSTAGE="$stage" -DOUTFILE="$pkg/$name-setup.exe" \
+makensis -V2 -NOCD -INPUTCHARSET UTF8 -DVERSION="$version" -DSTAGE="$stage" -DOUTFILE="$pkg/$name-setup.exe" \
   "$root/packaging/windows/vorlix.nsi"
 
 ls -l "$pkg/$name.zip" "$pkg/$name-setup.exe"

@@ -22,12 +22,15 @@ cp -r "$build/demo/game" "$scratch/game"
 "$root/usr/bin/vorlix-cli" --install-dir "$scratch/game" export ENG -o "$scratch/eng.xlsx"
 "$root/usr/bin/vorlix-cli" --install-dir "$scratch/game" import ENG "$scratch/eng.xlsx" | grep -q '^0 Texte geändert'
 for f in usr/share/applications/org.example.vorlix.desktop \
-         usr/share/metainfo/org.example.vorlix.metainfo.xml \
+         usr/share/metainfo/org.example.vorlix.metainfo.xml usr/share/doc/vorlix/copyright \
          usr/share/icons/hicolor/16x16/apps/org.example.vorlix.png \
          usr/share/icons/hicolor/32x32/apps/org.example.vorlix.png \
          usr/share/man/man1/vorlix.1.gz usr/share/man/man1/vorlix-cli.1.gz; do
   [ -s "$root/$f" ] || { echo "missing in the package: $f"; exit 1; }
 done
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$root/usr/share/metainfo/org.example.vorlix.metainfo.xml" ||
+  { echo "metainfo without the licence"; exit 1; }
+grep -qx 'License: GPL-3+' "$root/usr/share/doc/vorlix/copyright" || { echo "no GPL-3+ in the copyright file"; exit 1; }
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.example.vorlix.metainfo.xml" >/dev/null
 zcat "$root/usr/share/man/man1/vorlix-cli.1.gz" | grep -q '^\.SH NAME'
 echo "package ok: $(basename "$deb")"

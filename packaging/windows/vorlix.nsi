@@ -1,7 +1,9 @@
 ; The Vorlix installer for Windows, built by scripts/package-windows.sh with
 ; makensis. For the current user (no administrator rights needed) or for all
-; users; a Start-menu entry "Vorlix" and an uninstaller. The only registry
-; entry it writes is its own uninstall entry.
+; users; a Start-menu entry "Vorlix", on request one that opens a command
+; prompt for vorlix-cli, and an uninstaller. The only registry entry it writes
+; is its own uninstall entry. Silent: setup.exe /S [/CurrentUser|/AllUsers]
+; [/D=FOLDER], /D= last and without quotes, as NSIS wants it.
 ;
 ; makensis -DVERSION=x.y.z -DSTAGE=<folder with the files> -DOUTFILE=<setup.exe> vorlix.nsi
 
@@ -18,6 +20,8 @@ RequestExecutionLevel user
 !define MULTIUSER_INSTALLMODE_COMMANDLINE
 !define MULTIUSER_USE_PROGRAMFILES64
 !define MULTIUSER_INSTALLMODE_INSTDIR "Vorlix"
+; Choosing the mode sets the mode's folder; a folder given with /D= stays.
+!define MULTIUSER_INSTALLMODE_FUNCTION KeepFolderFromCommandLine
 !include MultiUser.nsh
 !include MUI2.nsh
 
@@ -29,12 +33,19 @@ VIAddVersionKey /LANG=1031 "ProductName" "${APPNAME}"
 VIAddVersionKey /LANG=1031 "FileDescription" "Installation von Vorlix"
 VIAddVersionKey /LANG=1031 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1031 "ProductVersion" "${VERSION}"
-VIAddVersionKey /LANG=1031 "LegalCopyright" "Vorlix-Entwickler"
+VIAddVersionKey /LANG=1031 "LegalCopyright" "Copyright (C) 2026 die Vorlix-Entwickler; Lizenz GPL-3.0-or-later"
 
 !define MUI_ICON "${STAGE}\vorlix.ico"
 !define MUI_UNICON "${STAGE}\vorlix.ico"
-!insertmacro MUI_PAGE_LICENSE "${STAGE}\LIESMICH.txt"
+; The GPL asks nobody to accept it before using the program: shown, not agreed to.
+!define MUI_PAGE_HEADER_TEXT "Lizenz"
+!define MUI_PAGE_HEADER_SUBTEXT "Vorlix ist freie Software unter der GNU GPL, Version 3 oder später."
+!define MUI_LICENSEPAGE_TEXT_TOP "Die Lizenz regelt, wie Du Vorlix weitergeben und ändern darfst:"
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "Zum Benutzen von Vorlix musst Du ihr nicht zustimmen. Sie steht nach der Installation auch in LIZENZ.txt im Programmordner."
+!define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
+!insertmacro MUI_PAGE_LICENSE "${STAGE}\LIZENZ.txt"
 !insertmacro MULTIUSER_PAGE_INSTALLMODE
+!insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_RUN "$INSTDIR\vorlix.exe"
@@ -43,15 +54,25 @@ VIAddVersionKey /LANG=1031 "LegalCopyright" "Vorlix-Entwickler"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "German"
 
+Var FolderFromCommandLine
+
 Function .onInit
+  ; /D= is in $INSTDIR before anything else runs.
+  StrCpy $FolderFromCommandLine $INSTDIR
   !insertmacro MULTIUSER_INIT
+FunctionEnd
+
+Function KeepFolderFromCommandLine
+  StrCmp $FolderFromCommandLine "" +2
+  StrCpy $INSTDIR $FolderFromCommandLine
 FunctionEnd
 
 Function un.onInit
   !insertmacro MULTIUSER_UNINIT
 FunctionEnd
 
-Section "Vorlix"
+Section "Vorlix" SecProgram
+  SectionIn RO
   SetOutPath "$INSTDIR"
   File /r "${STAGE}\*.*"
   CreateShortcut "$SMPROGRAMS\Vorlix.lnk" "$INSTDIR\vorlix.exe" "" "$INSTDIR\vorlix.exe" 0
@@ -68,8 +89,24 @@ Section "Vorlix"
   WriteRegDWORD SHCTX "${UNINSTKEY}" "NoRepair" 1
 SectionEnd
 
+; vorlix-cli for translators: a command prompt in the user's own folder, where
+; exported files may be written (the program's folder under Program Files is
+; not), with vorlix-cli found by name in that window only. The PATH of the
+; user or the system stays untouched, so nothing can be lost there.
+Section "Eingabeaufforderung für vorlix-cli im Startmenü" SecConsole
+  CreateShortcut "$SMPROGRAMS\Vorlix-Eingabeaufforderung.lnk" "$SYSDIR\cmd.exe" \
+    '/k "set "PATH=$INSTDIR;%PATH%" & cd /d "%USERPROFILE%" & vorlix-cli --help"' \
+    "$INSTDIR\vorlix-cli.exe" 0 SW_SHOWNORMAL "" "Eingabeaufforderung mit vorlix-cli"
+SectionEnd
+
+!insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecProgram} "Der Editor vorlix.exe, vorlix-cli.exe und der Eintrag Vorlix im Startmenü."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecConsole} "Ein Eintrag Vorlix-Eingabeaufforderung im Startmenü: eine Eingabeaufforderung in Deinem Benutzerordner, in der der Befehl vorlix-cli bekannt ist."
+!insertmacro MUI_FUNCTION_DESCRIPTION_END
+
 Section "Uninstall"
   Delete "$SMPROGRAMS\Vorlix.lnk"
+  Delete "$SMPROGRAMS\Vorlix-Eingabeaufforderung.lnk"
   ; Only the files the installer put there; a user's own files stay.
   !include "${STAGE}\..\uninstall-files.nsh"
   Delete "$INSTDIR\uninstall.exe"

@@ -57,19 +57,6 @@ std::string Quote(const std::string& s) {
 
 #endif
 
-// Standard error is a text stream: on Windows each line ends in CR LF there.
-// The messages are compared as the program wrote them.
-std::string ErrorOutput(std::string bytes) {
-#ifdef _WIN32
-  std::string lines;
-  for (std::size_t k = 0; k < bytes.size(); ++k)
-    if (!(bytes[k] == '\r' && k + 1 < bytes.size() && bytes[k + 1] == '\n')) lines += bytes[k];
-  return lines;
-#else
-  return bytes;
-#endif
-}
-
 }  // namespace
 
 #ifdef _WIN32
@@ -106,7 +93,7 @@ TRun Run(const std::string& program, const std::vector<std::string>& args, const
   }
   for (HANDLE h : {si.hStdInput, si.hStdOutput, si.hStdError}) CloseHandle(h);
   r.Out = ReadFileBytes(io.Path() / "out");
-  r.Err = ErrorOutput(ReadFileBytes(io.Path() / "err"));
+  r.Err = ReadFileBytes(io.Path() / "err");
   return r;
 }
 
@@ -211,7 +198,7 @@ TRun Run(const std::string& program, const std::vector<std::string>& args, const
   TRun r;
   r.Status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
   r.Out = ReadFileBytes(io.Path() / "out");
-  r.Err = ErrorOutput(ReadFileBytes(io.Path() / "err"));
+  r.Err = ReadFileBytes(io.Path() / "err");
   return r;
 }
 

@@ -1,11 +1,16 @@
 #!/bin/sh
-# The Windows packages under Wine, as a user gets them. The zip: unpacked, it
-# holds the programs, the DLLs, LIESMICH.txt and the licences, and the
-# editor's window test passes on the unpacked vorlix.exe (so no DLL of the
-# build folder is missing from it). The installer, silent, for this user and
-# for all users: the programs land in the mode's folder, the Start-menu entry
-# "Vorlix" is there, its own uninstall entry is the only registry key it adds,
-# and its uninstaller leaves nothing of it behind.
+# The Windows packages under Wine, as a user gets them and where a user runs
+# them: on drive C:, not from the build on Z:. The zip, unpacked into a folder
+# on C:, holds the programs, the DLLs, LIESMICH.txt (UTF-8 with a byte-order
+# mark, CR LF), Vorlix's licence and the others, and the editor's window test
+# passes on its vorlix.exe. The installer, silent, for this user
+# (%LOCALAPPDATA%\Programs\Vorlix), for all users (C:\Program Files\Vorlix) and
+# into a folder given with /D=: the programs land there, the window test passes
+# on the installed vorlix.exe, the Start-menu entries "Vorlix" and
+# "Vorlix-Eingabeaufforderung" are there (the latter's command finds
+# vorlix-cli), no menu entry reaches the desktop running the test, its own
+# uninstall entry is the only registry key it adds, and its uninstaller leaves
+# nothing of it behind.
 #
 # usage: wine_package_test.sh BUILD_DIR DEMO_GAME_DIR
 # Builds the packages first (scripts/package-windows.sh BUILD_DIR).
@@ -28,19 +33,42 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 zip=$(ls "$build"/package/vorlix-*-windows-x64.zip)
 setup=$(ls "$build"/package/vorlix-*-windows-x64-setup.exe)
 
-# 1. The zip.
-(cd "$work" && cmake -E tar xf "$zip")
-for f in vorlix.exe vorlix-cli.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll \
-         platforms/qwindows.dll styles/qwindowsvistastyle.dll LIESMICH.txt \
-         Lizenzen/Qt-LGPL-3.0.txt Lizenzen/libcsv-LGPL-2.1.txt; do
-  [ -s "$work/Vorlix/$f" ] || fail "$f fehlt im Zip"
-done
-"$here/wine_window_test.sh" "$work/Vorlix/vorlix.exe" "$demo" "$work/shots" ||
-  fail "das Fenster aus dem Zip"
-
-# 2. The installer.
 unix() { winepath -u "$1" 2>/dev/null; }
 winvar() { wine cmd /c "echo %$1%" 2>/dev/null | tr -d '\r'; }
+version=$(basename "$zip" | sed 's/^vorlix-\(.*\)-windows-x64\.zip$/\1/')
+# Menu entries Wine would make for the desktop running the test.
+menus="${XDG_DATA_HOME:-$HOME/.local/share}/applications/wine"
+
+# 1. The zip, unpacked on C: as a user does.
+zipdir='C:\Vorlix aus dem Zip'
+rm -rf "$(unix "$zipdir")"
+mkdir -p "$(unix "$zipdir")"
+(cd "$(unix "$zipdir")" && cmake -E tar xf "$zip")
+trap 'rm -rf "$work" "$(unix "$zipdir")"' EXIT
+unpacked="$(unix "$zipdir")/Vorlix"
+for f in vorlix.exe vorlix-cli.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll \
+         platforms/qwindows.dll styles/qwindowsvistastyle.dll LIESMICH.txt LIZENZ.txt \
+         Lizenzen/Qt-LGPL-3.0.txt Lizenzen/libcsv-LGPL-2.1.txt; do
+  [ -s "$unpacked/$f" ] || fail "$f fehlt im Zip"
+done
+# Text files for Notepad: CR LF on every line; the German one UTF-8 with a BOM.
+[ "$(head -c 3 "$unpacked/LIESMICH.txt" | od -An -tx1 | tr -d ' ')" = efbbbf ] ||
+  fail "LIESMICH.txt ohne Byte-Order-Mark"
+grep -q 'Lizenz' "$unpacked/LIESMICH.txt" || fail "LIESMICH.txt nennt keine Lizenz"
+for f in "$unpacked"/*.txt "$unpacked"/Lizenzen/*.txt; do
+  [ -z "$(grep -nv "$(printf '\r')\$" "$f" | head -n 1)" ] || fail "$(basename "$f") hat Zeilen ohne CR LF"
+done
+grep -q 'GNU GENERAL PUBLIC LICENSE' "$unpacked/LIZENZ.txt" || fail "LIZENZ.txt ist nicht die GPL"
+# Version information as Explorer shows it (UTF-16 strings of the resource).
+info=$(strings -el "$unpacked/vorlix-cli.exe")
+for want in "vorlix-cli.exe" "$version" "GPL-3.0-or-later"; do
+  printf '%s\n' "$info" | grep -qF "$want" || fail "vorlix-cli.exe ohne Versionsangabe \"$want\""
+done
+wine "$zipdir\\Vorlix\\vorlix-cli.exe" --version | grep -q "^vorlix-cli $version" || fail "vorlix-cli.exe --version"
+"$here/wine_window_test.sh" "$zipdir\\Vorlix\\vorlix.exe" "$demo" "$work/shots" ||
+  fail "das Fenster aus dem Zip auf C:"
+
+# 2. The installer.
 # The registry's keys (HKLM and HKCU), Wine's own and the hardware's left out.
 keys() {
   wineserver -w
@@ -57,23 +85,51 @@ others() {
     case "$own" in "$k"*) ;; *) printf '%s\n' "$k" ;; esac
   done
 }
-for mode in CurrentUser AllUsers; do
-  if [ "$mode" = CurrentUser ]; then
-    hive=HKCU dir="$(winvar LOCALAPPDATA)\\Programs\\Vorlix" menu="$(winvar APPDATA)"
-  else
-    hive=HKLM dir="$(winvar ProgramW6432)\\Vorlix" menu="$(winvar ProgramData)"
-  fi
-  menu="$menu\\Microsoft\\Windows\\Start Menu\\Programs\\Vorlix.lnk"
+# The command of the Start-menu entry "Vorlix-Eingabeaufforderung" (what
+# cmd.exe gets after /k), run once with cmd /c in a batch file.
+console_command() {
+  strings -el "$1" | sed -n 's/^.\/k "\(.*\)"$/\1/p'
+}
+# "Ordner": for this user, into a folder given with /D= (last, unquoted,
+# spaces allowed: the command line goes through cmd as a user types it).
+for mode in CurrentUser AllUsers Ordner; do
+  case $mode in
+    CurrentUser) hive=HKCU dir="$(winvar LOCALAPPDATA)\\Programs\\Vorlix" menu="$(winvar APPDATA)" window=yes ;;
+    AllUsers) hive=HKLM dir="$(winvar ProgramW6432)\\Vorlix" menu="$(winvar ProgramData)" window=yes ;;
+    Ordner) hive=HKCU dir='C:\Werkzeuge\Vorlix Test' menu="$(winvar APPDATA)" window=no ;;
+  esac
+  menu="$menu\\Microsoft\\Windows\\Start Menu\\Programs"
   uninst='Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Vorlix'
   own="$hive\\$uninst"
   keys >"$work/keys.before"
-  wine "$setup" /S "/$mode"
+  if [ "$mode" = Ordner ]; then
+    wine cmd /c "$(winepath -w "$setup") /S /CurrentUser /D=$dir"
+    mode=CurrentUser
+  else
+    wine "$setup" /S "/$mode"
+  fi
   wineserver -w
-  for f in vorlix.exe vorlix-cli.exe Qt6Widgets.dll platforms/qwindows.dll uninstall.exe; do
+  for f in vorlix.exe vorlix-cli.exe Qt6Widgets.dll platforms/qwindows.dll LIZENZ.txt uninstall.exe; do
     [ -s "$(unix "$dir")/$f" ] || fail "$mode: $f nicht in $dir"
   done
-  [ -s "$(unix "$menu")" ] || fail "$mode: kein Eintrag im Startmenü ($menu)"
-  wine "$(unix "$dir")/vorlix-cli.exe" --help | grep -q export || fail "$mode: vorlix-cli.exe --help"
+  for link in Vorlix.lnk Vorlix-Eingabeaufforderung.lnk; do
+    [ -s "$(unix "$menu\\$link")" ] || fail "$mode: kein Eintrag im Startmenü ($menu\\$link)"
+  done
+  [ ! -e "$menus" ] || [ -z "$(find "$menus" -iname '*vorlix*')" ] ||
+    fail "$mode: Wine hat Menüeinträge des Desktops angelegt: $(find "$menus" -iname '*vorlix*')"
+  wine "$dir\\vorlix-cli.exe" --help | grep -q export || fail "$mode: vorlix-cli.exe --help"
+  command=$(console_command "$(unix "$menu\\Vorlix-Eingabeaufforderung.lnk")")
+  [ -n "$command" ] || fail "$mode: Vorlix-Eingabeaufforderung ohne Befehl"
+  printf '@echo off\r\n%s\r\necho Ordner: %%CD%%\r\n' "$command" >"$(unix 'C:\vorlix-konsole.cmd')"
+  wine cmd /c 'C:\vorlix-konsole.cmd' >"$work/console.out" 2>&1 || true
+  rm -f "$(unix 'C:\vorlix-konsole.cmd')"
+  grep -q export "$work/console.out" || fail "$mode: vorlix-cli in der Vorlix-Eingabeaufforderung: $(cat "$work/console.out")"
+  grep -qF "Ordner: $(winvar USERPROFILE)" "$work/console.out" ||
+    fail "$mode: die Vorlix-Eingabeaufforderung öffnet nicht im Benutzerordner: $(cat "$work/console.out")"
+  if [ "$window" = yes ]; then
+    "$here/wine_window_test.sh" "$dir\\vorlix.exe" "$demo" "$work/shots" ||
+      fail "$mode: das Fenster des installierten Programms in $dir"
+  fi
   keys >"$work/keys.after"
   comm -13 "$work/keys.before" "$work/keys.after" >"$work/added"
   grep -qxF "$own" "$work/added" || fail "$mode: kein Eintrag $own"
@@ -84,7 +140,9 @@ for mode in CurrentUser AllUsers; do
   wine "$(unix "$dir")/uninstall.exe" /S "/$mode"
   wineserver -w
   [ ! -e "$(unix "$dir")" ] || fail "$mode: $dir nach der Deinstallation noch da: $(ls -R "$(unix "$dir")")"
-  [ ! -e "$(unix "$menu")" ] || fail "$mode: Startmenü-Eintrag nach der Deinstallation noch da"
+  for link in Vorlix.lnk Vorlix-Eingabeaufforderung.lnk; do
+    [ ! -e "$(unix "$menu\\$link")" ] || fail "$mode: $link nach der Deinstallation noch da"
+  done
   keys >"$work/keys.after"
   [ -z "$(comm -23 "$work/keys.before" "$work/keys.after")" ] ||
     fail "$mode: Registry-Schlüssel gelöscht: $(comm -23 "$work/keys.before" "$work/keys.after")"
@@ -92,4 +150,5 @@ for mode in CurrentUser AllUsers; do
     fail "$mode: Registry nach der Deinstallation verändert: $(comm -13 "$work/keys.before" "$work/keys.after")"
   ! grep -qxF "$own" "$work/keys.after" || fail "$mode: $own nach der Deinstallation noch da"
 done
+rmdir "$(unix 'C:\Werkzeuge')"
 echo "Zip und Installer unter Wine: in Ordnung ($(basename "$zip"), $(basename "$setup"))"

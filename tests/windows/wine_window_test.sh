@@ -3,7 +3,9 @@
 # "Fehler" box comes and the program ends with it. With a copy of the demo
 # game registered in the registry's 32-bit view, in a folder whose name holds
 # "ä": the window is found by its title, a language is opened by real clicks,
-# a text is edited and saved, and the game's files are the witness.
+# a text is edited and saved, and the game's files are the witness. The
+# single-line edit boxes are read by their pixels: each shows its text
+# ("Suchbegriff" at the start, the key typed into the quick jump).
 # Screenshots of both go to SCREENSHOT_DIR.
 #
 # usage: wine_window_test.sh VORLIX.EXE DEMO_GAME_DIR SCREENSHOT_DIR
@@ -110,6 +112,19 @@ dy=$((HEIGHT - 312 - dx))
 [ "$dx" -ge 0 ] && [ "$dy" -ge 0 ] || fail "Fenster ${WIDTH}x$HEIGHT kleiner als 368x312"
 
 grab() { import -window "$wid" -crop "$1" +repage -depth 8 "rgb:$2"; }
+# Fails unless the inside of an edit box (x y width height in the client
+# area, without its frame) holds ink: at least 2 % of its pixels darker than
+# 60 % grey. A box drawn without its text is one flat colour.
+has_text() {
+  ink=$(import -window "$wid" -crop "$3x$4+$(($1 + dx))+$(($2 + dy))" +repage png:- |
+        convert png:- -colorspace Gray -threshold 60% -format '%[fx:int(1000*(1-mean))]' info:)
+  [ "${ink:-0}" -ge 20 ] || {
+    import -window "$wid" "$shots/wine-empty-edit.png" 2>/dev/null || true
+    fail "$5 zeigt keinen Text (Tinte $ink Promille; Bild: wine-empty-edit.png)"
+  }
+}
+has_text 163 221 91 15 'txtSearch ("Suchbegriff")'
+
 grab "137x173+$((8 + dx))+$((96 + dy))" "$work/list-before.rgb"
 
 # GER in cmbLang (the second language), then "Öffnen".
@@ -126,6 +141,7 @@ cmp -s "$work/list-before.rgb" "$work/list-after.rgb" && fail "die Schlüssellis
 click 70 82
 xdotool type --delay 40 SPLASH_PRESS_KEY
 sleep 1
+has_text 11 75 131 15 'txtQuick (SPLASH_PRESS_KEY getippt)'
 click 250 110
 xdotool key ctrl+a
 xdotool type --delay 40 'Los geht es'
