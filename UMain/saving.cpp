@@ -10,8 +10,6 @@
 
 #include <QScopeGuard>
 
-#include <QScopeGuard>
-
 namespace vorlix {
 
 QString TfrmMain::SaveWarningText(const std::string& installDir, const std::string& code) {

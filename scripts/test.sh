@@ -24,9 +24,8 @@ ctest --test-dir build-test --output-on-failure
 ./scripts/cross-windows.sh build-mingw
 # Left out there: the suites of the Linux path mapping (Wine prefix, POSIX
 # paths and permissions), PO and workbooks (no gettext, libxlsxwriter or
-# liborcus for mingw in Debian), read-only files (Wine run as root writes them
-# anyway), symbolic links (Wine makes none), stale temporaries of process 1
+# liborcus for mingw in Debian), symbolic links (Wine makes none), stale temporaries of process 1
 # (init on Linux, no process under Wine) and two message tests whose expected
 # paths are spelt with "/".
 VORLIX_HOST_CLI="$PWD/build-test/cli/vorlix-cli" ctest --test-dir build-mingw --output-on-failure \
-  -E '^(WinePrefix|NativePath|HostileFileNames|Codes/HostileCode|Folders/HostileInstallDir|CliPo|CliWorkbook)[./]|ReadOnlyTarget|FileErrorsHaveTheirKindAndText|SaveLanguage.LinkedLanguageFiles|SaveLanguage.RemovesOwnStaleTemporaries|Cli.ReportsUsageAndFileErrors|Cli.PrintsEachErrorOnceWithItsPlace'
+  -E '^(WinePrefix|NativePath|HostileFileNames|Codes/HostileCode|Folders/HostileInstallDir|CliPo|CliWorkbook)[./]|SaveLanguage.LinkedLanguageFiles|SaveLanguage.RemovesOwnStaleTemporaries|Cli.ReportsUsageAndFileErrors|Cli.PrintsEachErrorOnceWithItsPlace'

@@ -3,6 +3,10 @@
 
 #include "text/filestamp.h"
 #include "install/installation.h"
+#include "text/errors.h"
+#include "text/reader.h"
+#include "text/writer.h"
+#include "tests/support/failingfiles.h"
 #include "tests/support/runcli.h"
 #include "tests/support/textfiles.h"
 
@@ -142,3 +146,41 @@ TEST(CliImportGuard, ImportsFromAPipeWhenNothingChanged) {
   EXPECT_EQ(game.Read("unicodeText.ENG"), OffsetTableFile({"meine null", "eins"}, true));
 }
 #endif
+
+namespace {
+
+// A save killed between its two renames leaves a journal; the next import
+// settles it before it stamps the files, so that settling does not count as
+// another program's change, and goes through the first time.
+TEST(ChangedElsewhere, ImportAfterAKilledSaveSettlesItAndGoesThrough) {
+  TGameDir game;
+  game.WriteLanguage("GER", Keys, Texts);
+  TFailingFiles counter(SystemFiles(), 0);
+  {
+    TTextTable t;
+    LoadLanguage(t, game.Dir(), "GER", nullptr);
+    SaveLanguage(t, game.Dir(), "GER", counter);
+  }
+  int secondRename = 0;
+  for (int k = 0, renames = 0; k < counter.Operations(); ++k)
+    if (counter.Log[k].rfind("rename ", 0) == 0 && counter.Log[k].ends_with("unicodeText.GER") && ++renames == 1)
+      secondRename = k + 1;
+  ASSERT_GT(secondRename, 0);
+  TTextTable t;
+  LoadLanguage(t, game.Dir(), "GER", nullptr);
+  t.Texts[0].Text = "halb";
+  TFailingFiles killed(SystemFiles(), secondRename);
+  killed.StopAtFailure();
+  EXPECT_THROW(SaveLanguage(t, game.Dir(), "GER", killed), EFileError);
+  ASSERT_TRUE(game.Has("~vorlix-text.GER.journal"));
+
+  TScratchDir dir;
+  WriteFileBytes(dir.Path() / "p.csv", "index,text\r\n1,zwei\r\n");
+  const auto r = vorlix::test::Run(VORLIX_CLI, {"--install-dir", game.Dir(), "import", "GER", (dir.Path() / "p.csv").string()});
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(game.Read("text.GER"), OffsetTableFile({"null", "zwei"}));
+  EXPECT_EQ(game.Read("unicodeText.GER"), OffsetTableFile({"null", "zwei"}, true));
+  EXPECT_EQ(game.Names(), (std::vector<std::string>{"text.GER", "text.dbg", "unicodeText.GER"}));
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 using namespace vorlix::test;
@@ -58,6 +59,31 @@ TEST(CliImport, ChangesTextsAndSavesBothFiles) {
   const std::vector<std::string> want = {"Guten\r\nTag", "\x80 und \xe4", "  Leerzeichen bleiben "};
   EXPECT_EQ(game.Read("text.ENG"), OffsetTableFile(want));
   EXPECT_EQ(game.Read("unicodeText.ENG"), OffsetTableFile(want, true));
+}
+
+// A language file marked read-only (on Windows the attribute, which Wine
+// running as root would ignore; elsewhere no write permission, which root
+// would ignore) is refused and nothing changes, as Windows itself does.
+TEST(CliImport, ReadOnlyLanguageFileIsRefusedOnEveryPlatform) {
+  for (const char* readOnly : {"text.ENG", "unicodeText.ENG"}) {
+    SCOPED_TRACE(readOnly);
+    TGameDir game;
+    MakeGame(game);
+    const auto file = game.TextDir() / readOnly;
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    const std::string before8 = game.Read("text.ENG"), before16 = game.Read("unicodeText.ENG");
+    const auto names = game.Names();
+    TScratchDir dir;
+    WriteFileBytes(dir.Path() / "in.csv", "index,text\r\n0,neu\r\n");
+    const auto r = Cli({"--install-dir", game.Dir(), "import", "ENG", dir.Str() + "/in.csv"});
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Err.find("Dateizugriff verweigert"), std::string::npos) << r.Err;
+    EXPECT_EQ(game.Read("text.ENG"), before8);
+    EXPECT_EQ(game.Read("unicodeText.ENG"), before16);
+    EXPECT_EQ(game.Names(), names);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+  }
 }
 
 TEST(CliImport, ExportThenImportChangesNoByte) {

@@ -4,6 +4,7 @@
 #include "install/paths.h"
 #include "text/errors.h"
 #include "text/fileio.h"
+#include "text/writer.h"
 
 #include <functional>
 #include <string_view>
@@ -46,6 +47,13 @@ TFileStamp StampFile(const std::string& nativePath) {
 }
 
 TLanguageStamp StampLanguage(const std::string& installDir, const std::string& code) {
+  // A save a kill cut short is settled first, or settling it in the load that
+  // follows would count as another program's change.
+  try {
+    FinishInterruptedLanguageSave(installDir, code, SystemFiles());
+  } catch (const EFileError&) {
+    // The load meets the same failure and reports it.
+  }
   TLanguageStamp stamp;
   stamp.InstallDir = installDir;
   stamp.Code = code;

@@ -33,7 +33,8 @@ struct TLanguageStamp {
 };
 
 // Taken before a language is read, so that a change made while it is read
-// counts as a change too.
+// counts as a change too. Settles a save of the language that a kill cut
+// short first (FinishInterruptedLanguageSave).
 TLanguageStamp StampLanguage(const std::string& installDir, const std::string& code);
 
 // The files of the stamped language that differ from the stamp now, named as

@@ -1,7 +1,8 @@
 #pragma once
 // A file layer that fails at its N-th operation (open, create, each read,
 // write, sync and close, rename, remove, link, folder sync), counting from 1.
-// With N = 0 it never fails and only counts. Every operation is recorded in
+// With N = 0 it never fails and only counts. StopAtFailure makes it a kill
+// at the N-th operation. Every operation is recorded in
 // Log, as "write PATH", "rename FROM TO" and so on, in the order they ran.
 
 #include "text/errors.h"
@@ -41,8 +42,13 @@ public:
 
   std::vector<std::string> Log;
 
+  // From the failing operation on, every operation fails: the program stops
+  // there as if killed, and nothing it would do to clean up reaches the disk.
+  void StopAtFailure() { stop_ = true; }
+
   // Counts one operation and fails it when its turn has come.
   void Step(const std::string& what, const std::string& path) {
+    if (failed_ && stop_) ThrowFileError(kind_, path, 5);
     Log.push_back(what + " " + path);
     if (++count_ == failAt_) {
       failed_ = true;
@@ -81,6 +87,7 @@ private:
   int count_ = 0;
   bool failed_ = false;
   bool linkable_ = true;
+  bool stop_ = false;
 };
 
 }  // namespace vorlix::test

@@ -1,8 +1,6 @@
 #include "tests/window/fixture.h"
 
 #include "install/codepage.h"
-#include "text/table.h"
-#include "text/writer.h"
 #include "tests/support/textfiles.h"
 
 #include <QDir>
