@@ -158,8 +158,8 @@ TPipeline RunPiped(const std::string& program, const std::vector<std::string>& f
   p.To.Status = Wait(to);
   for (HANDLE h : {in, out, err1, err2}) CloseHandle(h);
   p.To.Out = ReadFileBytes(io.Path() / "out");
-  p.From.Err = ErrorOutput(ReadFileBytes(io.Path() / "err1"));
-  p.To.Err = ErrorOutput(ReadFileBytes(io.Path() / "err2"));
+  p.From.Err = ReadFileBytes(io.Path() / "err1");
+  p.To.Err = ReadFileBytes(io.Path() / "err2");
   return p;
 }
 
@@ -181,7 +181,7 @@ TRun RunWithInput(const std::string& program, const std::vector<std::string>& ar
   CloseHandle(out);
   CloseHandle(err);
   r.Out = ReadFileBytes(io.Path() / "out");
-  r.Err = ErrorOutput(ReadFileBytes(io.Path() / "err"));
+  r.Err = ReadFileBytes(io.Path() / "err");
   return r;
 }
 
