@@ -33,8 +33,10 @@ struct TPoChanges {
   int Fuzzy = 0;                 // messages marked fuzzy, left alone
 };
 
-// The changes a PO file asks for. Raises EPlacedError naming the line of a
-// damaged file, an unknown entry or a text Windows-1252 cannot hold.
+// The changes a PO file asks for, from its bytes as read once (the file
+// may have been a pipe; `path` is not opened again). Raises EPlacedError
+// naming the line of a damaged file, an unknown entry or a text
+// Windows-1252 cannot hold.
 TPoChanges ReadPoChanges(const std::string& path, const std::string& bytes, const TTextTable& table);
 
 // A text of the game as PO holds it, and back. Control bytes other than
