@@ -2,6 +2,8 @@
 // `check`: finds what would break the game before it is run, in the keys
 // file and in each language's two files.
 
+#include "formats/hints.h"
+
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -12,7 +14,7 @@ namespace vorlix::cli {
 struct TCheckOptions {
   std::vector<std::string> Codes;  // empty: every language of the game
   std::string Source;              // reference language; empty: ENG when the game has it
-  double MaxLengthRatio = 2.0;     // a translation longer than this many times its reference is a hint
+  double MaxLengthRatio = formats::DefaultMaxLengthRatio;  // longer than this many times its reference: a hint
   bool Strict = false;             // hints count as problems
 };
 

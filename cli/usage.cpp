@@ -33,7 +33,9 @@ std::string UsageText(const CLI::ParseError& e) {
   if (dynamic_cast<const CLI::RequiredError*>(&e)) {
     if (what.find("subcommand") != std::string::npos)
       return "Ein Befehl fehlt (languages, export, import, check, stats oder diff)";
-    return "Eine Pflichtangabe fehlt" + Named(Before(what, " is required"));
+    // "NAME is required"; groups of options put English words before it.
+    const std::string name = Before(what, " is required");
+    return "Eine Pflichtangabe fehlt" + Named(name.find(' ') == std::string::npos ? name : std::string());
   }
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) {
     // "NAME: 1 required TYPE missing" when an option's value is missing.
@@ -55,7 +57,8 @@ std::string UsageText(const CLI::ParseError& e) {
     }
     if (const std::string name = After(what, "is not an allowed value for "); !name.empty())
       return "Ungültiger Wert für " + name + ": " + Before(After(what, "The value "), " is not");
-    return "Ungültiger Wert" + Named(Before(what, ": "));
+    const std::string name = Before(what, ": ");
+    return name.empty() ? "Ungültiger Wert" : "Ungültiger Wert für " + name;
   }
   if (dynamic_cast<const CLI::ValidationError*>(&e)) {
     // "NAME: Value VALUE not in range MIN to MAX"

@@ -49,6 +49,7 @@ struct TCase {
   std::vector<std::string> args = {};
 };
 
+#ifndef _WIN32
 // An .xlsx that asks for the given GER texts, written by export from another game.
 void WriteXlsx(const fs::path& file, const std::vector<std::string>& ger) {
   TGameDir source;
@@ -56,6 +57,7 @@ void WriteXlsx(const fs::path& file, const std::vector<std::string>& ger) {
   const auto r = Cli({"--install-dir", source.Dir(), "export", "GER", "-o", file.string()});
   ASSERT_EQ(r.Status, 0) << r.Err;
 }
+#endif
 
 std::vector<TCase> Cases() {
   const auto text = [](std::string bytes, std::string name = "in") {

@@ -78,6 +78,7 @@ TEST_F(CliReadOnly, ReadingCommandsWork) {
       {"export PO", {"export", "GER", "--format", "po", "--source", "ENG"}, "msgid \"\""},
       {"export .xlsx", {"export", "GER", "--source", "ENG", "-o", out_.Str() + "/ger.xlsx"}, ""},
       {"check", {"check"}, "Keine Probleme gefunden"},
+      {"stats", {"stats", "--format", "csv"}, "code,reference,"},
       {"diff", {"diff", "GER", "--against", other_.Dir()}, "index,key,text\r\n1,b,\"Hallo\r\nWelt\"\r\n"},
   };
   for (const auto& c : cases) {
@@ -98,10 +99,17 @@ TEST_F(CliReadOnly, ImportKeepsTheReadWriteRule) {
   const std::string ger8 = game_.Read("text.GER");
   WriteFileBytes(out_.Path() / "in.csv", "index,text\r\n0,neu\r\n");
   fs::permissions(out_.Path() / "in.csv", fs::perms(0644));
-  const auto r = CliAsUser({"--install-dir", game_.Dir(), "import", "GER", out_.Str() + "/in.csv"});
-  EXPECT_EQ(r.Status, 1);
-  EXPECT_NE(r.Err.find(": Dateizugriff verweigert"), std::string::npos) << r.Err;
-  EXPECT_EQ(game_.Read("text.GER"), ger8);
+  // The dry run refuses as the import would.
+  for (const std::string more : {"", "--dry-run"}) {
+    SCOPED_TRACE(more);
+    std::vector<std::string> args = {"--install-dir", game_.Dir(), "import", "GER", out_.Str() + "/in.csv"};
+    if (!more.empty()) args.push_back(more);
+    const auto r = CliAsUser(args);
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Err.find(": Dateizugriff verweigert"), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Out, "");
+    EXPECT_EQ(game_.Read("text.GER"), ger8);
+  }
 }
 
 }  // namespace

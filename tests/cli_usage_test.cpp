@@ -1,4 +1,5 @@
 // Every wrong use is told in German, whichever of the parser's checks caught it.
+#include "cli/usage.h"
 #include "tests/support/runcli.h"
 #include "tests/support/textfiles.h"
 
@@ -56,6 +57,45 @@ TEST(CliUsage, HelpNamesTheNewCommandAndOptions) {
     const auto r = Cli({command, "--help"});
     EXPECT_EQ(r.Status, 0);
     EXPECT_NE(r.Out.find(option), std::string::npos) << r.Out;
+  }
+}
+
+// Every kind the parser raises, also those no option of today can cause:
+// an option added tomorrow must not bring English back.
+TEST(CliUsage, EveryKindOfTheParserHasAGermanText) {
+  using vorlix::cli::UsageText;
+  struct TCase {
+    const char* name;
+    std::string text;  // taken while the error has its own type: a copy as ParseError loses it
+    std::string want;
+  };
+  const std::vector<TCase> cases = {
+      {"extras", UsageText(CLI::ExtrasError("check", {"--strixt"})), "Unerwartetes Argument: --strixt"},
+      {"required", UsageText(CLI::RequiredError("CODE")), "Eine Pflichtangabe fehlt: CODE"},
+      {"subcommand", UsageText(CLI::RequiredError::Subcommand(1)), "Ein Befehl fehlt (languages, export, import, check, stats oder diff)"},
+      {"option group", UsageText(CLI::RequiredError::Option(1, 1, 0, "--a, --b")), "Eine Pflichtangabe fehlt"},
+      {"value missing", UsageText(CLI::ArgumentMismatch::TypedAtLeast("--output", 1, "FILE")), "Der Wert fehlt: --output"},
+      {"too many values", UsageText(CLI::ArgumentMismatch("--source", 1, 2)), "Falsche Zahl von Werten: --source"},
+      {"at most", UsageText(CLI::ArgumentMismatch::AtMost("CODE", 1, 3)), "Falsche Zahl von Werten: CODE"},
+      {"flag override", UsageText(CLI::ArgumentMismatch::FlagOverride("--strict")), "--strict nimmt keinen Wert"},
+      {"flag with value", UsageText(CLI::ConversionError::TooManyInputsFlag("--sorted")), "--sorted nimmt keinen Wert"},
+      {"not true or false", UsageText(CLI::ConversionError::TrueFalse("--excel")), "Ungültiger Wert für --excel"},
+      {"not converted", UsageText(CLI::ConversionError("--max-length-ratio", std::vector<std::string>{"zwei"})),
+       "Ungültiger Wert für --max-length-ratio: zwei"},
+      {"not allowed", UsageText(CLI::ConversionError("x", "--format")), "Ungültiger Wert für --format: x"},
+      {"out of range", UsageText(CLI::ValidationError("--max-length-ratio", "Value 0 not in range 1 to 2")),
+       "Ungültiger Wert für --max-length-ratio: 0 (keine Zahl im erlaubten Bereich)"},
+      {"validation", UsageText(CLI::ValidationError("--format", "something else")), "Ungültiger Wert für --format"},
+      {"requires", UsageText(CLI::RequiresError("--excel", "--output")), "--excel braucht --output"},
+      {"excludes", UsageText(CLI::ExcludesError("--excel", "--format")), "--excel und --format schließen einander aus"},
+      {"configuration", UsageText(CLI::ConfigError::Extras("x")), "Falscher Aufruf"},
+      {"file", UsageText(CLI::FileError::Missing("x.ini")), "Falscher Aufruf"},
+      {"invalid", UsageText(CLI::InvalidError("CODE")), "Falscher Aufruf"},
+      {"horrible", UsageText(CLI::HorribleError("?")), "Falscher Aufruf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.text, c.want);
   }
 }
 
