@@ -238,8 +238,9 @@ int CmdImport(const TImportOptions& opt, std::ostream& out) {
   } catch (const ECliError& e) {
     throw e.InFile(opt.Input);
   }
-  RefuseIfChanged(loaded);
-  SaveLanguage(*table, InstallDir, code);
+  // Compared once more just before the files are replaced, after the
+  // temporaries are written.
+  SaveLanguage(*table, InstallDir, code, SystemFiles(), [&loaded] { RefuseIfChanged(loaded); });
   out << applied.Changed << (applied.Changed == 1 ? " Text geändert." : " Texte geändert.") << '\n';
   if (applied.BreaksRestored)
     out << "Zeilenumbrüche als CR LF wiederhergestellt: " << applied.BreaksRestored

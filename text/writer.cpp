@@ -191,7 +191,8 @@ void TFileTransaction::Stage(const std::string& target, const TContents& content
   staged_.push_back(std::move(file));
 }
 
-void TFileTransaction::Commit() {
+void TFileTransaction::Commit(const TBeforeReplacing& before) {
+  if (before) before();
   for (std::size_t k = 0; k < staged_.size(); ++k) {
     TStaged& file = staged_[k];
     // Until the last rename, keep each old file under a second name so that
@@ -253,7 +254,7 @@ void TFileTransaction::RollBack() noexcept {
 }
 
 void SaveLanguageFiles(TTextTable& table, const std::string& textsPath, const std::string& widePath,
-                       TFileSystem& fs) {
+                       TFileSystem& fs, const TBeforeReplacing& before) {
   // A rename would replace a read-only file; refuse it as opening it would.
   for (const auto* target : {&textsPath, &widePath})
     if (fs.Exists(*target)) fs.OpenExisting(*target)->Close();
@@ -262,13 +263,14 @@ void SaveLanguageFiles(TTextTable& table, const std::string& textsPath, const st
   TFileTransaction save(fs);
   save.Stage(textsPath, [&](const TPut& put) { WriteLanguageFile(table, false, put); });
   save.Stage(widePath, [&](const TPut& put) { WriteLanguageFile(table, true, put); });
-  save.Commit();
+  save.Commit(before);
 }
 
-void SaveLanguage(TTextTable& table, const std::string& installDir, const std::string& code, TFileSystem& fs) {
+void SaveLanguage(TTextTable& table, const std::string& installDir, const std::string& code, TFileSystem& fs,
+                  const TBeforeReplacing& before) {
   const std::string textsPath = ToNativePath(LanguageFilePath(installDir, code));
   if (!IsSafeLanguageCode(code)) ThrowFileError(TErrorKind::PathNotFound, textsPath);
-  SaveLanguageFiles(table, textsPath, ToNativePath(WideLanguageFilePath(installDir, code)), fs);
+  SaveLanguageFiles(table, textsPath, ToNativePath(WideLanguageFilePath(installDir, code)), fs, before);
 }
 
 }  // namespace vorlix

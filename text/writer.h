@@ -15,6 +15,10 @@ namespace vorlix {
 using TPut = std::function<void(std::string_view piece)>;
 // Hands a file's contents to `put`, a piece at a time.
 using TContents = std::function<void(const TPut& put)>;
+// Runs once every file is staged, just before the first is replaced; what
+// it raises ends the save with nothing replaced. Saves check there that no
+// one else has changed the files meanwhile.
+using TBeforeReplacing = std::function<void()>;
 
 // The language file for the table, in file order: the offset table, then
 // each text zero-terminated; `wide` widens every byte to a 16-bit unit.
@@ -44,7 +48,8 @@ public:
   // Replaces every target by its temporary. Raises the first error (and the
   // destructor undoes what was done). Once the last rename has happened the
   // files count as saved: a failure to flush their folders is not raised.
-  void Commit();
+  // `before`, when given, runs before the first rename.
+  void Commit(const TBeforeReplacing& before = {});
 
 private:
   struct TStaged {
@@ -73,13 +78,13 @@ void RemoveStaleTemporaries(TFileSystem& fs, const std::string& folder);
 // transaction: on any failure both files stay as they were and the first
 // error is raised.
 void SaveLanguageFiles(TTextTable& table, const std::string& textsPath, const std::string& widePath,
-                       TFileSystem& fs = SystemFiles());
+                       TFileSystem& fs = SystemFiles(), const TBeforeReplacing& before = {});
 
 // The language `code` of the game in installDir.
 void SaveLanguage(TTextTable& table, const std::string& installDir, const std::string& code,
-                  TFileSystem& fs = SystemFiles());
+                  TFileSystem& fs = SystemFiles(), const TBeforeReplacing& before = {});
 
 // The program's table and installation folder.
-void SaveLanguage(const std::string& code);
+void SaveLanguage(const std::string& code, const TBeforeReplacing& before = {});
 
 }  // namespace vorlix
