@@ -13,8 +13,10 @@
 #include <QApplication>
 #include <QTextCursor>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 using namespace vorlix;
 
@@ -49,22 +51,32 @@ std::size_t BytePosition(const std::string& bytes, int at) {
   return i;
 }
 
-// The text with every break, one or two bytes, as one LF: what the memo shows.
-std::string Lines(const std::string& bytes) {
-  std::string lines;
+// The text as the memo's positions: one character, or one break of one or
+// two bytes, each. (Joined again, a lone CR before a lone LF would read as one
+// CR LF; kept apart here they stay two.)
+std::vector<std::string> Units(const std::string& bytes) {
+  std::vector<std::string> units;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const bool pair = bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n';
-    lines += bytes[i] == '\r' ? '\n' : bytes[i];
+    units.push_back(bytes.substr(i, pair ? 2 : 1));
     i += pair ? 1 : 0;
   }
-  return lines;
+  return units;
 }
 
-// A piece of the text as it is pasted: every break CR LF.
-std::string Pasted(const std::string& bytes) {
-  std::string pasted;
-  for (const char c : Lines(bytes)) pasted += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  return pasted;
+bool IsBreak(const std::string& unit) { return unit[0] == '\r' || unit[0] == '\n'; }
+
+std::string Joined(const std::vector<std::string>& units) {
+  std::string bytes;
+  for (const std::string& unit : units) bytes += unit;
+  return bytes;
+}
+
+// What the memo shows: every break alike.
+bool ReadsAlike(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const std::string& x, const std::string& y) {
+    return x == y || (IsBreak(x) && IsBreak(y));
+  });
 }
 
 int Length(TMemo& memo) {
@@ -152,13 +164,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   Select(memo, from, to);
   memo.Edit->cut();
-  const std::size_t cutFrom = BytePosition(bytes, from), cutTo = BytePosition(bytes, to);
-  std::string rest = bytes.substr(0, cutFrom) + bytes.substr(cutTo);
-  const int at2 = static_cast<int>((where * 13u) % static_cast<unsigned>(shown - (to - from) + 1));
+  const std::vector<std::string> units = Units(bytes);
+  std::vector<std::string> piece(units.begin() + from, units.begin() + to);
+  for (std::string& unit : piece)
+    if (IsBreak(unit)) unit = "\r\n";  // pasted
+  std::vector<std::string> rest = units;
+  rest.erase(rest.begin() + from, rest.begin() + to);
+  const int at2 = static_cast<int>((where * 13u) % static_cast<unsigned>(rest.size() + 1));
   Select(memo, at2, at2);
   memo.Edit->paste();
-  rest.insert(BytePosition(rest, at2), Pasted(bytes.substr(cutFrom, cutTo - cutFrom)));
+  rest.insert(rest.begin() + at2, piece.begin(), piece.end());
   // What reads as shown is stored as shown.
-  FUZZ_CHECK(memo.Text->Read() == (Lines(rest) == Lines(bytes) ? bytes : rest));
+  FUZZ_CHECK(memo.Text->Read() == (ReadsAlike(rest, units) ? bytes : Joined(rest)));
   return 0;
 }
