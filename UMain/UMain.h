@@ -83,6 +83,10 @@ private:
                                       QMessageBox::StandardButtons buttons);
   QMessageBox::StandardButton Message(const TMessage& message);
 
+  // Asks before writing over files that differ from `accepted`; on "Ja" they
+  // become the accepted ones. False on "Nein".
+  bool MayOverwrite(TLanguageStamp& accepted);
+
   int SelectedRow() const;
   // Selects a row without running lstKeysClick.
   void SelectRow(int row);
@@ -97,6 +101,9 @@ private:
   bool programSelects_ = false;
   TKeyListModel* keys_ = nullptr;
   std::unique_ptr<TMemoText> memo_;  // memText's text as bytes
+  // The file position (OrigIndex) of the entry whose text memText shows; -1
+  // while it shows none. Sorting moves entries under the rows, not this.
+  int memoEntry_ = -1;
   // The loaded language's files as they were read.
   TLanguageStamp loaded_;
 

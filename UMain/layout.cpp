@@ -4,6 +4,7 @@
 #include "UMain/UMain.h"
 
 #include "UMain/keylist.h"
+#include "UMain/memotext.h"
 #include "text/table.h"
 
 #include <QCheckBox>
@@ -14,10 +15,14 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QStyle>
 #include <qdrawutil.h>
 #include <QStyledItemDelegate>
+
+#include <optional>
 
 namespace vorlix {
 
@@ -44,6 +49,17 @@ public:
   }
 
 protected:
+  // A click below the last row of a short list is a click on the last row,
+  // as in a Windows list box.
+  void mousePressEvent(QMouseEvent* event) override {
+    std::optional<QMouseEvent> moved;
+    QListView::mousePressEvent(OnLastRow(event, moved));
+  }
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    std::optional<QMouseEvent> moved;
+    QListView::mouseDoubleClickEvent(OnLastRow(event, moved));
+  }
+
   // Single selection that the user cannot empty: a click where no row is and
   // Ctrl on the selected row (mouse or Space) leave the selection as it is.
   // Only the program's own steps (loading, "Schließen") clear it.
@@ -52,6 +68,29 @@ protected:
     const auto flags = QListView::selectionCommand(index, event);
     if (flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)) return QItemSelectionModel::NoUpdate;
     return flags;
+  }
+
+private:
+  // The event itself, or a copy in `moved` lifted onto the last row when it lies below it.
+  QMouseEvent* OnLastRow(QMouseEvent* event, std::optional<QMouseEvent>& moved) const {
+    const int rows = model() ? model()->rowCount() : 0;
+    if (rows == 0) return event;
+    const QRect last = visualRect(model()->index(rows - 1, 0));
+    const QPointF at = event->position();
+    if (at.y() <= last.bottom() || at.x() < 0 || at.x() >= viewport()->width()) return event;
+    const QPointF onLast(at.x(), last.center().y());
+    moved.emplace(event->type(), onLast, viewport()->mapToGlobal(onLast), event->button(), event->buttons(),
+                  event->modifiers(), event->pointingDevice());
+    return &*moved;
+  }
+};
+
+class TListBelowStyle final : public QProxyStyle {
+public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    if (hint == SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
   }
 };
 
@@ -111,9 +150,12 @@ void TfrmMain::CreateControls() {
   Label1 = MakeLabel(this, "Label1", 256, QStringLiteral("visit"));
   Label2 = MakeLabel(this, "Label2", 272, QStringLiteral(VORLIX_UPDATE_URL));
   Label2->setCursor(Qt::PointingHandCursor);
+  // The window's background is the button face, which would make a label's
+  // ink the button text; the link keeps the colour of its own.
   QPalette blue = Label2->palette();
   blue.setColor(QPalette::WindowText, Qt::blue);
   Label2->setPalette(blue);
+  Label2->setForegroundRole(QPalette::WindowText);
   Label2->installEventFilter(this);
   Label3 = MakeLabel(this, "Label3", 288, QStringLiteral("for updates"));
 
@@ -128,7 +170,7 @@ void TfrmMain::CreateControls() {
   lstKeys->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   lstKeys->setEnabled(false);
 
-  memText = Make<QPlainTextEdit>(this, "memText", 152, 72, 209, 89);
+  memText = Make<TMemoEdit>(this, "memText", 152, 72, 209, 89);
   memText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   memText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   memText->setTabChangesFocus(true);
@@ -139,12 +181,18 @@ void TfrmMain::CreateControls() {
   cmdRead = MakeButton(grpRead, "cmdRead", 112, 16, 88, QStringLiteral("Öffnen"));
   cmbLang = Make<QComboBox>(grpRead, "cmbLang", 16, 16, 81, 21);
   cmbLang->setEditable(false);
+  // The list opens below the box (above it where the screen ends), as on
+  // Windows, not over it at the chosen row as some styles place it.
+  auto* listBelow = new TListBelowStyle;
+  listBelow->setParent(cmbLang);
+  cmbLang->setStyle(listBelow);
   cmbLang->view()->setItemDelegate(new TRowDelegate(cmbLang->view()));
   cmdUnload = MakeButton(grpRead, "cmdUnload", 200, 16, 89, QStringLiteral("Schließen"));
 
   cmdApply = MakeButton(this, "cmdApply", 160, 168, 97, QStringLiteral("Übernehmen"));
   cmdSave = MakeButton(this, "cmdSave", 264, 168, 89, QStringLiteral("Speichern"));
   cmdSort = MakeButton(this, "cmdSort", 8, 280, 137, QStringLiteral("alphabetisch sortieren"));
+  for (QPushButton* button : {cmdRead, cmdUnload, cmdApply, cmdSave, cmdSort}) button->installEventFilter(this);
   txtQuick = Make<QLineEdit>(this, "txtQuick", 8, 72, 137, 21);
   txtQuick->setEnabled(false);
 
@@ -155,6 +203,7 @@ void TfrmMain::CreateControls() {
   txtSearch->setEnabled(false);
   txtSearch->installEventFilter(this);
   cmdSearch = MakeButton(grpSearch, "cmdSearch", 160, 16, 41, QStringLiteral("Go!"));
+  cmdSearch->installEventFilter(this);
   chkCase = Make<QCheckBox>(grpSearch, "chkCase", 112, 16, 41, 25);
   chkCase->setText(QStringLiteral("a=A"));
   chkCase->setChecked(true);

@@ -24,6 +24,7 @@ namespace vorlix {
 void TfrmMain::cmdReadClick() {
   TBusyCursor busy;
   loaded_ = StampLanguage(InstallDir, SelectedCode());
+  memoEntry_ = -1;
   int read = 0;
   {
     // Emptying and filling the list is one reset; after a failure the keys
@@ -47,6 +48,7 @@ void TfrmMain::cmdUnloadClick() {
     const QSignalBlocker quiet(memText);
     memText->clear();
   }
+  memoEntry_ = -1;
   txtQuick->clear();
   EnableEdit(false);
   ProgramTable.TextCount = 0;
@@ -57,6 +59,7 @@ void TfrmMain::lstKeysClick(QObject* sender) {
   if (row < 0) return;
   const TText& entry = ProgramTable.Texts[row];
   memo_->Show(entry.Text);
+  memoEntry_ = entry.OrigIndex;
   cmdApply->setEnabled(false);
   if (sender == lstKeys) txtQuick->setText(ToDisplay(entry.Key));
 }
@@ -71,7 +74,11 @@ void TfrmMain::cmdApplyClick() {
     throw std::runtime_error(("Das Zeichen " + FirstForeignCharacter(memText->toPlainText()) +
                               " gibt es in Windows-1252 nicht. Der Text wurde nicht übernommen!")
                                  .toStdString());
-  ProgramTable.Texts[row].Text = *text;
+  // Into the entry the text came from: after sorting, the selected row may
+  // stand for another one.
+  const int slot = memoEntry_ >= 0 ? ProgramTable.IndexOfOrig(memoEntry_) : row;
+  if (slot < 0) return;
+  ProgramTable.Texts[slot].Text = *text;
   cmdApply->setEnabled(false);
 }
 

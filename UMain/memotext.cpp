@@ -3,7 +3,9 @@
 #include "install/codepage.h"
 #include "UMain/displaytext.h"
 
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -25,11 +27,22 @@ qsizetype BreaksIn(const QString& text, qsizetype from, qsizetype to) {
 
 }  // namespace
 
+QMimeData* TMemoEdit::createMimeDataFromSelection() const {
+  QString text = textCursor().selectedText();
+  text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+  auto* data = new QMimeData;
+  data->setText(text);
+  return data;
+}
+
 TMemoText::TMemoText(QPlainTextEdit* memo) : memo_(memo) {
   follow_ = QObject::connect(memo->document(), &QTextDocument::contentsChange, memo,
                              [this](int position, int, int) { Follow(position); });
-  seen_ = DocumentText(memo_);
-  breaks_.assign(static_cast<std::size_t>(BreaksIn(seen_, 0, seen_.size())), TypedBreak);
+  seen_.Text = DocumentText(memo_);
+  seen_.Breaks.assign(static_cast<std::size_t>(BreaksIn(seen_.Text, 0, seen_.Text.size())), TypedBreak);
+  shown_ = seen_;
+  undone_.assign(static_cast<std::size_t>(memo_->document()->availableUndoSteps()) + 1, seen_);
 }
 
 TMemoText::~TMemoText() { QObject::disconnect(follow_); }
@@ -51,29 +64,47 @@ void TMemoText::Show(std::string_view bytes) {
   showing_ = true;
   memo_->setPlainText(ToDisplay(lines));
   showing_ = false;
-  seen_ = DocumentText(memo_);
-  breaks.resize(static_cast<std::size_t>(BreaksIn(seen_, 0, seen_.size())), TypedBreak);
-  breaks_ = std::move(breaks);
+  seen_.Text = DocumentText(memo_);
+  breaks.resize(static_cast<std::size_t>(BreaksIn(seen_.Text, 0, seen_.Text.size())), TypedBreak);
+  seen_.Breaks = std::move(breaks);
+  shown_ = seen_;
+  // Showing a text starts the memo's undo history afresh.
+  undone_.assign(static_cast<std::size_t>(memo_->document()->availableUndoSteps()) + 1, seen_);
 }
 
-// One change of the document, reported from `position` on. The unchanged
-// text before and after the change keeps its breaks; every break in between
-// was removed or typed. Where a typed break stands beside an old one, the
-// reported position says which of the two is new.
+// One change of the document, reported from `position` on.
 void TMemoText::Follow(int position) {
   if (showing_) return;
   const QString now = DocumentText(memo_);
-  const qsizetype shorter = std::min(seen_.size(), now.size());
-  qsizetype head = 0;
-  while (head < shorter && head < position && seen_[head] == now[head]) ++head;
-  qsizetype tail = 0;
-  while (tail < shorter - head && seen_[seen_.size() - 1 - tail] == now[now.size() - 1 - tail]) ++tail;
-  const auto at = breaks_.begin() + BreaksIn(seen_, 0, head);
-  const auto removed = BreaksIn(seen_, head, seen_.size() - tail);
-  const auto added = BreaksIn(now, head, now.size() - tail);
-  const auto kept = breaks_.erase(at, at + removed);
-  breaks_.insert(kept, static_cast<std::size_t>(added), TypedBreak);
-  seen_ = now;
+  // The document's undo position tells the states apart: undo and redo
+  // return to one seen before, with the very characters it had.
+  const auto at = static_cast<std::size_t>(memo_->document()->availableUndoSteps());
+  if (now == shown_.Text) {
+    seen_ = shown_;
+  } else if (at < undone_.size() && undone_[at].Text == now) {
+    seen_ = undone_[at];
+  } else {
+    // An edit. The unchanged text before and after it keeps its breaks;
+    // every break in between was removed or typed. Where a typed break
+    // stands beside an old one, the reported position says which is new.
+    const QString& was = seen_.Text;
+    const qsizetype shorter = std::min(was.size(), now.size());
+    qsizetype head = 0;
+    while (head < shorter && head < position && was[head] == now[head]) ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && was[was.size() - 1 - tail] == now[now.size() - 1 - tail]) ++tail;
+    auto& breaks = seen_.Breaks;
+    const auto first = breaks.begin() + BreaksIn(was, 0, head);
+    const auto removed = BreaksIn(was, head, was.size() - tail);
+    const auto added = BreaksIn(now, head, now.size() - tail);
+    const auto kept = breaks.erase(first, first + removed);
+    breaks.insert(kept, static_cast<std::size_t>(added), TypedBreak);
+    seen_.Text = now;
+    // What could be redone before this edit cannot be any more.
+    if (undone_.size() > at + 1) undone_.resize(at + 1);
+  }
+  if (undone_.size() <= at) undone_.resize(at + 1);
+  undone_[at] = seen_;
 }
 
 std::optional<std::string> TMemoText::Read() const {
@@ -83,7 +114,7 @@ std::optional<std::string> TMemoText::Read() const {
   std::size_t next = 0;
   for (const QChar c : text) {
     if (IsBlockBreak(c)) {
-      bytes += next < breaks_.size() ? breaks_[next] : TypedBreak;
+      bytes += next < seen_.Breaks.size() ? seen_.Breaks[next] : TypedBreak;
       ++next;
     } else if (c == QChar::LineSeparator) {
       bytes += TypedBreak;

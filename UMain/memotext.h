@@ -4,10 +4,13 @@
 // space; so the bytes of each break a text was shown with are kept here,
 // the user's edits are followed as they happen, and the text is read back
 // with its no-break spaces. A text applied unchanged gives the bytes it was
-// shown with; an edit changes only what was typed or deleted, and a break
-// the user types is CR LF.
+// shown with; an edit changes only what was typed, pasted or deleted, and a
+// break the user types or pastes is CR LF. Undo and redo bring back the
+// breaks of the state they return to, and a text that reads as it was shown
+// (a line cut and pasted back, say) is the bytes it was shown with.
 
 #include <QMetaObject>
+#include <QPlainTextEdit>
 #include <QString>
 
 #include <optional>
@@ -15,9 +18,19 @@
 #include <string_view>
 #include <vector>
 
-class QPlainTextEdit;
+class QMimeData;
 
 namespace vorlix {
+
+// The memo control: copying, cutting and dragging keep no-break spaces,
+// which Qt's plain text would turn into spaces.
+class TMemoEdit : public QPlainTextEdit {
+public:
+  using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+  QMimeData* createMimeDataFromSelection() const override;
+};
 
 class TMemoText {
 public:
@@ -33,13 +46,20 @@ public:
   std::optional<std::string> Read() const;
 
 private:
+  // The document's characters and the bytes of each block separator in them, in order.
+  struct TState {
+    QString Text;
+    std::vector<std::string> Breaks;
+  };
+
   void Follow(int position);
 
   QPlainTextEdit* memo_;
   QMetaObject::Connection follow_;
   bool showing_ = false;
-  QString seen_;                     // the document's characters as last seen
-  std::vector<std::string> breaks_;  // the bytes of each block separator in seen_, in order
+  TState seen_;                 // as last seen
+  TState shown_;                // as Show put it
+  std::vector<TState> undone_;  // by the document's undo position: the state there
 };
 
 }  // namespace vorlix

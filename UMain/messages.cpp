@@ -1,19 +1,28 @@
 #include "UMain/messages.h"
 
+#include "UMain/appearance.h"
 #include "install/codepage.h"
 #include "text/errors.h"
 
+#include <QAbstractButton>
 #include <QStringDecoder>
 
 namespace vorlix {
 
-QMessageBox::StandardButton TMessageBoxes::Show(QWidget* owner, const TMessage& message) {
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* owner, const TMessage& message) {
   QString text = message.Text;
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  QMessageBox box(message.Icon, message.Title, text, message.Buttons, owner);
-  if (message.Default != QMessageBox::NoButton) box.setDefaultButton(message.Default);
-  return static_cast<QMessageBox::StandardButton>(box.exec());
+  auto box = std::make_unique<QMessageBox>(message.Icon, message.Title, text, message.Buttons, owner);
+  // A box is a window of its own and would take the application's font.
+  box->setFont(WindowFont());
+  for (QAbstractButton* button : box->buttons()) button->setIcon(QIcon());
+  if (message.Default != QMessageBox::NoButton) box->setDefaultButton(message.Default);
+  return box;
+}
+
+QMessageBox::StandardButton TMessageBoxes::Show(QWidget* owner, const TMessage& message) {
+  return static_cast<QMessageBox::StandardButton>(MakeMessageBox(owner, message)->exec());
 }
 
 QString WithFullStop(const QString& text) {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <exception>
+#include <memory>
 
 namespace vorlix {
 
@@ -29,6 +30,10 @@ class TMessageBoxes final : public TMessageSeam {
 public:
   QMessageBox::StandardButton Show(QWidget* owner, const TMessage& message) override;
 };
+
+// The box the real seam shows: CRs as line breaks, the window's font and, as
+// on Windows, no pictures on its buttons.
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* owner, const TMessage& message);
 
 // The title of the application, of the general error report and of nothing else.
 inline const QString AppTitle = QStringLiteral("Vorlix");

@@ -5,21 +5,24 @@
 #include "UMain/busycursor.h"
 #include "UMain/displaytext.h"
 #include "install/installation.h"
-#include "text/writer.h"
+#include "install/paths.h"
 #include "text/filestamp.h"
+#include "text/writer.h"
 
+#include <QApplication>
 #include <QScopeGuard>
 
 namespace vorlix {
 
 QString TfrmMain::SaveWarningText(const std::string& installDir, const std::string& code) {
   const QString cr = QStringLiteral("\r");
-  const QString dir = ToDisplay(installDir);
+  // The game's files are named as the platform names paths, with its one separator.
+  const QString text = ToDisplay(ShownPath(installDir + "\\Text\\Text."));
+  const QString wide = ToDisplay(ShownPath(installDir + "\\Text\\unicodeText."));
   const QString lang = ToDisplay(code);
-  return QStringLiteral("Klicke erst auf OK, wenn Du ein ") + cr + cr + QStringLiteral("Backup der Datei ") + dir +
-         QStringLiteral("\\Text\\Text.") + lang + cr + QStringLiteral("und der Datei ") + dir +
-         QStringLiteral("\\Text\\unicodeText.") + lang + cr + cr + QStringLiteral("gemacht hast.") + cr + cr +
-         QStringLiteral("Ich übernehme keine Verantwortung für Schäden am Spiel oder PC!");
+  return QStringLiteral("Klicke erst auf OK, wenn Du ein ") + cr + cr + QStringLiteral("Backup der Datei ") + text +
+         lang + cr + QStringLiteral("und der Datei ") + wide + lang + cr + cr + QStringLiteral("gemacht hast.") + cr +
+         cr + QStringLiteral("Ich übernehme keine Verantwortung für Schäden am Spiel oder PC!");
 }
 
 QString TfrmMain::ChangedElsewhereText(const std::vector<std::string>& files) {
@@ -34,24 +37,50 @@ QString TfrmMain::ChangedElsewhereText(const std::vector<std::string>& files) {
          QStringLiteral(" trotzdem überschrieben werden? Was das andere Programm geändert hat, geht dann verloren.");
 }
 
+namespace {
+
+// The user answered "Nein": the save ends without a word.
+struct TSaveDeclined {};
+
+}  // namespace
+
+bool TfrmMain::MayOverwrite(TLanguageStamp& accepted) {
+  TLanguageStamp now = StampLanguage(accepted.InstallDir, accepted.Code);
+  const auto changed = ChangedFiles(accepted, now);
+  if (changed.empty()) return true;
+  TMessage ask{ChangedElsewhereText(changed), QStringLiteral("Warnung!"), QMessageBox::Warning,
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No};
+  if (Message(ask) != QMessageBox::Yes) return false;
+  // What the user agreed to write over is this state of the files; a later
+  // change is asked about again.
+  accepted = std::move(now);
+  return true;
+}
+
 void TfrmMain::cmdSaveClick() {
   const std::string code = SelectedCode();
   // Another program may have written the files since "Öffnen": its work is
-  // only written over when the user says so.
-  if (const auto changed = ChangedSince(loaded_); !changed.empty()) {
-    TMessage ask{ChangedElsewhereText(changed), QStringLiteral("Warnung!"), QMessageBox::Warning,
-                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No};
-    if (Message(ask) != QMessageBox::Yes) return;
-  }
+  // only written over when the user says so. Asked before the warning, and
+  // again just before the files are replaced: the warning sends the user off
+  // to copy the files, just when another program may write them.
+  TLanguageStamp accepted = loaded_;
+  if (!MayOverwrite(accepted)) return;
   if (Message(SaveWarningText(InstallDir, code), QStringLiteral("Warnung!"), QMessageBox::Warning,
               QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
     return;
-  {
-    // From now on the files are what this window wrote, also after a failure part way.
-    const auto restamp = qScopeGuard([&] { loaded_ = StampLanguage(InstallDir, code); });
+  try {
     TBusyCursor busy;
-    SaveLanguage(code);
+    SaveLanguage(code, [&] {
+      // The question needs the normal cursor; the work after it the busy one.
+      QApplication::restoreOverrideCursor();
+      const auto again = qScopeGuard([] { QApplication::setOverrideCursor(Qt::WaitCursor); });
+      if (!MayOverwrite(accepted)) throw TSaveDeclined{};
+    });
+  } catch (const TSaveDeclined&) {
+    return;
   }
+  // The files are now what this window wrote.
+  loaded_ = StampLanguage(InstallDir, code);
   Message(QStringLiteral("Speichern OK."), QStringLiteral("Info"), QMessageBox::Information, QMessageBox::Ok);
 }
 

@@ -74,8 +74,10 @@ TImport ReadImport(const TImportRequest& request, const std::function<std::strin
 }
 
 void SaveImport(const TImport& import) {
-  RefuseIfChanged(import.Loaded);
-  SaveLanguage(*import.Table, import.Loaded.InstallDir, import.Loaded.Code);
+  // Compared once more just before the files are replaced, after the
+  // temporaries are written.
+  SaveLanguage(*import.Table, import.Loaded.InstallDir, import.Loaded.Code, SystemFiles(),
+               [&import] { RefuseIfChanged(import.Loaded); });
 }
 
 }  // namespace vorlix::formats

@@ -25,6 +25,17 @@ std::string WideLanguageFilePath(const std::string& installDir, const std::strin
   return installDir + "\\Text\\unicodeText." + code;
 }
 
+std::string ShownPath(const std::string& path) {
+#ifdef _WIN32
+  const char other = '/', own = '\\';
+#else
+  const char other = '\\', own = '/';
+#endif
+  std::string shown = path;
+  std::replace(shown.begin(), shown.end(), other, own);
+  return shown;
+}
+
 std::string DefaultWinePrefix() {
   if (const char* p = std::getenv("WINEPREFIX"); p && *p) return p;
   if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.wine";

@@ -13,6 +13,11 @@ std::string KeysFilePath(const std::string& installDir);      // ...\Text\text.d
 std::string LanguageFilePath(const std::string& installDir, const std::string& code);      // ...\Text\text.CODE
 std::string WideLanguageFilePath(const std::string& installDir, const std::string& code);  // ...\Text\unicodeText.CODE
 
+// A program path as messages show it: with the platform's one separator
+// ("C:\Spiel\Text\text.ENG" on Windows, "/home/a/Spiel/Text/text.ENG"
+// elsewhere), never a mix of both.
+std::string ShownPath(const std::string& path);
+
 // The Wine prefix whose drive links resolve "C:\..." paths on systems
 // without drive letters: $WINEPREFIX, else ~/.wine.
 std::string DefaultWinePrefix();

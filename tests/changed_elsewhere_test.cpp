@@ -1,5 +1,7 @@
 // A language's files changed by another program after they were read: the
-// stamp notices, and vorlix-cli import refuses to write over them.
+// stamp notices (by their contents: a file only touched is unchanged), and
+// vorlix-cli import refuses to write over them, also when the change comes
+// after the new files are written, just before they replace the old.
 
 #include "text/filestamp.h"
 #include "install/installation.h"
@@ -29,6 +31,13 @@ using namespace vorlix::test;
 namespace fs = std::filesystem;
 
 namespace {
+
+// Messages name paths with the platform's one separator.
+#ifdef _WIN32
+const std::string InText = "\\Text\\";
+#else
+const std::string InText = "/Text/";
+#endif
 
 const std::vector<std::string> Keys = {"K0", "K1"};
 const std::vector<std::string> Texts = {"null", "eins"};
@@ -97,16 +106,57 @@ TEST_P(StampTest, NamesTheChangedFileOnly) {
   const TLanguageStamp stamp = StampLanguage(game.Dir(), "ENG");
   EXPECT_TRUE(ChangedSince(stamp).empty());
   Change(game, c.File, c.How);
-  EXPECT_EQ(ChangedSince(stamp), std::vector<std::string>{game.Dir() + "\\Text\\" + c.File});
+  EXPECT_EQ(ChangedSince(stamp), std::vector<std::string>{game.Dir() + InText + c.File});
+}
+
+// Same bytes under a new time (a backup tool, `touch`): no change.
+TEST(Stamp, TouchedFilesAreUnchanged) {
+  TGameDir game;
+  game.WriteLanguage("ENG", Keys, Texts);
+  const TLanguageStamp stamp = StampLanguage(game.Dir(), "ENG");
+  Change(game, "text.ENG", "time");
+  Change(game, "unicodeText.ENG", "time");
+  EXPECT_TRUE(ChangedSince(stamp).empty());
+}
+
+// The check handed to the save runs after the new files are written and
+// before the first is renamed: a change made up to then is caught, and
+// refusing leaves the other program's files and no temporary.
+TEST(Stamp, SaveComparesJustBeforeReplacing) {
+  for (const std::string file : {"text.ENG", "unicodeText.ENG"}) {
+    SCOPED_TRACE(file);
+    TGameDir game;
+    game.WriteLanguage("ENG", Keys, Texts);
+    const TLanguageStamp stamp = StampLanguage(game.Dir(), "ENG");
+    TTextTable table;
+    table.TextCount = 2;
+    for (int i = 0; i < 2; ++i) {
+      table.Texts[i].Key = Keys[i];
+      table.Texts[i].Text = "meine " + Texts[i];
+      table.Texts[i].OrigIndex = i;
+    }
+    const bool wide = file == "unicodeText.ENG";
+    const std::string theirs = OffsetTableFile({"null", "ihre eins"}, wide);
+    int staged = 0;
+    const auto before = [&] {
+      staged = static_cast<int>(game.Names().size()) - 3;  // the temporaries beside the game's files
+      game.Write(file, theirs);
+      RefuseIfChanged(stamp);
+    };
+    EXPECT_THROW(SaveLanguage(table, game.Dir(), "ENG", SystemFiles(), before), EChangedElsewhere);
+    EXPECT_EQ(staged, 2);
+    EXPECT_EQ(game.Read(file), theirs);
+    EXPECT_EQ(game.Read(wide ? "text.ENG" : "unicodeText.ENG"), OffsetTableFile(Texts, !wide));
+    EXPECT_EQ(game.Names(), (std::vector<std::string>{"text.ENG", "text.dbg", "unicodeText.ENG"}));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, StampTest,
     testing::Values(TChange{"TextLonger", "text.ENG", "longer"}, TChange{"TextSameSizeAndTime", "text.ENG", "bytes"},
-                    TChange{"TextTouched", "text.ENG", "time"}, TChange{"TextRemoved", "text.ENG", "removed"},
+                    TChange{"TextRemoved", "text.ENG", "removed"},
                     TChange{"WideLonger", "unicodeText.ENG", "longer"},
                     TChange{"WideSameSizeAndTime", "unicodeText.ENG", "bytes"},
-                    TChange{"WideTouched", "unicodeText.ENG", "time"},
                     TChange{"WideRemoved", "unicodeText.ENG", "removed"},
                     TChange{"WideCreated", "unicodeText.ENG", "created"}),
     [](const testing::TestParamInfo<TChange>& info) { return std::string(info.param.Name); });
@@ -127,7 +177,7 @@ TEST(CliImportGuard, RefusesWhenTheGameFilesChangedWhileItRan) {
     const TRun r = ImportThroughPipe(game, "index,text\r\n0,meine null\r\n",
                                      [&] { game.Write(file, OffsetTableFile(theirs, !text)); }, more);
     EXPECT_EQ(r.Status, 1);
-    EXPECT_NE(r.Err.find(game.Dir() + "\\Text\\" + file), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find(game.Dir() + InText + file), std::string::npos) << r.Err;
     EXPECT_NE(r.Err.find("von einem anderen Programm ge\xC3\xA4ndert"), std::string::npos) << r.Err;
     EXPECT_EQ(r.Out, "");
     EXPECT_EQ(game.Read("text.ENG"), OffsetTableFile(text ? theirs : Texts));

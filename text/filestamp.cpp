@@ -6,6 +6,7 @@
 #include "text/fileio.h"
 #include "text/writer.h"
 
+#include <filesystem>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -22,10 +23,10 @@ TFileStamp StampFile(const std::string& nativePath) {
     return stamp;
   }
   stamp.Exists = true;
-  stamp.Size = std::filesystem::file_size(path, ec);
-  stamp.Time = std::filesystem::last_write_time(path, ec);
   try {
     // Read as the loader reads it, a piece at a time: the file is only hashed.
+    // Its time is no witness: a touch changes it without changing a byte, and
+    // a tool may put it back after writing.
     const auto file = SystemFilesForReading().OpenExisting(nativePath);
     std::vector<char> piece(1 << 16);
     std::uintmax_t size = 0;
@@ -37,7 +38,6 @@ TFileStamp StampFile(const std::string& nativePath) {
     }
     file->Close();
     stamp.Readable = true;
-    // The size of the bytes read, not only what the folder said a moment before.
     stamp.Size = size;
     stamp.Hash = hash;
   } catch (const EFileError&) {
@@ -62,13 +62,15 @@ TLanguageStamp StampLanguage(const std::string& installDir, const std::string& c
   return stamp;
 }
 
-std::vector<std::string> ChangedSince(const TLanguageStamp& stamp) {
+std::vector<std::string> ChangedFiles(const TLanguageStamp& then, const TLanguageStamp& now) {
   std::vector<std::string> changed;
-  const std::string text = LanguageFilePath(stamp.InstallDir, stamp.Code);
-  const std::string wide = WideLanguageFilePath(stamp.InstallDir, stamp.Code);
-  if (StampFile(ToNativePath(text)) != stamp.Text) changed.push_back(text);
-  if (StampFile(ToNativePath(wide)) != stamp.Wide) changed.push_back(wide);
+  if (now.Text != then.Text) changed.push_back(ShownPath(LanguageFilePath(then.InstallDir, then.Code)));
+  if (now.Wide != then.Wide) changed.push_back(ShownPath(WideLanguageFilePath(then.InstallDir, then.Code)));
   return changed;
+}
+
+std::vector<std::string> ChangedSince(const TLanguageStamp& stamp) {
+  return ChangedFiles(stamp, StampLanguage(stamp.InstallDir, stamp.Code));
 }
 
 namespace {

@@ -2,9 +2,11 @@
 // What a language's files were when the program read them, so that a save can
 // tell whether another program (a second editor, vorlix-cli import, a patch
 // tool) has changed them since, instead of silently writing over its work.
+// The contents decide: a file only touched (new time, same bytes) is
+// unchanged, and a file rewritten with other bytes is changed even when its
+// time was put back.
 
 #include <cstdint>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,7 +17,6 @@ struct TFileStamp {
   bool Exists = false;
   bool Readable = false;
   std::uintmax_t Size = 0;
-  std::filesystem::file_time_type Time{};
   std::size_t Hash = 0;  // of the whole file's bytes
   bool operator==(const TFileStamp&) const = default;
 };
@@ -37,8 +38,10 @@ struct TLanguageStamp {
 // short first (FinishInterruptedLanguageSave).
 TLanguageStamp StampLanguage(const std::string& installDir, const std::string& code);
 
-// The files of the stamped language that differ from the stamp now, named as
-// the program names them (InstallDir\Text\text.ENG); empty when both are as they were.
+// The files whose stamp in `now` differs from `then`, named as messages show
+// them (ShownPath of InstallDir\Text\text.ENG); empty when both are alike.
+std::vector<std::string> ChangedFiles(const TLanguageStamp& then, const TLanguageStamp& now);
+// The same against the files as they are now.
 std::vector<std::string> ChangedSince(const TLanguageStamp& stamp);
 
 // Raised where no one can be asked (vorlix-cli import). The text is German, UTF-8.

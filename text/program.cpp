@@ -14,6 +14,8 @@ void LoadLanguage(const std::string& code, const TAddKey& addKey) {
   LoadLanguage(ProgramTable, InstallDir, code, addKey);
 }
 
-void SaveLanguage(const std::string& code) { SaveLanguage(ProgramTable, InstallDir, code); }
+void SaveLanguage(const std::string& code, const TBeforeReplace& before) {
+  SaveLanguage(ProgramTable, InstallDir, code, SystemFiles(), before);
+}
 
 }  // namespace vorlix

@@ -48,6 +48,6 @@ void SaveLanguage(TTextTable& table, const std::string& installDir, const std::s
 void FinishInterruptedLanguageSave(const std::string& installDir, const std::string& code, TFileSystem& fs);
 
 // The program's table and installation folder.
-void SaveLanguage(const std::string& code);
+void SaveLanguage(const std::string& code, const TBeforeReplace& before = {});
 
 }  // namespace vorlix

@@ -13,6 +13,7 @@ namespace vorlix::test {
 
 QMessageBox::StandardButton TFakeMessages::Show(QWidget* owner, const TMessage& message) {
   Shown.push_back({message, owner != nullptr});
+  if (Respond) return Respond(message);
   // NoButton: the box closed without a choice.
   if (Answer == QMessageBox::NoButton || message.Buttons.testFlag(Answer)) return Answer;
   return QMessageBox::Ok;

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +26,9 @@ public:
   QMessageBox::StandardButton Show(QWidget* owner, const TMessage& message) override;
   std::vector<TShown> Shown;
   QMessageBox::StandardButton Answer = QMessageBox::Ok;
+  // When set, runs while the box is up (another program at work, say) and
+  // gives the answer instead of Answer.
+  std::function<QMessageBox::StandardButton(const TMessage&)> Respond;
 };
 
 // A game folder in a temporary directory: Text/text.dbg and, per code,

@@ -41,6 +41,13 @@ private slots:
   void editChangesOnlyWhatWasTyped();
   void userCannotUnselectTheRow_data();
   void userCannotUnselectTheRow();
+  void clickBelowTheLastRowSelectsIt_data();
+  void clickBelowTheLastRowSelectsIt();
+  void undoAndPasteKeepTheBytes_data();
+  void undoAndPasteKeepTheBytes();
+  void applyAfterSortingWritesTheEntryShown();
+  void enterPressesTheFocusedButton_data();
+  void enterPressesTheFocusedButton();
 };
 
 // The stored bytes of a slot, for comparisons that print them.
@@ -424,7 +431,6 @@ void TestEditing::editChangesOnlyWhatWasTyped() {
 void TestEditing::userCannotUnselectTheRow_data() {
   QTest::addColumn<QString>("how");
   QTest::newRow("Ctrl+click on the selected row") << "ctrl-click";
-  QTest::newRow("click below the last row") << "below";
   QTest::newRow("Ctrl+Space") << "ctrl-space";
 }
 
@@ -447,10 +453,6 @@ void TestEditing::userCannotUnselectTheRow() {
   if (how == "ctrl-click") {
     const QRect row = list->visualRect(list->model()->index(1, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, row.center());
-  } else if (how == "below") {
-    const QRect last = list->visualRect(list->model()->index(2, 0));
-    QVERIFY(last.bottom() + 20 < list->viewport()->height());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, last.bottom() + 20));
   } else {
     QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
   }
@@ -459,6 +461,183 @@ void TestEditing::userCannotUnselectTheRow() {
   QVERIFY(apply->isEnabled());
   apply->click();
   QCOMPARE(ProgramTable.Texts[1].Text, std::string("b!"));
+  QVERIFY(messages.Shown.empty());
+}
+
+// A click below the last row of a short list is a click on the last row, as
+// in a Windows list box: it selects that row and shows it, whatever row was
+// selected before (none, another, or that one).
+void TestEditing::clickBelowTheLastRowSelectsIt_data() {
+  QTest::addColumn<int>("before");
+  QTest::newRow("none selected") << -1;
+  QTest::newRow("another row selected") << 0;
+  QTest::newRow("the last row selected") << 2;
+}
+
+void TestEditing::clickBelowTheLastRowSelectsIt() {
+  QFETCH(int, before);
+  TGame game;
+  game.Keys({"A", "B", "C"});
+  game.Language("ENG", {"a", "b", "c"});
+  TFakeMessages messages;
+  auto window = OpenOn(game, messages);
+  Find<QPushButton>(*window, "cmdRead")->click();
+  auto* list = Find<QListView>(*window, "lstKeys");
+  auto* memo = Find<QPlainTextEdit>(*window, "memText");
+  if (before >= 0) ClickRow(*window, before);
+  if (before == 0) QTest::keyClicks(memo, "!");  // dropped by showing another entry
+  const QRect last = list->visualRect(list->model()->index(2, 0));
+  QVERIFY(last.bottom() + 20 < list->viewport()->height());
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, last.bottom() + 20));
+  QCOMPARE(SelectedRow(*window), 2);
+  QCOMPARE(memo->toPlainText(), QStringLiteral("c"));
+  QCOMPARE(Find<QLineEdit>(*window, "txtQuick")->text(), QStringLiteral("C"));
+  QVERIFY(!Find<QPushButton>(*window, "cmdApply")->isEnabled());
+}
+
+// The text "L1 CR L2 LF L3 CR LF L4" (memo positions: L2 ends at 5, L3 starts
+// at 6). Undo, redo, cut and paste change only what they change: what reads
+// as loaded is stored as loaded, a break pasted elsewhere is CR LF.
+void TestEditing::undoAndPasteKeepTheBytes_data() {
+  QTest::addColumn<QByteArray>("loaded");
+  QTest::addColumn<QString>("steps");
+  QTest::addColumn<QByteArray>("stored");
+  const QByteArray text("L1\rL2\nL3\r\nL4");
+  QTest::newRow("Delete, undo") << text << "5 del undo" << text;
+  QTest::newRow("Backspace, undo") << text << "6 bs undo" << text;
+  QTest::newRow("Delete, undo, redo") << text << "5 del undo redo" << QByteArray("L1\rL2L3\r\nL4");
+  QTest::newRow("Delete, undo, redo, undo") << text << "5 del undo redo undo" << text;
+  QTest::newRow("Enter, undo") << text << "5 enter undo" << text;
+  QTest::newRow("a letter, Delete, undo") << text << "0 x 6 del undo" << "x" + text;
+  QTest::newRow("a letter, Backspace twice, undo twice") << text << "0 x 7 bs bs undo undo" << "x" + text;
+  QTest::newRow("cut a line, paste it back") << text << "3-6 cut paste" << text;
+  QTest::newRow("cut a line, paste it back, a letter") << text << "3-6 cut paste 0 x" << "x" + text;
+  QTest::newRow("cut a line, paste it first") << text << "3-6 cut 0 paste" << QByteArray("L2\r\nL1\rL3\r\nL4");
+  QTest::newRow("cut all, paste it back") << text << "0-11 cut paste" << text;
+  QTest::newRow("no-break space cut and pasted back") << QByteArray("a\xA0" "b\nc") << "0-3 cut paste"
+                                                      << QByteArray("a\xA0" "b\nc");
+  QTest::newRow("no-break space copied to the end") << QByteArray("a\xA0" "b\nc") << "0-3 copy 5 paste"
+                                                     << QByteArray("a\xA0" "b\nca\xA0" "b");
+}
+
+void TestEditing::undoAndPasteKeepTheBytes() {
+  QFETCH(QByteArray, loaded);
+  QFETCH(QString, steps);
+  QFETCH(QByteArray, stored);
+  TGame game;
+  game.Keys({"A", "B"});
+  game.Language("ENG", {"other", loaded.toStdString()});
+  TFakeMessages messages;
+  auto window = OpenOn(game, messages);
+  Find<QPushButton>(*window, "cmdRead")->click();
+  auto* memo = Find<QPlainTextEdit>(*window, "memText");
+  ClickRow(*window, 1);
+  memo->setFocus();
+  for (const QString& step : steps.split(QLatin1Char(' '))) {
+    QTextCursor cursor = memo->textCursor();
+    if (const auto range = step.split(QLatin1Char('-')); range.size() == 2) {
+      cursor.setPosition(range[0].toInt());
+      cursor.setPosition(range[1].toInt(), QTextCursor::KeepAnchor);
+      memo->setTextCursor(cursor);
+    } else if (bool number = false; step.toInt(&number), number) {
+      cursor.setPosition(step.toInt());
+      memo->setTextCursor(cursor);
+    } else if (step == "del") {
+      QTest::keyClick(memo, Qt::Key_Delete);
+    } else if (step == "bs") {
+      QTest::keyClick(memo, Qt::Key_Backspace);
+    } else if (step == "enter") {
+      QTest::keyClick(memo, Qt::Key_Return);
+    } else if (step == "undo") {
+      QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+    } else if (step == "redo") {
+      memo->redo();  // its key differs between the platforms
+    } else if (step == "cut") {
+      QTest::keyClick(memo, Qt::Key_X, Qt::ControlModifier);
+    } else if (step == "copy") {
+      QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);
+    } else if (step == "paste") {
+      QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+    } else {
+      Type(memo, step);
+    }
+  }
+  window->cmdApplyClick();
+  QCOMPARE(TextOf(1), stored);
+  QCOMPARE(TextOf(0), QByteArray("other"));
+  QVERIFY(messages.Shown.empty());
+}
+
+// Sorting keeps the selected row number and the memo's text; the row then
+// stands for another entry. "Übernehmen" writes the memo into the entry its
+// text came from, never into the one the row now shows.
+void TestEditing::applyAfterSortingWritesTheEntryShown() {
+  TGame game;
+  game.Keys({"SPLASH", "B_HAUS", "MENU"});
+  game.Language("GER", {"Willkommen", "Haus", "Men\xFC"});
+  TFakeMessages messages;
+  auto window = OpenOn(game, messages);
+  Find<QPushButton>(*window, "cmdRead")->click();
+  auto* memo = Find<QPlainTextEdit>(*window, "memText");
+  ClickRow(*window, 0);  // SPLASH
+  memo->moveCursor(QTextCursor::End);
+  Type(memo, QStringLiteral(" zurück"));
+  Find<QPushButton>(*window, "cmdSort")->click();
+  QCOMPARE(Rows(*window), (QStringList{"B_HAUS", "MENU", "SPLASH"}));
+  QCOMPARE(SelectedRow(*window), 0);
+  QCOMPARE(memo->toPlainText(), QStringLiteral("Willkommen zurück"));
+  QVERIFY(Find<QPushButton>(*window, "cmdApply")->isEnabled());
+
+  Find<QPushButton>(*window, "cmdApply")->click();
+  QVERIFY(!Find<QPushButton>(*window, "cmdApply")->isEnabled());
+  QCOMPARE(TextOf(0), QByteArray("Haus"));                  // B_HAUS, the row's entry now
+  QCOMPARE(TextOf(2), QByteArray("Willkommen zur\xFC" "ck"));  // SPLASH, where the text came from
+  QCOMPARE(TextOf(1), QByteArray("Men\xFC"));
+  QCOMPARE(SelectedRow(*window), 0);
+
+  // Shown anew, the row's entry is the one applied to.
+  ClickRow(*window, 1);
+  ClickRow(*window, 0);
+  QCOMPARE(memo->toPlainText(), QStringLiteral("Haus"));
+  Type(memo, QStringLiteral("Das "));
+  Find<QPushButton>(*window, "cmdApply")->click();
+  QCOMPARE(TextOf(0), QByteArray("Das Haus"));
+  QCOMPARE(TextOf(2), QByteArray("Willkommen zur\xFC" "ck"));
+}
+
+// Enter presses the button that has the focus, as Space does.
+void TestEditing::enterPressesTheFocusedButton_data() {
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<int>("key");
+  QTest::newRow("Übernehmen, Enter") << "cmdApply" << int(Qt::Key_Return);
+  QTest::newRow("Übernehmen, keypad Enter") << "cmdApply" << int(Qt::Key_Enter);
+  QTest::newRow("sortieren, Enter") << "cmdSort" << int(Qt::Key_Return);
+  QTest::newRow("Schließen, Enter") << "cmdUnload" << int(Qt::Key_Return);
+}
+
+void TestEditing::enterPressesTheFocusedButton() {
+  QFETCH(QString, button);
+  QFETCH(int, key);
+  TGame game;
+  game.Keys({"B", "A"});
+  game.Language("ENG", {"b", "a"});
+  TFakeMessages messages;
+  auto window = OpenOn(game, messages);
+  Find<QPushButton>(*window, "cmdRead")->click();
+  ClickRow(*window, 0);
+  QTest::keyClicks(Find<QPlainTextEdit>(*window, "memText"), "x");
+  auto* pressed = Find<QPushButton>(*window, button.toLatin1().constData());
+  pressed->setFocus();
+  QVERIFY(pressed->hasFocus());
+  QTest::keyClick(pressed, static_cast<Qt::Key>(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+  if (button == "cmdApply") {
+    QCOMPARE(TextOf(0), QByteArray("xb"));
+  } else if (button == "cmdSort") {
+    QCOMPARE(Rows(*window), (QStringList{"A", "B"}));
+  } else {
+    QVERIFY(Rows(*window).isEmpty());
+    QVERIFY(Find<QPushButton>(*window, "cmdRead")->isEnabled());
+  }
   QVERIFY(messages.Shown.empty());
 }
 

@@ -31,9 +31,19 @@ private slots:
   void refusedSaveIsReportedAndKeepsTheTable();
   void filesChangedElsewhereAskFirst_data();
   void filesChangedElsewhereAskFirst();
+  void touchedFilesAreNoChange();
+  void changeWhileTheWarningIsUpAsksAgain_data();
+  void changeWhileTheWarningIsUpAsksAgain();
 };
 
 namespace {
+
+// Messages name paths with the platform's one separator.
+#ifdef _WIN32
+const std::string Sep = "\\";
+#else
+const std::string Sep = "/";
+#endif
 
 const std::vector<std::string> Keys = {"ZETA", "ALPHA", "MID"};
 const std::vector<std::string> Texts = {"Zeta text", "Alpha \xE4", "Mid\r\nline"};
@@ -58,8 +68,8 @@ void TestSaving::warningIsBuiltFromItsFifteenPieces() {
   const std::string dir = *Utf8ToCp1252(game.Dir());
   const std::string CR = "\r";
   const std::string pieces[15] = {
-      "Klicke erst auf OK, wenn Du ein ", CR + CR, "Backup der Datei ", dir, "\\Text\\Text.", "ENG", CR,
-      "und der Datei ", dir, "\\Text\\unicodeText.", "ENG", CR + CR, "gemacht hast.", CR + CR,
+      "Klicke erst auf OK, wenn Du ein ", CR + CR, "Backup der Datei ", dir, Sep + "Text" + Sep + "Text.", "ENG", CR,
+      "und der Datei ", dir, Sep + "Text" + Sep + "unicodeText.", "ENG", CR + CR, "gemacht hast.", CR + CR,
       "Ich \xFC" "bernehme keine Verantwortung f\xFCr Sch\xE4" "den am Spiel oder PC!"};
   std::string expected;
   for (const std::string& piece : pieces) expected += piece;
@@ -174,7 +184,6 @@ void TestSaving::filesChangedElsewhereAskFirst_data() {
   for (const char* file : {"text.ENG", "unicodeText.ENG"}) {
     QTest::addRow("%s longer", file) << file << "longer";
     QTest::addRow("%s same size and time, other bytes", file) << file << "bytes";
-    QTest::addRow("%s only touched", file) << file << "time";
     QTest::addRow("%s removed", file) << file << "removed";
   }
 }
@@ -197,12 +206,10 @@ void TestSaving::filesChangedElsewhereAskFirst() {
     theirs += "x";
   } else if (change == "bytes") {
     theirs.back() = '\x01';  // the last string's terminator: same size, other content
-  } else if (change == "time") {
-    fs::last_write_time(path, time + std::chrono::seconds(2));
   }
   if (change == "removed") {
     fs::remove(path);
-  } else if (change != "time") {
+  } else {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << theirs;
     fs::last_write_time(path, time);
   }
@@ -219,10 +226,11 @@ void TestSaving::filesChangedElsewhereAskFirst() {
   QCOMPARE(asked.Message.Buttons, QMessageBox::Yes | QMessageBox::No);
   QCOMPARE(asked.Message.Default, QMessageBox::No);
   QVERIFY(asked.OwnedByWindow);
-  const QString named = ToDisplay(game.Dir()) + QStringLiteral("\\Text\\") + file;
+  const QString inText = QString::fromStdString(Sep + "Text" + Sep);
+  const QString named = ToDisplay(game.Dir()) + inText + file;
   QVERIFY2(asked.Message.Text.contains(named), qPrintable(asked.Message.Text));
   const QString other = file == "text.ENG" ? "unicodeText.ENG" : "text.ENG";
-  QVERIFY2(!asked.Message.Text.contains(QStringLiteral("\\Text\\") + other), qPrintable(asked.Message.Text));
+  QVERIFY2(!asked.Message.Text.contains(inText + other), qPrintable(asked.Message.Text));
   // Nothing written, the table as it was.
   QCOMPARE(fs::exists(game.TextFile("text.ENG")) ? ReadBytes(game.TextFile("text.ENG")) : "", eng);
   QCOMPARE(fs::exists(game.TextFile("unicodeText.ENG")) ? ReadBytes(game.TextFile("unicodeText.ENG")) : "", wide);
@@ -244,6 +252,98 @@ void TestSaving::filesChangedElsewhereAskFirst() {
   Find<QPushButton>(*window, "cmdSave")->click();
   QCOMPARE(messages.Shown.size(), 6u);
   QCOMPARE(messages.Shown[4].Message.Buttons, QMessageBox::Ok | QMessageBox::Cancel);
+}
+
+// Same bytes, a new time (a backup tool, `touch`): nothing to ask about.
+void TestSaving::touchedFilesAreNoChange() {
+  namespace fs = std::filesystem;
+  TGame game;
+  TFakeMessages messages;
+  auto window = LoadedGame(game, messages);
+  ClickRow(*window, 0);
+  QTest::keyClicks(Find<QPlainTextEdit>(*window, "memText"), "mine ");
+  Find<QPushButton>(*window, "cmdApply")->click();
+  for (const char* file : {"text.ENG", "unicodeText.ENG"}) {
+    const fs::path path = game.TextFile(file);
+    fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(2));
+  }
+  Find<QPushButton>(*window, "cmdSave")->click();
+  QCOMPARE(messages.Shown.size(), 2u);
+  QCOMPARE(messages.Shown[0].Message.Buttons, QMessageBox::Ok | QMessageBox::Cancel);
+  QCOMPARE(messages.Shown[1].Message.Text, QStringLiteral("Speichern OK."));
+  const std::vector<std::string> saved = {"mine " + Texts[0], Texts[1], Texts[2]};
+  QCOMPARE(ReadBytes(game.TextFile("text.ENG")), TGame::FileBytes(saved, false));
+}
+
+// The warning asks the user to go and copy the files: just then another
+// program may write them. The files are compared again before they are
+// replaced, with the same question; "Nein" writes nothing and leaves the
+// other program's work.
+void TestSaving::changeWhileTheWarningIsUpAsksAgain_data() {
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<int>("answer");
+  for (const char* file : {"text.ENG", "unicodeText.ENG"}) {
+    QTest::addRow("%s, Nein", file) << file << int(QMessageBox::No);
+    QTest::addRow("%s, box closed", file) << file << int(QMessageBox::NoButton);
+    QTest::addRow("%s, Ja", file) << file << int(QMessageBox::Yes);
+  }
+}
+
+void TestSaving::changeWhileTheWarningIsUpAsksAgain() {
+  namespace fs = std::filesystem;
+  QFETCH(QString, file);
+  QFETCH(int, answer);
+  TGame game;
+  TFakeMessages messages;
+  auto window = LoadedGame(game, messages);
+  ClickRow(*window, 0);
+  QTest::keyClicks(Find<QPlainTextEdit>(*window, "memText"), "mine ");
+  Find<QPushButton>(*window, "cmdApply")->click();
+  const bool wide = file == "unicodeText.ENG";
+  const std::vector<std::string> theirTexts = {Texts[0], "theirs", Texts[2]};
+  const std::string theirs = TGame::FileBytes(theirTexts, wide);
+  const std::string untouched = ReadBytes(game.TextFile(wide ? "text.ENG" : "unicodeText.ENG"));
+  messages.Respond = [&](const TMessage& shown) {
+    if (shown.Buttons == (QMessageBox::Ok | QMessageBox::Cancel)) {
+      std::ofstream(game.TextFile(file.toStdString()), std::ios::binary | std::ios::trunc) << theirs;
+      return QMessageBox::Ok;
+    }
+    return static_cast<QMessageBox::StandardButton>(answer);
+  };
+
+  Find<QPushButton>(*window, "cmdSave")->click();
+  QVERIFY(messages.Shown.size() >= 2u);
+  QCOMPARE(messages.Shown[0].Message.Buttons, QMessageBox::Ok | QMessageBox::Cancel);
+  const TShown& asked = messages.Shown[1];
+  QCOMPARE(asked.Message.Title, QStringLiteral("Warnung!"));
+  QCOMPARE(asked.Message.Icon, QMessageBox::Warning);
+  QCOMPARE(asked.Message.Buttons, QMessageBox::Yes | QMessageBox::No);
+  QCOMPARE(asked.Message.Default, QMessageBox::No);
+  QVERIFY(asked.OwnedByWindow);
+  QVERIFY2(asked.Message.Text.contains(ToDisplay(game.Dir()) + QString::fromStdString(Sep + "Text" + Sep) + file),
+           qPrintable(asked.Message.Text));
+  QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+  const auto folder = fs::directory_iterator(game.Dir() + "/Text");
+  QCOMPARE(std::distance(begin(folder), end(folder)), 3);  // no temporary left
+
+  if (answer != QMessageBox::Yes) {
+    QCOMPARE(messages.Shown.size(), 2u);  // no "Speichern OK."
+    QCOMPARE(ReadBytes(game.TextFile(file.toStdString())), theirs);
+    QCOMPARE(ReadBytes(game.TextFile(wide ? "text.ENG" : "unicodeText.ENG")), untouched);
+    QCOMPARE(ProgramTable.Texts[0].Text, "mine " + Texts[0]);
+    // Still changed since "Öffnen": the next save asks first.
+    messages.Respond = {};
+    messages.Answer = QMessageBox::No;
+    Find<QPushButton>(*window, "cmdSave")->click();
+    QCOMPARE(messages.Shown.size(), 3u);
+    QCOMPARE(messages.Shown[2].Message.Buttons, QMessageBox::Yes | QMessageBox::No);
+    return;
+  }
+  QCOMPARE(messages.Shown.size(), 3u);
+  QCOMPARE(messages.Shown[2].Message.Text, QStringLiteral("Speichern OK."));
+  const std::vector<std::string> saved = {"mine " + Texts[0], Texts[1], Texts[2]};
+  QCOMPARE(ReadBytes(game.TextFile("text.ENG")), TGame::FileBytes(saved, false));
+  QCOMPARE(ReadBytes(game.TextFile("unicodeText.ENG")), TGame::FileBytes(saved, true));
 }
 
 QTEST_MAIN(TestSaving)

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QAbstractButton>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -20,6 +21,8 @@
 #include <QStyleOptionButton>
 #include <QTimer>
 #include <QUrl>
+
+#include <cstdlib>
 
 using namespace vorlix;
 using namespace vorlix::test;
@@ -43,6 +46,10 @@ private slots:
   void realBoxShowsCrAsLineBreakAndEscapeCancels_data();
   void realBoxShowsCrAsLineBreakAndEscapeCancels();
   void realBoxTakesItsDefaultOnEnter();
+  void label2IsDrawnBlue();
+  void realBoxesUseTheWindowsFontAndPlainButtons_data();
+  void realBoxesUseTheWindowsFontAndPlainButtons();
+  void languageListOpensBelowItsBox();
 };
 
 void TestStartup::registryDecidesTheStart_data() {
@@ -375,6 +382,84 @@ void TestStartup::realBoxTakesItsDefaultOnEnter() {
                                                    QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No,
                                                    QMessageBox::No});
   QCOMPARE(chosen, QMessageBox::No);
+}
+
+// The link's ink as drawn: blue, not the grey of the button text.
+void TestStartup::label2IsDrawnBlue() {
+  TGame game;
+  game.Keys({"A"});
+  TFakeMessages messages;
+  auto window = OpenOn(game, messages);
+  const QImage drawn = Find<QLabel>(*window, "Label2")->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QColor background = drawn.pixelColor(0, 0);
+  int ink = 0, blue = 0;
+  for (int y = 0; y < drawn.height(); ++y)
+    for (int x = 0; x < drawn.width(); ++x) {
+      const QColor c = drawn.pixelColor(x, y);
+      const int away = std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
+                       std::abs(c.blue() - background.blue());
+      if (away < 150) continue;  // the background and the faint edges of letters
+      ++ink;
+      if (c.blue() > c.red() + 60 && c.blue() > c.green() + 60) ++blue;
+    }
+  QVERIFY2(ink > 20, qPrintable(QString::number(ink)));
+  QCOMPARE(blue, ink);
+}
+
+// Boxes are windows of their own: they take the window's font (not the
+// application's) and, as on Windows, show no pictures on their buttons.
+void TestStartup::realBoxesUseTheWindowsFontAndPlainButtons_data() {
+  QTest::addColumn<bool>("owned");
+  QTest::newRow("owned by the window") << true;
+  QTest::newRow("the general error report") << false;
+}
+
+void TestStartup::realBoxesUseTheWindowsFontAndPlainButtons() {
+  QFETCH(bool, owned);
+  TGame game;
+  game.Keys({"A"});
+  TFakeMessages messages;
+  auto window = OpenOn(game, messages);
+  QFont font;
+  int buttons = 0, pictures = 0;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) qFatal("no box");
+    font = box->font();
+    for (QAbstractButton* button : box->buttons()) {
+      ++buttons;
+      if (!button->icon().isNull()) ++pictures;
+    }
+    QTest::keyClick(box, Qt::Key_Escape);
+  });
+  TMessageBoxes().Show(owned ? window.get() : nullptr,
+                       TMessage{QStringLiteral("Frage?"), QStringLiteral("Warnung!"), QMessageBox::Warning,
+                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel});
+  QCOMPARE(buttons, 4);
+  QCOMPARE(pictures, 0);
+  QCOMPARE(font.family(), window->font().family());
+  QCOMPARE(font.pixelSize(), 11);
+}
+
+// As on Windows the list drops down below the box, not over it.
+void TestStartup::languageListOpensBelowItsBox() {
+  TGame game;
+  game.Keys({"A"});
+  game.Language("ENG", {"a"});
+  game.Language("FRA", {"a"});
+  game.Language("GER", {"a"});
+  TFakeMessages messages;
+  auto window = OpenOn(game, messages);
+  auto* lang = Find<QComboBox>(*window, "cmbLang");
+  lang->setCurrentIndex(2);
+  lang->showPopup();
+  QWidget* list = lang->view()->window();
+  QVERIFY(list->isVisible());
+  const QPoint below = lang->mapToGlobal(QPoint(0, lang->height()));
+  QVERIFY2(list->geometry().top() >= below.y() - 1,
+           qPrintable(QStringLiteral("%1 < %2").arg(list->geometry().top()).arg(below.y())));
+  QVERIFY(std::abs(list->geometry().left() - below.x()) <= 1);
+  lang->hidePopup();
 }
 
 QTEST_MAIN(TestStartup)

@@ -1,8 +1,10 @@
 #!/bin/sh
 # The built editor in a real X server: found by its title, measured, a
-# language opened by real clicks and keys, the group boxes' frames read from
-# the screen's pixels, the selection kept against Ctrl+click and a click
-# below the rows, Enter searching right after a message box closed, and a
+# language opened by real clicks and keys, the group boxes' frames and the
+# link's blue read from the screen's pixels, the selection kept against
+# Ctrl+click and a click below the rows, Enter searching right after a
+# message box closed, Enter pressing the focused button, a file another
+# program writes while the save's warning is up asked about again, and a
 # screenshot taken (SCREENSHOT.png, and frames.png beside it: the two group
 # boxes enlarged).
 #
@@ -84,6 +86,16 @@ frame() {
 frame grpRead 8 8 305 49 305 16
 frame grpSearch 152 200 209 49 357 16
 
+# Label2 (160,272, 192x17): every pixel of its ink is blue.
+pixels 192x17+160+272 | awk -v bg="$background" '
+  BEGIN { split(bg, b, " ") }
+  { away = ($1 > b[1] ? $1 - b[1] : b[1] - $1) + ($2 > b[2] ? $2 - b[2] : b[2] - $2) + ($3 > b[3] ? $3 - b[3] : b[3] - $3)
+    if (away < 150) next
+    ink++
+    if ($3 > $1 + 60 && $3 > $2 + 60) blue++ }
+  END { printf "Label2: %d Tintenpixel, davon %d blau\n", ink, blue; exit !(ink > 20 && blue == ink) }' ||
+  fail "Label2 ist nicht blau"
+
 mkdir -p "$(dirname "$shot")"
 import -window "$wid" "$shot" || fail "kein Bildschirmfoto"
 echo "Bildschirmfoto: $shot"
@@ -163,5 +175,57 @@ xdotool key Return
 suche || fail "Enter gleich nach dem Schließen des Suche-Fensters suchte nicht"
 xdotool key Return
 sleep 0.5
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+
+# Enter presses the button that has the focus, and a file another program
+# writes while the save's warning is up is asked about before it is replaced.
+# Entry A ("a") shown, "Z" typed at its end; Tab twice from the memo reaches
+# "Übernehmen" (the controls of grpRead are disabled or before it), Enter
+# applies; the disabled button hands the focus on to "Speichern", and Enter
+# there brings the warning.
+QT_QPA_PLATFORM=xcb "$editor" --install-dir "$work/short" &
+pid=$!
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vorlix \.:\. BETA 2$' | head -n 1) || fail "kein Fenster"
+[ -n "$wid" ] || fail "kein Fenster"
+sleep 1
+xdotool mousemove --window "$wid" 164 36 click 1
+sleep 0.5
+xdotool mousemove --window "$wid" 40 103 click 1
+sleep 0.3
+xdotool mousemove --window "$wid" 300 150 click 1
+xdotool type --delay 30 Z
+xdotool key Tab Tab Return
+sleep 0.5
+xdotool key Return
+box=$(timeout 5 xdotool search --sync --onlyvisible --name '^Warnung!$' | head -n 1) ||
+  fail "Enter auf dem Knopf mit dem Fokus drückte ihn nicht"
+[ -n "$box" ] || fail "Enter auf dem Knopf mit dem Fokus drückte ihn nicht"
+
+# Meanwhile another program writes text.ENG: texts a and "ihr b".
+printf '\010\000\000\000\012\000\000\000a\000ihr b\000' >"$work/theirs"
+cp "$work/theirs" "$work/short/Text/text.ENG"
+xdotool key Return
+sleep 1
+asked=$(xdotool search --onlyvisible --name '^Warnung!$' | grep -vx "$box" | head -n 1)
+[ -n "$asked" ] || fail "die Änderung während der Warnung wurde nicht erfragt"
+xdotool key Return
+sleep 1
+xdotool search --onlyvisible --name '^(Warnung!|Info)$' >/dev/null && fail "nach Nein blieb ein Fenster offen oder es wurde gespeichert"
+cmp -s "$work/theirs" "$work/short/Text/text.ENG" || fail "Nein schrieb über die Datei des anderen Programms"
+ls "$work/short/Text" | grep -q '^~vorlix' && fail "ein Zwischenstand blieb liegen"
+
+# Saved after all ("Ja" to the question, OK to the warning): the text applied by Enter.
+xdotool mousemove --window "$wid" 308 180 click 1
+timeout 5 xdotool search --sync --onlyvisible --name '^Warnung!$' >/dev/null || fail "keine Frage vor dem Überschreiben"
+xdotool key alt+j
+sleep 0.5
+timeout 5 xdotool search --sync --onlyvisible --name '^Warnung!$' >/dev/null || fail "keine Warnung"
+xdotool key Return
+timeout 5 xdotool search --sync --onlyvisible --name '^Info$' >/dev/null || fail "kein Speichern OK."
+xdotool key Return
+printf '\010\000\000\000\013\000\000\000aZ\000b\000' | cmp -s - "$work/short/Text/text.ENG" ||
+  fail "gespeichert ist nicht der mit Enter übernommene Text"
+echo "Enter auf Knöpfen, Frage vor dem Überschreiben: gut"
 kill "$pid"
 wait "$pid" 2>/dev/null || true
