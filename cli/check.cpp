@@ -259,13 +259,7 @@ int CmdCheck(const TCheckOptions& opt, std::ostream& out) {
     if (!fresh) report.Entry("DBG", i, *keys[i], "der Schlüssel steht schon bei Index " + std::to_string(at->second));
   }
 
-  std::vector<std::string> codes;
-  for (const auto& c : opt.Codes) codes.push_back(CodeArg(c));
-  if (codes.empty()) {
-    std::set<std::string> seen;
-    for (const auto& c : ListLanguages(InstallDir))
-      if (seen.insert(UpperAscii(c)).second) codes.push_back(c);
-  }
+  const std::vector<std::string> codes = CodesOrAll(opt.Codes);
 
   // The reference language, read quietly: its own problems are reported when its turn comes.
   const std::string refCode = ReferenceCode(opt.Source);

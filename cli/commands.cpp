@@ -21,6 +21,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <set>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -153,6 +154,17 @@ std::unique_ptr<TTextTable> LoadForReading(const std::string& code, const std::s
 }
 
 std::unique_ptr<TTextTable> LoadForReading(const std::string& code) { return LoadForReading(code, InstallDir); }
+
+std::vector<std::string> CodesOrAll(const std::vector<std::string>& given) {
+  std::vector<std::string> codes;
+  for (const auto& c : given) codes.push_back(CodeArg(c));
+  if (codes.empty()) {
+    std::set<std::string> seen;
+    for (const auto& c : ListLanguages(InstallDir))
+      if (seen.insert(UpperAscii(c)).second) codes.push_back(c);
+  }
+  return codes;
+}
 
 std::string ReferenceCode(const std::string& source) {
   if (!source.empty()) return CodeArg(source);

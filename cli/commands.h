@@ -63,6 +63,10 @@ std::unique_ptr<TTextTable> LoadForReading(const std::string& code, const std::s
 // when the game has it, else "". Raises EUsageError for a bad code.
 std::string ReferenceCode(const std::string& source);
 
+// The language codes named on the command line, or every language of the
+// game (each once, whatever its case) when none is named.
+std::vector<std::string> CodesOrAll(const std::vector<std::string>& given);
+
 // The code as the user typed it, in the program's code page; raises EUsageError.
 std::string CodeArg(const std::string& code);
 

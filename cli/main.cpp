@@ -123,10 +123,8 @@ int main(int argc, char** argv) {
   app.allow_windows_style_options(false);  // on Windows too, "/path" is a file, not an option
   app.fallthrough();
   app.footer("Exit-Status: 0 in Ordnung, 1 Fehler (Meldung als DATEI:ZEILE: Text), 2 falscher Aufruf,\n"
-             "3 check hat Probleme gefunden (mit --strict auch Hinweise).
-"
-             "Lizenz: GPL-3.0-or-later (GNU GPL Version 3 oder später), siehe vorlix-cli --version.
-"
+             "3 check hat Probleme gefunden (mit --strict auch Hinweise).\n"
+             "Lizenz: GPL-3.0-or-later (GNU GPL Version 3 oder später), siehe vorlix-cli --version.\n"
              "Hilfe zu einem Befehl: vorlix-cli BEFEHL --help" + Missing());
 
   std::optional<std::string> installDir;

@@ -94,13 +94,7 @@ int CmdStats(const TStatsOptions& opt, std::ostream& out) {
   const std::string format = LowerAscii(opt.Format);
   if (!format.empty() && format != "csv" && format != "table")
     throw EUsageError("Unbekanntes Format \"" + opt.Format + "\" für stats (möglich: csv, table)");
-  std::vector<std::string> codes;
-  for (const auto& c : opt.Codes) codes.push_back(CodeArg(c));
-  if (codes.empty()) {
-    std::set<std::string> seen;
-    for (const auto& c : ListLanguages(InstallDir))
-      if (seen.insert(UpperAscii(c)).second) codes.push_back(c);
-  }
+  const std::vector<std::string> codes = CodesOrAll(opt.Codes);
   const std::string refCode = ReferenceCode(opt.Source);
   std::unique_ptr<TTextTable> reference;
   if (!refCode.empty()) reference = LoadForReading(refCode);

@@ -26,11 +26,7 @@ using namespace vorlix::test;
 
 namespace {
 
-std::unique_ptr<TTextTable> Loaded(const TGameDir& game, const std::string& code = "ENG") {
-  auto t = std::make_unique<TTextTable>();
-  LoadLanguage(*t, game.Dir(), code, nullptr);
-  return t;
-}
+std::unique_ptr<TTextTable> Loaded(const TGameDir& game, const std::string& code = "ENG") { return game.Load(code); }
 
 const std::vector<std::string> Keys = {"a", "b"};
 const std::vector<std::string> Old = {"alt", "zwei"}, New = {"neu", "zwei"};

@@ -18,11 +18,7 @@ using namespace vorlix::test;
 
 namespace {
 
-std::unique_ptr<TTextTable> Loaded(const TGameDir& game, const std::string& code = "ENG") {
-  auto t = std::make_unique<TTextTable>();
-  LoadLanguage(*t, game.Dir(), code, nullptr);
-  return t;
-}
+std::unique_ptr<TTextTable> Loaded(const TGameDir& game, const std::string& code = "ENG") { return game.Load(code); }
 
 TEST(SaveLanguage, WritesGoldenBytes) {
   TGameDir game;

@@ -1,8 +1,11 @@
 #pragma once
 // Builds the game's offset-table files and game folders for tests.
 
+#include "text/table.h"
+
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +48,8 @@ public:
   void WriteLanguage(const std::string& code, const std::vector<std::string>& keys,
                      const std::vector<std::string>& texts) const;
   std::vector<std::string> Names() const;  // sorted names in the Text folder
+  // The language as the editor loads it.
+  std::unique_ptr<TTextTable> Load(const std::string& code = "ENG") const;
 
 private:
   TScratchDir scratch_;
