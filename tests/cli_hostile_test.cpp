@@ -20,10 +20,18 @@ namespace {
 const std::vector<std::string> Keys = {"a", "b", "c", "d"};
 const std::vector<std::string> Texts = {"eins", "zwei", "drei", "vier"};
 
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer reserves terabytes of address space for its shadow memory,
+// so no address-space limit can hold it; the normal build checks the limit.
+constexpr char LimitedStart[] = "exec \"$0\" \"$@\"";
+#else
+constexpr char LimitedStart[] = "exec prlimit --as=536870912 \"$0\" \"$@\"";
+#endif
+
 // vorlix-cli in the game, under the memory limit, its standard input from
 // the shell command `feed` when one is given.
 TRun Limited(const TGameDir& game, const std::vector<std::string>& args, const std::string& feed = "") {
-  std::vector<std::string> all = {"-c", (feed.empty() ? "" : feed + " | ") + "exec prlimit --as=536870912 \"$0\" \"$@\"",
+  std::vector<std::string> all = {"-c", (feed.empty() ? "" : feed + " | ") + LimitedStart,
                                   VORLIX_CLI, "--install-dir", game.Dir()};
   all.insert(all.end(), args.begin(), args.end());
   return vorlix::test::Run("/bin/sh", all);
