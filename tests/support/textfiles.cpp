@@ -1,7 +1,5 @@
 #include "tests/support/textfiles.h"
 
-#include "text/reader.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <random>
@@ -107,12 +105,6 @@ void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path.string());
-}
-
-std::unique_ptr<TTextTable> TGameDir::Load(const std::string& code) const {
-  auto t = std::make_unique<TTextTable>();
-  LoadLanguage(*t, Dir(), code, nullptr);
-  return t;
 }
 
 }  // namespace vorlix::test

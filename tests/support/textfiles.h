@@ -1,6 +1,7 @@
 #pragma once
 // Builds the game's offset-table files and game folders for tests.
 
+#include "text/reader.h"
 #include "text/table.h"
 
 #include <cstdint>
@@ -48,8 +49,13 @@ public:
   void WriteLanguage(const std::string& code, const std::vector<std::string>& keys,
                      const std::vector<std::string>& texts) const;
   std::vector<std::string> Names() const;  // sorted names in the Text folder
-  // The language as the editor loads it.
-  std::unique_ptr<TTextTable> Load(const std::string& code = "ENG") const;
+  // The language as the editor loads it (defined here: programs that never
+  // load, such as the fuzz seed maker, need not link the reader).
+  std::unique_ptr<TTextTable> Load(const std::string& code = "ENG") const {
+    auto t = std::make_unique<TTextTable>();
+    LoadLanguage(*t, Dir(), code, nullptr);
+    return t;
+  }
 
 private:
   TScratchDir scratch_;
