@@ -45,7 +45,7 @@ struct TSaveDeclined {};
 }  // namespace
 
 bool TfrmMain::MayOverwrite(TLanguageStamp& accepted) {
-  TLanguageStamp now = StampLanguage(accepted.InstallDir, accepted.Code);
+  TLanguageStamp now = StampLanguageFiles(accepted.InstallDir, accepted.Code);
   const auto changed = ChangedFiles(accepted, now);
   if (changed.empty()) return true;
   TMessage ask{ChangedElsewhereText(changed), QStringLiteral("Warnung!"), QMessageBox::Warning,

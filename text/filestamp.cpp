@@ -46,6 +46,15 @@ TFileStamp StampFile(const std::string& nativePath) {
   return stamp;
 }
 
+TLanguageStamp StampLanguageFiles(const std::string& installDir, const std::string& code) {
+  TLanguageStamp stamp;
+  stamp.InstallDir = installDir;
+  stamp.Code = code;
+  stamp.Text = StampFile(ToNativePath(LanguageFilePath(installDir, code)));
+  stamp.Wide = StampFile(ToNativePath(WideLanguageFilePath(installDir, code)));
+  return stamp;
+}
+
 TLanguageStamp StampLanguage(const std::string& installDir, const std::string& code) {
   // A save a kill cut short is settled first, or settling it in the load that
   // follows would count as another program's change.
@@ -54,12 +63,7 @@ TLanguageStamp StampLanguage(const std::string& installDir, const std::string& c
   } catch (const EFileError&) {
     // The load meets the same failure and reports it.
   }
-  TLanguageStamp stamp;
-  stamp.InstallDir = installDir;
-  stamp.Code = code;
-  stamp.Text = StampFile(ToNativePath(LanguageFilePath(installDir, code)));
-  stamp.Wide = StampFile(ToNativePath(WideLanguageFilePath(installDir, code)));
-  return stamp;
+  return StampLanguageFiles(installDir, code);
 }
 
 std::vector<std::string> ChangedFiles(const TLanguageStamp& then, const TLanguageStamp& now) {
@@ -70,7 +74,7 @@ std::vector<std::string> ChangedFiles(const TLanguageStamp& then, const TLanguag
 }
 
 std::vector<std::string> ChangedSince(const TLanguageStamp& stamp) {
-  return ChangedFiles(stamp, StampLanguage(stamp.InstallDir, stamp.Code));
+  return ChangedFiles(stamp, StampLanguageFiles(stamp.InstallDir, stamp.Code));
 }
 
 namespace {

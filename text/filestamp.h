@@ -37,6 +37,9 @@ struct TLanguageStamp {
 // counts as a change too. Settles a save of the language that a kill cut
 // short first (FinishInterruptedLanguageSave).
 TLanguageStamp StampLanguage(const std::string& installDir, const std::string& code);
+// The files as they are, settling nothing: for comparing, also from inside a
+// save of the language.
+TLanguageStamp StampLanguageFiles(const std::string& installDir, const std::string& code);
 
 // The files whose stamp in `now` differs from `then`, named as messages show
 // them (ShownPath of InstallDir\Text\text.ENG); empty when both are alike.
