@@ -10,7 +10,8 @@
 #                 demo/game); without it that test is left out.
 #
 # Qt for Windows is built once into a cache outside the clone
-# (scripts/build-windows-qt.sh, about half an hour on 2 cores). Every source
+# (scripts/build-windows-qt.sh, about half an hour on 2 cores), and so are
+# the static libraries of PO and workbooks (scripts/build-windows-libs.sh). Every source
 # package comes from Debian's archive through apt-get source. VORLIX_WINDOWS_QT
 # names another Qt for Windows (its install prefix) to build against. The Wine
 # prefix the build and the tests use lives in BUILD_DIR/wine.
@@ -30,6 +31,11 @@ else
   toolchain="-DCMAKE_TOOLCHAIN_FILE=$root/cmake/mingw-w64.cmake"
   gui=OFF
 fi
+
+# The libraries of the exchange formats (PO, workbooks), built once into a
+# cache outside the clone like Qt; pkg-config looks there only.
+libs=$("$root/scripts/build-windows-libs.sh")
+export PKG_CONFIG_LIBDIR="$libs/lib/pkgconfig" PKG_CONFIG_PATH=""
 
 # libcsv has no mingw package in Debian: its source, built with ours.
 csv="$out/deps/libcsv"
@@ -62,6 +68,7 @@ cmake -S "$root" -B "$out" -G Ninja $toolchain \
   -DVORLIX_BUILD_GUI=$gui -DVORLIX_BUILD_TESTS=ON -DVORLIX_BUILD_BENCH=OFF \
   -DVORLIX_LIBCSV_SOURCE_DIR="$csv" \
   -DVORLIX_CLI11_INCLUDE_DIR="$out/deps/cli11" \
+  -DVORLIX_WINDOWS_LIBS="$libs" \
   -DVORLIX_GTEST_SOURCE_DIR=/usr/src/googletest \
   -DVORLIX_WINE_GAME="${VORLIX_WINE_GAME:-}"
 cmake --build "$out" -j "${VORLIX_JOBS:-2}"

@@ -11,7 +11,7 @@ PACKAGES="
   libreoffice-calc-nogui
   googletest libgtest-dev libbenchmark-dev
   xvfb xdotool imagemagick
-  g++-mingw-w64-x86-64 wine wine64 nsis
+  g++-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64 nsis
   clang libclang-rt-14-dev
   appstream pandoc dpkg-dev file
   hyperfine

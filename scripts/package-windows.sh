@@ -42,6 +42,15 @@ crlf /usr/share/doc/libqt6core6/copyright >"$l/Qt-copyright.txt"
 crlf "$out/deps/libcsv/COPYING.LESSER" >"$l/libcsv-LGPL-2.1.txt"
 crlf "$out/deps/libcsv/debian/copyright" >"$l/libcsv-copyright.txt"
 crlf /usr/share/doc/libcli11-dev/copyright >"$l/CLI11-copyright.txt"
+# The static libraries inside vorlix-cli.exe (gettext's libgettextpo,
+# libxlsxwriter, liborcus with mdds and Boost, zlib): the licence texts
+# scripts/build-windows-libs.sh keeps beside them, named by library.
+libs=$("$root/scripts/build-windows-libs.sh")
+for d in "$libs/share/licenses/"*/; do
+  for f in "$d"*; do
+    crlf "$f" >"$l/$(basename "$d")-$(basename "${f%.txt}").txt"
+  done
+done
 # The compiler's runtime DLLs: GCC (GPL with the runtime library exception)
 # and mingw-w64's winpthreads.
 crlf /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright >"$l/GCC-Laufzeit-copyright.txt"

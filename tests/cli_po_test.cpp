@@ -178,6 +178,37 @@ TEST(CliPo, ImportsExactlyWhatTheTranslatorChanged) {
   EXPECT_EQ(game.Read("unicodeText.GER"), OffsetTableFile(want, true));
 }
 
+// Files as other editors save them: every message in them is read, on
+// Windows as on Linux (where a reader in text mode would end the file at a
+// byte 0x1A and lose the messages after it without a word).
+TEST(CliPo, ReadsFilesAsEditorsSaveThem) {
+  const std::string head = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
+  const std::string start = "msgctxt \"menu.start\"\nmsgid \"Start\"\nmsgstr \"Rennen starten\"\n";
+  struct TCase {
+    const char* name;
+    std::string po;
+  };
+  const std::vector<TCase> cases = {
+      {"byte 0x1A in a comment", head + "# Notiz \x1a vom Editor\n" + start},
+      {"CR LF line ends", "msgid \"\"\r\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\r\n\r\n"
+                          "msgctxt \"menu.start\"\r\nmsgid \"Start\"\r\nmsgstr \"Rennen starten\"\r\n"},
+      {"byte order mark", "\xef\xbb\xbf" + head + start},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TGameDir game;
+    MakeGame(game);
+    TScratchDir dir;
+    WriteFileBytes(dir.Path() / "ger.po", c.po);
+    const auto r = Cli({"--install-dir", game.Dir(), "import", "GER", dir.Str() + "/ger.po"});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Out, "1 Text geändert.\n");
+    std::vector<std::string> want = Ger;
+    want[0] = "Rennen starten";
+    EXPECT_EQ(game.Read("text.GER"), OffsetTableFile(want));
+  }
+}
+
 TEST(CliPo, RefusesBadFilesAndChangesNothing) {
   const std::string head = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
   struct TCase {
@@ -215,6 +246,9 @@ TEST(CliPo, RefusesBadFilesAndChangesNothing) {
 }
 
 TEST(CliPo, MsgfmtChecksPlaceholdersAndFindsTheHeaderComplete) {
+#ifdef _WIN32
+  GTEST_SKIP() << "msgfmt is a Linux program; the Windows build's PO meets it in the round trip under Wine";
+#endif
   TGameDir game;
   game.WriteLanguage("ENG", {"pts", "pct", "none", "odd"}, {"%d points", "%s: 50%%", "plain", "100%"});
   game.WriteLanguage("GER", {"pts", "pct", "none", "odd"}, {"%d Punkte", "%s: 50%%", "schlicht", "100 %"});
