@@ -61,6 +61,16 @@ if [ -f "$prefix/.complete" ]; then
   exit 0
 fi
 
+mkdir -p "$cache"
+# A second run started meanwhile (another clone, a second script) waits for
+# this one and then finds the folder complete.
+exec 9>"$prefix.lock"
+flock 9
+if [ -f "$prefix/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
+
 # The work folder stays until everything is installed, so that a run cut
 # short resumes; each library is marked done in it once installed.
 work=$cache/winlibs-work-$key
