@@ -1,7 +1,7 @@
 #pragma once
 // gettext PO files for translation editors (Poedit, Lokalize, Weblate),
-// read and written by the gettext library itself. Builds without that
-// library (the Windows cross-build) keep the functions but refuse PO.
+// read and written by the gettext library itself, on Windows too (built
+// for it by scripts/build-windows-libs.sh).
 
 #include "formats/changes.h"
 #include "text/table.h"

@@ -62,7 +62,15 @@ std::filesystem::path Soffice(const TScratchDir& profile, const std::filesystem:
   return Soffice(profile, std::vector<std::filesystem::path>{file}, format, outDir).front();
 }
 
-bool HaveSoffice() { return std::system("command -v soffice >/dev/null 2>&1") == 0; }
+// Why the real spreadsheet program cannot take part here; null when it can.
+const char* NoSoffice() {
+#ifdef _WIN32
+  return "soffice is a Linux program; the Windows build's workbooks meet it in the round trip under Wine";
+#else
+  if (std::system("command -v soffice >/dev/null 2>&1") == 0) return nullptr;
+  return "LibreOffice (soffice) fehlt; scripts/install-deps.sh installiert es";
+#endif
+}
 
 TEST(CliWorkbook, ExportThenImportChangesNoByte) {
   if (!WorkbooksBuilt()) GTEST_SKIP() << NoWorkbooksText;
@@ -83,7 +91,7 @@ TEST(CliWorkbook, ExportThenImportChangesNoByte) {
 
 TEST(CliWorkbook, SurvivesLibreOffice) {
   if (!WorkbooksBuilt()) GTEST_SKIP() << NoWorkbooksText;
-  if (!HaveSoffice()) GTEST_SKIP() << "LibreOffice (soffice) fehlt; scripts/install-deps.sh installiert es";
+  if (const char* why = NoSoffice()) GTEST_SKIP() << why;
   TGameDir source;
   MakeGame(source);
   TScratchDir dir, profile;
@@ -112,7 +120,7 @@ TEST(CliWorkbook, SurvivesLibreOffice) {
 
 TEST(CliWorkbook, RefusesCellsTheSpreadsheetConverted) {
   if (!WorkbooksBuilt()) GTEST_SKIP() << NoWorkbooksText;
-  if (!HaveSoffice()) GTEST_SKIP() << "LibreOffice (soffice) fehlt; scripts/install-deps.sh installiert es";
+  if (const char* why = NoSoffice()) GTEST_SKIP() << why;
   struct TCase {
     const char* name;
     std::string csv;
