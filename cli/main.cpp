@@ -116,6 +116,8 @@ int main(int argc, char** argv) {
 #endif
   CLI::App app{"vorlix-cli – Texte von Need For Speed Hot Pursuit 2 exportieren, importieren und prüfen.\n"
                "Für Übersetzer (PO für Poedit, Lokalize, Weblate), Tabellenkalkulation (CSV) und Modder (Patches)."};
+  // Named, not taken from argv[0]: the help reads the same however and on whichever system it was started.
+  app.name("vorlix-cli");
   GermanLabels(app);
   app.set_help_flag("-h,--help", "Diese Hilfe zeigen");
   app.set_version_flag("--version", VersionText(), "Version und Lizenz zeigen");

@@ -22,10 +22,6 @@ ctest --test-dir build-test --output-on-failure
 # against the registry, the editor's window in Xvfb, and the zip and the
 # installer built and tried (the Linux vorlix-cli on the same Wine prefixes).
 ./scripts/cross-windows.sh build-mingw
-# Left out there: the suites of the Linux path mapping (Wine prefix, POSIX
-# paths and permissions), PO and workbooks (no gettext, libxlsxwriter or
-# liborcus for mingw in Debian), symbolic links (Wine makes none), stale temporaries of process 1
-# (init on Linux, no process under Wine) and two message tests whose expected
-# paths are spelt with "/".
-VORLIX_HOST_CLI="$PWD/build-test/cli/vorlix-cli" ctest --test-dir build-mingw --output-on-failure \
-  -E '^(WinePrefix|NativePath|HostileFileNames|Codes/HostileCode|Folders/HostileInstallDir|CliPo|CliWorkbook)[./]|SaveLanguage.LinkedLanguageFiles|SaveLanguage.RemovesOwnStaleTemporaries|Cli.ReportsUsageAndFileErrors|Cli.PrintsEachErrorOnceWithItsPlace'
+# What cannot run there (POSIX path mapping, symbolic links, names Windows
+# does not allow) skips itself with its reason, beside the test.
+VORLIX_HOST_CLI="$PWD/build-test/cli/vorlix-cli" ctest --test-dir build-mingw --output-on-failure

@@ -1,6 +1,7 @@
 // import --dry-run: everything import does but the writing. For every format
 // and every refusal the dry run ends as the import would, shows what would
 // change, and leaves the game's folder and the input byte for byte as they were.
+#include "tests/support/formatsbuilt.h"
 #include "tests/support/runcli.h"
 #include "tests/support/textfiles.h"
 
@@ -49,7 +50,6 @@ struct TCase {
   std::vector<std::string> args = {};
 };
 
-#ifndef _WIN32
 // An .xlsx that asks for the given GER texts, written by export from another game.
 void WriteXlsx(const fs::path& file, const std::vector<std::string>& ger) {
   TGameDir source;
@@ -57,7 +57,6 @@ void WriteXlsx(const fs::path& file, const std::vector<std::string>& ger) {
   const auto r = Cli({"--install-dir", source.Dir(), "export", "GER", "-o", file.string()});
   ASSERT_EQ(r.Status, 0) << r.Err;
 }
-#endif
 
 std::vector<TCase> Cases() {
   const auto text = [](std::string bytes, std::string name = "in") {
@@ -83,8 +82,7 @@ std::vector<TCase> Cases() {
       {"language missing", "in", text("index,text\r\n1,x\r\n"), 1, "", {"--source", "POL"}},
       {"unknown format", "in", text("index,text\r\n"), 2, "", {"--format", "doc"}},
   };
-#ifndef _WIN32  // this build reads neither PO nor workbooks
-  const std::vector<TCase> more = {
+  const std::vector<TCase> po = {
       {"po", "in.po",
        text(PoHead + "msgctxt \"b\"\nmsgid \"%d points\"\nmsgstr \"%d P\xc3\xbcnktchen\"\n\n"
                      "msgctxt \"c\"\nmsgid \"Short\"\nmsgstr \"\"\n",
@@ -92,12 +90,14 @@ std::vector<TCase> Cases() {
        0, "1 b: \"%d Punkte\" \xe2\x86\x92 \"%d P\xc3\xbcnktchen\"\n"},
       {"po, unknown entry", "in.po", text(PoHead + "msgctxt \"zz\"\nmsgid \"x\"\nmsgstr \"y\"\n", "in.po"), 1, ""},
       {"po, damaged", "in.po", text(PoHead + "msgctxt \"b\"\nmsgid \"x\nmsgstr \"y\"\n", "in.po"), 1, ""},
+  };
+  const std::vector<TCase> workbooks = {
       {"xlsx", "in.xlsx", [](const fs::path& dir) { WriteXlsx(dir / "in.xlsx", {"Hallo\r\nWelt", "%d Punkte", "Knapp"}); },
        0, "2 c: \"Kurz\" \xe2\x86\x92 \"Knapp\"\n"},
       {"xlsx, not a workbook", "in.xlsx", text("PK\x03\x04 nothing more", "in.xlsx"), 1, ""},
   };
-  cases.insert(cases.end(), more.begin(), more.end());
-#endif
+  if (PoBuilt()) cases.insert(cases.end(), po.begin(), po.end());
+  if (WorkbooksBuilt()) cases.insert(cases.end(), workbooks.begin(), workbooks.end());
   return cases;
 }
 

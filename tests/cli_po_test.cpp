@@ -1,4 +1,5 @@
 // PO export and import, driven from outside like a translator's workflow.
+#include "tests/support/formatsbuilt.h"
 #include "tests/support/runcli.h"
 #include "tests/support/textfiles.h"
 
@@ -30,6 +31,7 @@ void MakeGame(const TGameDir& game) {
 const std::string Skipped1 = "Übergangen: 1 ohne Übersetzung, 0 unsicher (fuzzy).\n";
 
 TEST(CliPo, ExportThenImportChangesNoByte) {
+  if (!PoBuilt()) GTEST_SKIP() << NoPoText;
   struct TCase {
     const char* name;
     std::vector<std::string> exportArgs;
@@ -62,6 +64,7 @@ TEST(CliPo, ExportThenImportChangesNoByte) {
 }
 
 TEST(CliPo, ImportsEveryByteThroughAFullTranslation) {
+  if (!PoBuilt()) GTEST_SKIP() << NoPoText;
   // The other way round: ENG's texts become GER's, every byte included.
   TGameDir game;
   MakeGame(game);
@@ -76,6 +79,7 @@ TEST(CliPo, ImportsEveryByteThroughAFullTranslation) {
 }
 
 TEST(CliPo, WritesContextsTextsAndHeaderAsDocumented) {
+  if (!PoBuilt()) GTEST_SKIP() << NoPoText;
   TGameDir game;
   game.WriteLanguage("ENG", {"a", "k", "k", ""}, {"Hi %s\r\nthere", "", "\x01\t\x1f", "q\"\\"});
   game.WriteLanguage("GER", {"a", "k", "k", ""}, {"Hallo %s\r\nda", "leer?", "\x01\t\x1f", "\xe4\x80"});
@@ -164,6 +168,7 @@ msgstr "jetzt ␁ mit Text"
 )";
 
 TEST(CliPo, ImportsExactlyWhatTheTranslatorChanged) {
+  if (!PoBuilt()) GTEST_SKIP() << NoPoText;
   TGameDir game;
   MakeGame(game);
   TScratchDir dir;
@@ -179,6 +184,7 @@ TEST(CliPo, ImportsExactlyWhatTheTranslatorChanged) {
 }
 
 TEST(CliPo, RefusesBadFilesAndChangesNothing) {
+  if (!PoBuilt()) GTEST_SKIP() << NoPoText;
   const std::string head = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
   struct TCase {
     const char* name;
@@ -215,6 +221,7 @@ TEST(CliPo, RefusesBadFilesAndChangesNothing) {
 }
 
 TEST(CliPo, MsgfmtChecksPlaceholdersAndFindsTheHeaderComplete) {
+  if (!PoBuilt()) GTEST_SKIP() << NoPoText;
   TGameDir game;
   game.WriteLanguage("ENG", {"pts", "pct", "none", "odd"}, {"%d points", "%s: 50%%", "plain", "100%"});
   game.WriteLanguage("GER", {"pts", "pct", "none", "odd"}, {"%d Punkte", "%s: 50%%", "schlicht", "100 %"});
@@ -240,6 +247,7 @@ TEST(CliPo, MsgfmtChecksPlaceholdersAndFindsTheHeaderComplete) {
 }
 
 TEST(CliPo, PoeditsLineBreaksGetTheirCrBack) {
+  if (!PoBuilt()) GTEST_SKIP() << NoPoText;
   TGameDir game;
   MakeGame(game);
   TScratchDir dir;

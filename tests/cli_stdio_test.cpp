@@ -1,6 +1,7 @@
 // "-" as standard input and output, through real pipes: export and diff
 // into a pipe, import from one. A pipe gives its bytes once and has no
 // extension to tell the format.
+#include "tests/support/formatsbuilt.h"
 #include "tests/support/runcli.h"
 #include "tests/support/textfiles.h"
 
@@ -22,11 +23,10 @@ void MakeGame(const TGameDir& game, const std::vector<std::string>& ger) {
 
 // The formats that travel through a pipe in this build.
 std::vector<std::string> PipedFormats() {
-#ifdef _WIN32
-  return {"csv"};  // this build reads and writes neither PO nor workbooks
-#else
-  return {"csv", "po", "xlsx"};
-#endif
+  std::vector<std::string> formats = {"csv"};
+  if (PoBuilt()) formats.push_back("po");
+  if (WorkbooksBuilt()) formats.push_back("xlsx");
+  return formats;
 }
 
 TEST(CliStdio, ExportIntoAPipeImportsFromIt) {

@@ -10,6 +10,13 @@ using namespace vorlix::test;
 
 namespace {
 
+// The separator of the game's paths in messages: the platform's own.
+#ifdef _WIN32
+const std::string Sep = "\\";
+#else
+const std::string Sep = "/";
+#endif
+
 TRun Cli(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
   return Run(VORLIX_CLI, args, env);
 }
@@ -149,7 +156,8 @@ TEST(Cli, ReportsUsageAndFileErrors) {
       {"no command", {"--install-dir", game.Dir()}, 2, ""},
       {"unknown option", {"--install-dir", game.Dir(), "export", "ENG", "--frobnicate"}, 2, ""},
       {"missing code", {"--install-dir", game.Dir(), "export"}, 2, ""},
-      {"missing language", {"--install-dir", game.Dir(), "export", "GER"}, 1, "Text/text.GER: Datei nicht gefunden"},
+      {"missing language", {"--install-dir", game.Dir(), "export", "GER"}, 1,
+       Sep + "Text" + Sep + "text.GER: Datei nicht gefunden"},
       {"game not found", {"languages"}, 1, "NFS: Hot Pursuit 2 konnte auf Deinem System nicht gefunden werden!"},
       {"missing csv", {"--install-dir", game.Dir(), "import", "ENG", "/nonexistent.csv"}, 1, "/nonexistent.csv"},
   };
@@ -178,7 +186,7 @@ TEST(Cli, PrintsEachErrorOnceWithItsPlace) {
          g.Write("text.ENG", RawFile({12, 14, 400}, std::string("a\0b\0", 4)));
        },
        {"export", "ENG"},
-       "#/Text/text.ENG: Versuch hinter dem Dateiende zu lesen (Eintrag 2, Byte 0x190)\n"},
+       "#" + Sep + "Text" + Sep + "text.ENG: Versuch hinter dem Dateiende zu lesen (Eintrag 2, Byte 0x190)\n"},
       {"file and line of an import",
        [](const TGameDir&, const std::string& dir) { WriteFileBytes(dir + "/bad.csv", "index,text\r\n0,x\r\n0,y\r\n"); },
        {"import", "ENG", "@/bad.csv"},

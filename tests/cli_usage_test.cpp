@@ -1,5 +1,6 @@
 // Every wrong use is told in German, whichever of the parser's checks caught it.
 #include "cli/usage.h"
+#include "tests/support/formatsbuilt.h"
 #include "tests/support/runcli.h"
 #include "tests/support/textfiles.h"
 
@@ -57,6 +58,23 @@ TEST(CliUsage, HelpNamesTheNewCommandAndOptions) {
     const auto r = Cli({command, "--help"});
     EXPECT_EQ(r.Status, 0);
     EXPECT_NE(r.Out.find(option), std::string::npos) << r.Out;
+  }
+}
+
+// The help is the same text on every system and from every folder: the
+// program's name, not the path it was started by, and every format.
+TEST(CliUsage, HelpNamesTheProgramAndEveryFormat) {
+  for (const std::string command : {"", "languages", "export", "import", "check", "stats", "diff"}) {
+    SCOPED_TRACE(command);
+    std::vector<std::string> args = {"--help"};
+    if (!command.empty()) args.insert(args.begin(), command);
+    const auto r = Cli(args);
+    EXPECT_EQ(r.Status, 0);
+    const std::string usage = "Aufruf: vorlix-cli " + (command.empty() ? "" : command + " ") + "[OPTIONEN]";
+    EXPECT_NE(r.Out.find("\n" + usage), std::string::npos) << r.Out;
+    if (PoBuilt() && WorkbooksBuilt()) {
+      EXPECT_EQ(r.Out.find("Dieser Build kann nicht"), std::string::npos) << r.Out;
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 // Workbooks: written by vorlix-cli, opened and saved by a real spreadsheet
 // program (LibreOffice, headless), read back by vorlix-cli. The game's files
 // are the witness.
+#include "support/formatsbuilt.h"
 #include "support/runcli.h"
 #include "support/textfiles.h"
 
@@ -64,6 +65,7 @@ std::filesystem::path Soffice(const TScratchDir& profile, const std::filesystem:
 bool HaveSoffice() { return std::system("command -v soffice >/dev/null 2>&1") == 0; }
 
 TEST(CliWorkbook, ExportThenImportChangesNoByte) {
+  if (!WorkbooksBuilt()) GTEST_SKIP() << NoWorkbooksText;
   TGameDir game;
   MakeGame(game);
   const std::string before8 = game.Read("text.GER"), before16 = game.Read("unicodeText.GER");
@@ -80,6 +82,7 @@ TEST(CliWorkbook, ExportThenImportChangesNoByte) {
 }
 
 TEST(CliWorkbook, SurvivesLibreOffice) {
+  if (!WorkbooksBuilt()) GTEST_SKIP() << NoWorkbooksText;
   if (!HaveSoffice()) GTEST_SKIP() << "LibreOffice (soffice) fehlt; scripts/install-deps.sh installiert es";
   TGameDir source;
   MakeGame(source);
@@ -108,6 +111,7 @@ TEST(CliWorkbook, SurvivesLibreOffice) {
 }
 
 TEST(CliWorkbook, RefusesCellsTheSpreadsheetConverted) {
+  if (!WorkbooksBuilt()) GTEST_SKIP() << NoWorkbooksText;
   if (!HaveSoffice()) GTEST_SKIP() << "LibreOffice (soffice) fehlt; scripts/install-deps.sh installiert es";
   struct TCase {
     const char* name;

@@ -22,12 +22,13 @@ namespace {
 // Every entry below root outside `text`, with the bytes of each file.
 std::map<std::string, std::string> Outside(const fs::path& root, const fs::path& text) {
   std::map<std::string, std::string> all;
-  const std::string skip = text.string() + "/";
   for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
-    const std::string p = it->path().string();
-    if (p == text.string() || p.rfind(skip, 0) == 0) continue;
+    if (it->path() == text) {
+      it.disable_recursion_pending();
+      continue;
+    }
     const auto status = fs::symlink_status(it->path());
-    all[p] = fs::is_regular_file(status) ? ReadFileBytes(it->path()) : "<not a file>";
+    all[it->path().string()] = fs::is_regular_file(status) ? ReadFileBytes(it->path()) : "<not a file>";
   }
   return all;
 }
@@ -45,7 +46,7 @@ struct TTree {
   TScratchDir root;
   fs::path game, text;
   explicit TTree(const std::string& gameName = "Game") {
-    game = root.Path() / gameName;
+    game = root.Path() / std::u8string(gameName.begin(), gameName.end());
     text = game / "Text";
     fs::create_directories(text);
     WriteFileBytes(text / "text.dbg", OffsetTableFile({"A", "B"}));
@@ -99,13 +100,21 @@ class HostileCode : public testing::TestWithParam<TCodeCase> {};
 
 TEST_P(HostileCode, TouchesNothingOutsideTheTextFolder) {
   TTree tree;
+#ifndef _WIN32
   // A folder "text." makes "text." + "/../.." a way out of the Text folder.
+  // Windows drops a name's last dot, and resolves ".." without any folder.
   fs::create_directory(tree.text / "text.");
+#endif
   const auto before = tree.Snapshot();
   LoadAndSave(tree.game.string(), GetParam().code, true);  // no such language
   EXPECT_EQ(tree.Snapshot(), before);
-  for (const auto& name : NamesIn(tree.text))
+  for (const auto& name : NamesIn(tree.text)) {
+#ifdef _WIN32
+    // Windows drops a name's last dots: the files of the language ".." are "text" and "unicodeText".
+    if (name == "text" || name == "unicodeText") continue;
+#endif
     EXPECT_TRUE(name.rfind("text.", 0) == 0 || name.rfind("unicodeText.", 0) == 0) << name;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -130,8 +139,20 @@ struct TDirCase {
 
 class HostileInstallDir : public testing::TestWithParam<TDirCase> {};
 
+#ifdef _WIN32
+// Windows' file functions for Windows-1252 names take paths of at most 260
+// characters (MAX_PATH), the scratch folder and the temporaries included.
+constexpr std::size_t LongName = 150;
+#else
+constexpr std::size_t LongName = 200;
+#endif
+
 TEST_P(HostileInstallDir, LoadsListsAndSavesInsideTheTextFolderOnly) {
   const auto& c = GetParam();
+#ifdef _WIN32
+  if (c.folder.find('"') != std::string::npos || c.folder.back() == ' ' || c.folder.back() == '.')
+    GTEST_SKIP() << "Windows names hold no \" and end in neither a space nor a dot";
+#endif
   TTree tree(c.folder);
   const std::string dir = tree.root.Str() + c.spelled;
   const auto before = tree.Snapshot();
@@ -158,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TDirCase{"cp1252_umlauts", "Spiele \xc3\xa4\xc3\xb6\xc3\xbc", "/Spiele \xe4\xf6\xfc"},
                     TDirCase{"other_case", "GameDir", "/gamedir"},
                     TDirCase{"doubled_separators", "Game", "//Game\\\\"},
-                    TDirCase{"very_long", std::string(200, 'L'), "/" + std::string(200, 'L')}),
+                    TDirCase{"very_long", std::string(LongName, 'L'), "/" + std::string(LongName, 'L')}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HostileInstallDir, ZeroByteCutsNoPathShort) {
@@ -183,6 +204,9 @@ TEST(HostileInstallDir, ZeroByteCutsNoPathShort) {
 }
 
 TEST(HostileFileNames, ListedCodesStayInsideTheTextFolder) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the names are ones Windows does not allow";
+#endif
   TTree tree;
   // Names this file system allows but Windows would not, and the like.
   const std::vector<std::string> names = {"text.\\..", "text.x:..", "text. ..", "text.\"'\"",

@@ -91,6 +91,9 @@ struct TWinePrefix {
 };
 
 TEST(WinePrefix, OpensTheGameThroughTheDriveLinkWithoutRegardToCase) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a Wine prefix's drive links are followed only where there are no drive letters";
+#endif
   for (const std::string value : {"C:\\\\Program Files\\\\EA Games\\\\NFS HP2", "c:\\\\program files\\\\ea games\\\\nfs hp2\\\\"}) {
     SCOPED_TRACE(value);
     TWinePrefix prefix(value);
@@ -126,6 +129,9 @@ TEST(WinePrefix, GivenFolderComesBeforeTheRegistry) {
 }
 
 TEST(NativePath, MatchesNamesWithoutRegardToCase) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows opens the game's paths as they are, without regard to case itself";
+#endif
   TScratchDir dir;
   fs::create_directories(dir.Path() / "Game/TEXT");
   for (const char* name : {"text.eng", "TEXT.ENG", "Text.Ger"}) WriteFileBytes(dir.Path() / "Game/TEXT" / name, "");

@@ -13,6 +13,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#include <tlhelp32.h>
+#endif
+
 using namespace vorlix;
 using namespace vorlix::test;
 
@@ -259,6 +264,23 @@ TEST(SaveLanguage, FailingFolderFlushAfterBothRenamesStillReportsTheSaveDone) {
   EXPECT_EQ(game.Names(), (std::vector<std::string>{"text.ENG", "text.dbg", "unicodeText.ENG"}));
 }
 
+// A process that runs and is not ours: init on POSIX systems; on Windows,
+// which has no process 1, the first other one the system lists.
+unsigned long OtherRunningProcess() {
+#ifdef _WIN32
+  unsigned long id = 0;
+  const HANDLE all = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  PROCESSENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32First(all, &entry); more && id == 0; more = Process32Next(all, &entry))
+    if (entry.th32ProcessID != 0 && entry.th32ProcessID != GetCurrentProcessId()) id = entry.th32ProcessID;
+  CloseHandle(all);
+  return id;
+#else
+  return 1;
+#endif
+}
+
 TEST(SaveLanguage, RemovesOwnStaleTemporariesAndNeverOpensATakenName) {
   TGameDir game;
   game.WriteLanguage("ENG", {"a"}, {"alt"});
@@ -268,16 +290,17 @@ TEST(SaveLanguage, RemovesOwnStaleTemporariesAndNeverOpensATakenName) {
   const std::string pid = std::to_string(getpid());
   for (int k = 0; k < 3; ++k) game.Write("~vorlix-" + pid + "-" + std::to_string(k) + ".tmp", "alt");
   game.Write("~vorlix-99999999-0.tmp", "alt");
-  // Of a process that runs (the first one); not ours to remove. And a file of someone else.
-  game.Write("~vorlix-1-0.tmp", "in Arbeit");
+  // Of a process that runs; not ours to remove. And a file of someone else.
+  const std::string running = "~vorlix-" + std::to_string(OtherRunningProcess()) + "-0.tmp";
+  game.Write(running, "in Arbeit");
   game.Write("~other.tmp", "fremd");
   auto t = Loaded(game);
   t->Texts[0].Text = "neu";
   SaveLanguage(*t, game.Dir(), "ENG");
   EXPECT_EQ(game.Read("text.ENG"), OffsetTableFile({"neu"}));
-  EXPECT_EQ(game.Names(), (std::vector<std::string>{"text.ENG", "text.dbg", "unicodeText.ENG", "~other.tmp",
-                                                    "~vorlix-1-0.tmp"}));
-  EXPECT_EQ(game.Read("~vorlix-1-0.tmp"), "in Arbeit");
+  EXPECT_EQ(game.Names(),
+            (std::vector<std::string>{"text.ENG", "text.dbg", "unicodeText.ENG", "~other.tmp", running}));
+  EXPECT_EQ(game.Read(running), "in Arbeit");
 }
 
 TEST(SaveLanguage, TemporaryNamesDoNotRepeat) {
@@ -318,6 +341,9 @@ struct TLinkedGame {
 };
 
 TEST(SaveLanguage, LinkedLanguageFilesHaveTheirTargetsReplacedAndStayLinks) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Wine makes no symbolic links, and Windows only with a right users lack";
+#endif
   TLinkedGame linked;
   auto t = Loaded(linked.game);
   t->Texts[0].Text = "neu";
@@ -330,6 +356,9 @@ TEST(SaveLanguage, LinkedLanguageFilesHaveTheirTargetsReplacedAndStayLinks) {
 }
 
 TEST(SaveLanguage, LinkedLanguageFilesSurviveAFailureAtAnyOperation) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Wine makes no symbolic links, and Windows only with a right users lack";
+#endif
   TFailingFiles counter(SystemFiles(), 0);
   {
     TLinkedGame linked;
