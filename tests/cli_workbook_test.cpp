@@ -89,6 +89,26 @@ TEST(CliWorkbook, ExportThenImportChangesNoByte) {
   EXPECT_EQ(game.Read("unicodeText.GER"), before16);
 }
 
+// The libraries take file names as bytes: on Windows a folder with umlauts
+// must still be found, for a workbook and for PO alike.
+TEST(CliWorkbook, FoldersWithUmlautsHoldWorkbooksAndPo) {
+  if (!WorkbooksBuilt() || !PoBuilt()) GTEST_SKIP() << NoWorkbooksText;
+  for (const char* name : {"ger.xlsx", "ger.po"}) {
+    SCOPED_TRACE(name);
+    TGameDir game;
+    MakeGame(game);
+    const std::string before8 = game.Read("text.GER");
+    TScratchDir dir;
+    std::filesystem::create_directories(dir.Path() / u8"Übersetzung für Jörg");
+    const std::string file = dir.Str() + "/Übersetzung für Jörg/" + name;
+    const auto ex = Cli({"--install-dir", game.Dir(), "export", "GER", "-o", file, "--source", "ENG"});
+    ASSERT_EQ(ex.Status, 0) << ex.Err;
+    const auto im = Cli({"--install-dir", game.Dir(), "import", "GER", file});
+    ASSERT_EQ(im.Status, 0) << im.Err;
+    EXPECT_EQ(game.Read("text.GER"), before8);
+  }
+}
+
 TEST(CliWorkbook, SurvivesLibreOffice) {
   if (!WorkbooksBuilt()) GTEST_SKIP() << NoWorkbooksText;
   if (const char* why = NoSoffice()) GTEST_SKIP() << why;
