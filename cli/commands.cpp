@@ -175,10 +175,6 @@ std::string ReferenceCode(const std::string& source) {
 
 namespace {
 
-void RequirePo() {
-  if (!PoSupported()) throw ECliError(PoUnsupportedText);
-}
-
 bool IsPo(TFormat f) { return f == TFormat::Po || f == TFormat::Pot; }
 
 }  // namespace
@@ -192,10 +188,8 @@ int CmdExport(const TExportOptions& opt, std::ostream& out) {
     if (opt.Sorted) throw EUsageError("--sorted gilt nur für CSV und .xlsx; PO folgt der Reihenfolge der Spieldateien");
     if (format == TFormat::Pot && !opt.Source.empty())
       throw EUsageError("Eine .pot-Vorlage hat keine Übersetzungen; --source passt nur zu --format po");
-    RequirePo();
   } else if (format == TFormat::Xlsx) {
     if (opt.Output.empty()) throw EUsageError(".xlsx braucht eine Zieldatei (-o FILE.xlsx, -o - für die Standardausgabe)");
-    if (!XlsxWritable()) throw ECliError(XlsxUnsupportedText);
   } else if (!opt.Source.empty()) {
     throw EUsageError("--source gilt nur für PO und .xlsx");
   }
@@ -265,9 +259,6 @@ int CmdImport(const TImportOptions& opt, std::ostream& out) {
   request.Encoding = EncodingOf(opt.Encoding);
   if (format != TFormat::Csv && !opt.Encoding.empty())
     throw EUsageError("--encoding gilt nur für CSV; PO-Dateien und Arbeitsmappen nennen ihren Zeichensatz selbst");
-  if (IsPo(format)) RequirePo();
-  if ((format == TFormat::Xlsx || format == TFormat::Ods) && !WorkbookReadable())
-    throw ECliError(WorkbookUnsupportedText);
   request.InstallDir = InstallDir;
   request.Code = CodeArg(opt.Code);
   if (!opt.Source.empty()) request.SourceCode = CodeArg(opt.Source);

@@ -37,15 +37,6 @@ int Fail(const ECliError& e) {
   return ExitFailed;
 }
 
-// What this build leaves out, for --help.
-std::string Missing() {
-  std::string missing;
-  if (!formats::PoSupported()) missing += "\n  PO und POT (ohne die gettext-Bibliothek gebaut)";
-  if (!formats::XlsxWritable()) missing += "\n  .xlsx schreiben (ohne libxlsxwriter gebaut)";
-  if (!formats::WorkbookReadable()) missing += "\n  .xlsx und .ods lesen (ohne liborcus gebaut)";
-  return missing.empty() ? std::string() : "\nDieser Build kann nicht:" + missing + "\n";
-}
-
 // vorlix-cli links libgettextpo (GPL-3.0-or-later), and so is distributed under that licence.
 std::string VersionText() {
   return "vorlix-cli " VORLIX_VERSION "\n"
@@ -127,7 +118,7 @@ int main(int argc, char** argv) {
   app.footer("Exit-Status: 0 in Ordnung, 1 Fehler (Meldung als DATEI:ZEILE: Text), 2 falscher Aufruf,\n"
              "3 check hat Probleme gefunden (mit --strict auch Hinweise).\n"
              "Lizenz: GPL-3.0-or-later (GNU GPL Version 3 oder später), siehe vorlix-cli --version.\n"
-             "Hilfe zu einem Befehl: vorlix-cli BEFEHL --help" + Missing());
+             "Hilfe zu einem Befehl: vorlix-cli BEFEHL --help");
 
   std::optional<std::string> installDir;
   app.add_option("--install-dir", installDir,

@@ -9,7 +9,6 @@
 
 #include <map>
 
-#ifdef VORLIX_HAVE_GETTEXTPO
 #include <gettext-po.h>
 
 #include <cctype>
@@ -21,7 +20,6 @@
 #include <memory>
 #include <random>
 #include <sstream>
-#endif
 
 namespace vorlix::formats {
 
@@ -57,22 +55,6 @@ std::string LanguageTag(const std::string& code) {
   const auto it = tags.find(UpperAscii(code));
   return it != tags.end() ? it->second : LowerAscii(code);
 }
-
-#ifndef VORLIX_HAVE_GETTEXTPO
-
-bool PoSupported() { return false; }
-
-std::string BuildPo(const TTextTable&, const std::string&, const TTextTable*, const std::string&) {
-  throw EPlacedError(PoUnsupportedText);
-}
-
-TPoChanges ReadPoChanges(const std::string&, const TTextTable&) {
-  throw EPlacedError(PoUnsupportedText);
-}
-
-#else
-
-bool PoSupported() { return true; }
 
 namespace {
 
@@ -364,7 +346,5 @@ TPoChanges ReadPoChanges(const std::string& bytes, const TTextTable& table) {
   }
   return result;
 }
-
-#endif
 
 }  // namespace vorlix::formats

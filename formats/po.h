@@ -11,11 +11,6 @@
 
 namespace vorlix::formats {
 
-// False when this build was made without the gettext library.
-bool PoSupported();
-inline constexpr char PoUnsupportedText[] =
-    "PO wird von diesem Build nicht unterstützt (ohne die gettext-Bibliothek gebaut); bitte CSV verwenden";
-
 // A PO file of `table` in file order. Each message's context is the entry's
 // name (EntryNames), its msgstr the text in `code`. With a source table the
 // msgid is that language's text; without one the file is a template: msgid

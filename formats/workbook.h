@@ -14,13 +14,6 @@
 
 namespace vorlix::formats {
 
-bool XlsxWritable();    // false when built without libxlsxwriter
-bool WorkbookReadable();  // false when built without liborcus
-inline constexpr char XlsxUnsupportedText[] =
-    ".xlsx wird von diesem Build nicht geschrieben (ohne libxlsxwriter gebaut); bitte CSV oder PO verwenden";
-inline constexpr char WorkbookUnsupportedText[] =
-    ".xlsx und .ods werden von diesem Build nicht gelesen (ohne liborcus gebaut); bitte CSV oder PO verwenden";
-
 // A game text as a workbook cell holds it, and back (both UTF-8 on the cell
 // side). Control bytes other than LF become the control pictures
 // U+2401..U+241F as in PO, TAB too (spreadsheets drop a TAB in a cell). A

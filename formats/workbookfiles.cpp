@@ -1,6 +1,5 @@
 // The workbook files themselves: .xlsx written with libxlsxwriter, .xlsx and
-// .ods read with liborcus. A build without one of the libraries refuses what
-// it would need it for.
+// .ods read with liborcus.
 #include "formats/limits.h"
 #include "formats/output.h"
 #include "formats/placederror.h"
@@ -8,11 +7,8 @@
 
 #include <utility>
 
-#ifdef VORLIX_HAVE_XLSXWRITER
 #include <xlsxwriter.h>
-#endif
 
-#ifdef VORLIX_HAVE_ORCUS
 #include <orcus/orcus_ods.hpp>
 #include <orcus/orcus_xlsx.hpp>
 #include <orcus/spreadsheet/import_interface.hpp>
@@ -23,11 +19,8 @@
 #include <exception>
 #include <map>
 #include <memory>
-#endif
 
 namespace vorlix::formats {
-
-#ifdef VORLIX_HAVE_XLSXWRITER
 
 namespace {
 
@@ -87,10 +80,6 @@ void WriteXlsxFile(const std::string& path, const TTextTable& table, const std::
 }
 
 }  // namespace
-
-#endif
-
-#ifdef VORLIX_HAVE_ORCUS
 
 namespace {
 
@@ -474,10 +463,6 @@ std::vector<TRecord> ReadWorkbookFile(std::string_view bytes, TWorkbookKind kind
 
 }  // namespace
 
-#endif
-
-#ifdef VORLIX_HAVE_XLSXWRITER
-bool XlsxWritable() { return true; }
 void WriteXlsx(const std::string& path, const TTextTable& table, const std::vector<int>& slots,
                const TTextTable* source) {
   // Refused before the file exists: a workbook with a cut text would import as that cut text.
@@ -489,19 +474,7 @@ void WriteXlsx(const std::string& path, const TTextTable& table, const std::vect
     throw EPlacedError(e.Text(), e.Line(), path);
   }
 }
-#else
-bool XlsxWritable() { return false; }
-void WriteXlsx(const std::string&, const TTextTable&, const std::vector<int>&, const TTextTable*) {
-  throw EPlacedError(XlsxUnsupportedText);
-}
-#endif
 
-#ifdef VORLIX_HAVE_ORCUS
-bool WorkbookReadable() { return true; }
 std::vector<TRecord> ReadWorkbook(std::string_view bytes, TWorkbookKind kind) { return ReadWorkbookFile(bytes, kind); }
-#else
-bool WorkbookReadable() { return false; }
-std::vector<TRecord> ReadWorkbook(std::string_view, TWorkbookKind) { throw EPlacedError(WorkbookUnsupportedText); }
-#endif
 
 }  // namespace vorlix::formats

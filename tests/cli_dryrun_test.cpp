@@ -1,7 +1,6 @@
 // import --dry-run: everything import does but the writing. For every format
 // and every refusal the dry run ends as the import would, shows what would
 // change, and leaves the game's folder and the input byte for byte as they were.
-#include "tests/support/formatsbuilt.h"
 #include "tests/support/runcli.h"
 #include "tests/support/textfiles.h"
 
@@ -96,8 +95,8 @@ std::vector<TCase> Cases() {
        0, "2 c: \"Kurz\" \xe2\x86\x92 \"Knapp\"\n"},
       {"xlsx, not a workbook", "in.xlsx", text("PK\x03\x04 nothing more", "in.xlsx"), 1, ""},
   };
-  if (PoBuilt()) cases.insert(cases.end(), po.begin(), po.end());
-  if (WorkbooksBuilt()) cases.insert(cases.end(), workbooks.begin(), workbooks.end());
+  cases.insert(cases.end(), po.begin(), po.end());
+  cases.insert(cases.end(), workbooks.begin(), workbooks.end());
   return cases;
 }
 

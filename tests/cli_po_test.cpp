@@ -1,5 +1,4 @@
 // PO export and import, driven from outside like a translator's workflow.
-#include "tests/support/formatsbuilt.h"
 #include "tests/support/runcli.h"
 #include "tests/support/textfiles.h"
 
@@ -31,7 +30,6 @@ void MakeGame(const TGameDir& game) {
 const std::string Skipped1 = "Übergangen: 1 ohne Übersetzung, 0 unsicher (fuzzy).\n";
 
 TEST(CliPo, ExportThenImportChangesNoByte) {
-  if (!PoBuilt()) GTEST_SKIP() << NoPoText;
   struct TCase {
     const char* name;
     std::vector<std::string> exportArgs;
@@ -64,7 +62,6 @@ TEST(CliPo, ExportThenImportChangesNoByte) {
 }
 
 TEST(CliPo, ImportsEveryByteThroughAFullTranslation) {
-  if (!PoBuilt()) GTEST_SKIP() << NoPoText;
   // The other way round: ENG's texts become GER's, every byte included.
   TGameDir game;
   MakeGame(game);
@@ -79,7 +76,6 @@ TEST(CliPo, ImportsEveryByteThroughAFullTranslation) {
 }
 
 TEST(CliPo, WritesContextsTextsAndHeaderAsDocumented) {
-  if (!PoBuilt()) GTEST_SKIP() << NoPoText;
   TGameDir game;
   game.WriteLanguage("ENG", {"a", "k", "k", ""}, {"Hi %s\r\nthere", "", "\x01\t\x1f", "q\"\\"});
   game.WriteLanguage("GER", {"a", "k", "k", ""}, {"Hallo %s\r\nda", "leer?", "\x01\t\x1f", "\xe4\x80"});
@@ -168,7 +164,6 @@ msgstr "jetzt ␁ mit Text"
 )";
 
 TEST(CliPo, ImportsExactlyWhatTheTranslatorChanged) {
-  if (!PoBuilt()) GTEST_SKIP() << NoPoText;
   TGameDir game;
   MakeGame(game);
   TScratchDir dir;
@@ -187,7 +182,6 @@ TEST(CliPo, ImportsExactlyWhatTheTranslatorChanged) {
 // Windows as on Linux (where a reader in text mode would end the file at a
 // byte 0x1A and lose the messages after it without a word).
 TEST(CliPo, ReadsFilesAsEditorsSaveThem) {
-  if (!PoBuilt()) GTEST_SKIP() << NoPoText;
   const std::string head = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
   const std::string start = "msgctxt \"menu.start\"\nmsgid \"Start\"\nmsgstr \"Rennen starten\"\n";
   struct TCase {
@@ -216,7 +210,6 @@ TEST(CliPo, ReadsFilesAsEditorsSaveThem) {
 }
 
 TEST(CliPo, RefusesBadFilesAndChangesNothing) {
-  if (!PoBuilt()) GTEST_SKIP() << NoPoText;
   const std::string head = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
   struct TCase {
     const char* name;
@@ -253,7 +246,6 @@ TEST(CliPo, RefusesBadFilesAndChangesNothing) {
 }
 
 TEST(CliPo, MsgfmtChecksPlaceholdersAndFindsTheHeaderComplete) {
-  if (!PoBuilt()) GTEST_SKIP() << NoPoText;
 #ifdef _WIN32
   GTEST_SKIP() << "msgfmt is a Linux program; the Windows build's PO meets it in the round trip under Wine";
 #endif
@@ -282,7 +274,6 @@ TEST(CliPo, MsgfmtChecksPlaceholdersAndFindsTheHeaderComplete) {
 }
 
 TEST(CliPo, PoeditsLineBreaksGetTheirCrBack) {
-  if (!PoBuilt()) GTEST_SKIP() << NoPoText;
   TGameDir game;
   MakeGame(game);
   TScratchDir dir;

@@ -1,7 +1,6 @@
 // "-" as standard input and output, through real pipes: export and diff
 // into a pipe, import from one. A pipe gives its bytes once and has no
 // extension to tell the format.
-#include "tests/support/formatsbuilt.h"
 #include "tests/support/runcli.h"
 #include "tests/support/textfiles.h"
 
@@ -21,13 +20,8 @@ void MakeGame(const TGameDir& game, const std::vector<std::string>& ger) {
   game.WriteLanguage("GER", Keys, ger);
 }
 
-// The formats that travel through a pipe in this build.
-std::vector<std::string> PipedFormats() {
-  std::vector<std::string> formats = {"csv"};
-  if (PoBuilt()) formats.push_back("po");
-  if (WorkbooksBuilt()) formats.push_back("xlsx");
-  return formats;
-}
+// The formats that travel through a pipe.
+std::vector<std::string> PipedFormats() { return {"csv", "po", "xlsx"}; }
 
 TEST(CliStdio, ExportIntoAPipeImportsFromIt) {
   for (const std::string& format : PipedFormats()) {

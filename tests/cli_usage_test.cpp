@@ -1,6 +1,5 @@
 // Every wrong use is told in German, whichever of the parser's checks caught it.
 #include "cli/usage.h"
-#include "tests/support/formatsbuilt.h"
 #include "tests/support/runcli.h"
 #include "tests/support/textfiles.h"
 
@@ -72,8 +71,8 @@ TEST(CliUsage, HelpNamesTheProgramAndEveryFormat) {
     EXPECT_EQ(r.Status, 0);
     const std::string usage = "Aufruf: vorlix-cli " + (command.empty() ? "" : command + " ") + "[OPTIONEN]";
     EXPECT_NE(r.Out.find("\n" + usage), std::string::npos) << r.Out;
-    if (PoBuilt() && WorkbooksBuilt()) {
-      EXPECT_EQ(r.Out.find("Dieser Build kann nicht"), std::string::npos) << r.Out;
+    if (command == "export" || command == "import") {
+      for (const char* format : {"csv", "po", "xlsx"}) EXPECT_NE(r.Out.find(format), std::string::npos) << format;
     }
   }
 }

@@ -1,7 +1,6 @@
 // Workbooks: written by vorlix-cli, opened and saved by a real spreadsheet
 // program (LibreOffice, headless), read back by vorlix-cli. The game's files
 // are the witness.
-#include "support/formatsbuilt.h"
 #include "support/runcli.h"
 #include "support/textfiles.h"
 
@@ -73,7 +72,6 @@ const char* NoSoffice() {
 }
 
 TEST(CliWorkbook, ExportThenImportChangesNoByte) {
-  if (!WorkbooksBuilt()) GTEST_SKIP() << NoWorkbooksText;
   TGameDir game;
   MakeGame(game);
   const std::string before8 = game.Read("text.GER"), before16 = game.Read("unicodeText.GER");
@@ -92,7 +90,6 @@ TEST(CliWorkbook, ExportThenImportChangesNoByte) {
 // The libraries take file names as bytes: on Windows a folder with umlauts
 // must still be found, for a workbook and for PO alike.
 TEST(CliWorkbook, FoldersWithUmlautsHoldWorkbooksAndPo) {
-  if (!WorkbooksBuilt() || !PoBuilt()) GTEST_SKIP() << NoWorkbooksText;
   for (const char* name : {"ger.xlsx", "ger.po"}) {
     SCOPED_TRACE(name);
     TGameDir game;
@@ -110,7 +107,6 @@ TEST(CliWorkbook, FoldersWithUmlautsHoldWorkbooksAndPo) {
 }
 
 TEST(CliWorkbook, SurvivesLibreOffice) {
-  if (!WorkbooksBuilt()) GTEST_SKIP() << NoWorkbooksText;
   if (const char* why = NoSoffice()) GTEST_SKIP() << why;
   TGameDir source;
   MakeGame(source);
@@ -139,7 +135,6 @@ TEST(CliWorkbook, SurvivesLibreOffice) {
 }
 
 TEST(CliWorkbook, RefusesCellsTheSpreadsheetConverted) {
-  if (!WorkbooksBuilt()) GTEST_SKIP() << NoWorkbooksText;
   if (const char* why = NoSoffice()) GTEST_SKIP() << why;
   struct TCase {
     const char* name;

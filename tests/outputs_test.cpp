@@ -113,7 +113,6 @@ TEST(OutputFile, ADeviceIsWrittenAsItIs) {
 // key before the workbook exists, instead of a partial workbook that imports
 // the text cut.
 TEST(OutputFile, AWorkbookWithATextLongerThanACellHoldsIsRefusedBeforeItExists) {
-  if (!formats::XlsxWritable()) GTEST_SKIP() << ".xlsx is not written by this build";
   TGameDir game;
   // 32,767 characters fit; the control picture of a TAB counts as one character.
   const std::string fits = std::string(32766, 'x') + "\t";
