@@ -51,7 +51,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # The path as the program under test is given it.
 arg() {
   if [ -n "$wine" ]; then
-    printf 'C:%s' "${1#"$WINEPREFIX/drive_c"}" | tr / '\\'
+    printf 'C:%s' "${1#"$WINEPREFIX/drive_c"}" | tr / \\
   else
     printf %s "$1"
   fi
@@ -71,20 +71,24 @@ on_host() {
 # and TEXTDIR.wide: a table of 32-bit offsets, little-endian, then each
 # string with its terminating zero; the wide file widens each byte to 16 bits.
 build() {  # build TEXTDIR
-  [ -f "$1.narrow" ] && return 0
-  count=$(ls "$1" | wc -l)
-  narrow=$((4 * count)) wide=$((4 * count)) table="" wtable=""
-  for size in $(wc -c /dev/null "$1"/* | sed '1d;$d' | awk '{print $1}'); do
+  dir=$1
+  [ -f "$dir.narrow" ] && return 0
+  set -- "$dir"/*
+  narrow=$((4 * $#)) wide=$((4 * $#)) table="" wtable=""
+  for size in $(wc -c /dev/null "$dir"/* | sed '1d;$d' | awk '{print $1}'); do
     table="$table $((narrow & 255)) $((narrow >> 8 & 255)) $((narrow >> 16 & 255)) $((narrow >> 24))"
     wtable="$wtable $((wide & 255)) $((wide >> 8 & 255)) $((wide >> 16 & 255)) $((wide >> 24))"
     narrow=$((narrow + size + 1)) wide=$((wide + 2 * (size + 1)))
   done
-  for f in "$1"/*; do
+  for f in "$@"; do
     cat "$f"
     printf '\000'
-  done >"$1.strings"
-  { printf "$(printf '\\%03o' $table)"; cat "$1.strings"; } >"$1.narrow"
-  { printf "$(printf '\\%03o' $wtable)"; iconv -f ISO-8859-1 -t UTF-16LE "$1.strings"; } >"$1.wide"
+  done >"$dir.strings"
+  # The tables as octal escapes, for printf to turn into bytes.
+  # shellcheck disable=SC2059,SC2086
+  { printf "$(printf '\\%03o' $table)"; cat "$dir.strings"; } >"$dir.narrow"
+  # shellcheck disable=SC2059,SC2086
+  { printf "$(printf '\\%03o' $wtable)"; iconv -f ISO-8859-1 -t UTF-16LE "$dir.strings"; } >"$dir.wide"
 }
 make_game() {  # make_game FOLDER GERMAN-TEXTDIR
   mkdir -p "$1/Text"
@@ -123,6 +127,7 @@ import_check() {  # import_check WHAT BEFORE FILE EXPECTED
 fix=$work/texts
 mkdir -p "$fix/keys" "$fix/ENG" "$fix/GER"
 n=0
+# shellcheck disable=SC2059 # the texts are formats
 put() { printf "$2" | iconv -f UTF-8 -t WINDOWS-1252 >"$1"; }
 entry() {
   name=$(printf %03d-%s $n "$1")
@@ -138,6 +143,7 @@ entry ZAHL 12345678901234567890 12345678901234567890
 entry ZEILEN 'First line\r\nsecond line' 'Erste Zeile\r\nzweite Zeile'
 entry LF 'top\nbottom' 'oben\nunten'
 entry BYTES '' ''
+# shellcheck disable=SC2059
 printf "$(printf '\\%03o' $(seq 1 255))" >"$fix/GER/006-BYTES"
 [ "$(od -An -v -tu1 "$fix/GER/006-BYTES" | tr -s ' \n' '  ')" = " $(seq -s ' ' 1 255) " ] ||
   fail "die Bytes 1 bis 255 kamen nicht so in die Datei"
@@ -179,7 +185,7 @@ msgmerge --quiet -o "$out/gettext.po" "$out/ger.po" "$out/eng.pot" 2>/dev/null |
 msgfilter --keep-header -i "$out/gettext.po" -o "$out/gettext.po" tr e E 2>/dev/null || fail "msgfilter"
 msgfmt -c --check-format -o /dev/null "$out/gettext.po" 2>"$work/err" || fail "msgfmt -c lehnt gettext.po ab: $(cat "$work/err")"
 mkdir -p "$fix/gettext"
-for f in $(ls "$fix/GER"); do tr e E <"$fix/GER/$f" >"$fix/gettext/$f"; done
+for f in "$fix/GER"/*; do tr e E <"$f" >"$fix/gettext/${f##*/}"; done
 import_check "gettext" "$fix/GER" "$out/gettext.po" "$fix/gettext"
 
 # translate-toolkit: a new translation from the template and the old one,
@@ -189,8 +195,8 @@ pot2po --progress=none -t "$out/ger.po" "$out/eng.pot" "$out/pot2po.po" 2>/dev/n
 podebug --progress=none --rewrite=bracket -i "$out/pot2po.po" -o "$out/podebug.po" 2>/dev/null || fail "podebug"
 msgfmt -c --check-format -o /dev/null "$out/podebug.po" 2>"$work/err" || fail "msgfmt -c lehnt podebug.po ab: $(cat "$work/err")"
 mkdir -p "$fix/podebug"
-for f in $(ls "$fix/GER"); do
-  from="$fix/GER/$f"
+for from in "$fix/GER"/*; do
+  f=${from##*/}
   [ -s "$from" ] || from="$fix/ENG/$f"
   if [ "$(tail -c 1 "$from" | od -An -tx1 | tr -d ' ')" = 0a ]; then
     { printf '['; head -c -1 "$from"; printf ']\n'; } >"$fix/podebug/$f"
@@ -214,7 +220,7 @@ done
 # Every GER text out of date and without a line break, so that each entry is
 # written and ENG's texts decide where LF gets its CR back.
 mkdir -p "$fix/alt"
-for f in $(ls "$fix/GER"); do printf alt >"$fix/alt/$f"; done
+for f in "$fix/GER"/*; do printf alt >"$fix/alt/${f##*/}"; done
 import_check "xlsx" "$fix/alt" "$out/ger.xlsx" "$fix/GER"
 import_check "LibreOffice xlsx" "$fix/alt" "$out/LibreOffice xlsx/ger.xlsx" "$fix/GER"
 import_check "LibreOffice ods" "$fix/alt" "$out/LibreOffice ods/ger.ods" "$fix/GER"
