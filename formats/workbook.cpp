@@ -1,17 +1,8 @@
 #include "formats/workbook.h"
 
-#include "formats/output.h"
 #include "formats/pictures.h"
 #include "formats/placederror.h"
-#include "formats/workbookmodule.h"
 #include "install/codepage.h"
-
-#ifdef VORLIX_WORKBOOK_MODULE
-#include <dlfcn.h>
-
-#include <filesystem>
-#include <utility>
-#endif
 
 namespace vorlix::formats {
 
@@ -48,35 +39,6 @@ std::string ToCellText(std::string_view cp1252) {
 
 std::string FromCellText(std::string_view utf8) { return FromControlPictures(utf8, true); }
 
-#ifdef VORLIX_WORKBOOK_MODULE
-
-namespace {
-
-// The module lies in lib/vorlix above the program's own folder: beside bin/
-// when installed, beside cli/ and tests/ in the build folder.
-const TWorkbookModule& Module() {
-  static const auto load = []() -> std::pair<const TWorkbookModule*, std::string> {
-    std::error_code ec;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return {nullptr, ec.message()};
-    const auto path = program.parent_path().parent_path() / "lib" / "vorlix" / VORLIX_WORKBOOK_MODULE;
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) return {nullptr, dlerror()};
-    using TEntry = const TWorkbookModule* (*)();
-    const auto entry = reinterpret_cast<TEntry>(dlsym(handle, WorkbookModuleEntry));
-    const TWorkbookModule* module = entry ? entry() : nullptr;
-    if (!module || module->Version != WorkbookModuleVersion)
-      return {nullptr, path.string() + " gehört zu einem anderen Build"};
-    return {module, {}};
-  }();
-  if (!load.first) throw EPlacedError("Das Modul für Arbeitsmappen lässt sich nicht laden: " + load.second);
-  return *load.first;
-}
-
-}  // namespace
-
-#endif
-
 void RefuseOverlongCells(const std::string& path, const TTextTable& table, const std::vector<int>& slots,
                          const TTextTable* source) {
   const std::vector<int> sourceSlotOf = source ? source->FileOrder() : std::vector<int>();
@@ -104,35 +66,5 @@ std::size_t CellCharacters(std::string_view cp1252) {
   for (const char c : ToCellText(cp1252)) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   return n;
 }
-
-#ifdef VORLIX_HAVE_XLSXWRITER
-bool XlsxWritable() { return true; }
-void WriteXlsx(const std::string& path, const TTextTable& table, const std::vector<int>& slots,
-               const TTextTable* source) {
-  // Refused before the file exists: a workbook with a cut text would import as that cut text.
-  RefuseOverlongCells(path, table, slots, source);
-  try {
-    WriteOutputFileByName(path, [&](const std::string& file) { Module().WriteXlsx(file, table, slots, source); });
-  } catch (const EPlacedError& e) {
-    // The module names the temporary it wrote.
-    throw EPlacedError(e.Text(), e.Line(), path);
-  }
-}
-#else
-bool XlsxWritable() { return false; }
-void WriteXlsx(const std::string&, const TTextTable&, const std::vector<int>&, const TTextTable*) {
-  throw EPlacedError(XlsxUnsupportedText);
-}
-#endif
-
-#ifdef VORLIX_HAVE_ORCUS
-bool WorkbookReadable() { return true; }
-std::vector<TRecord> ReadWorkbook(std::string_view bytes, TWorkbookKind kind) {
-  return Module().ReadWorkbook(bytes, kind);
-}
-#else
-bool WorkbookReadable() { return false; }
-std::vector<TRecord> ReadWorkbook(std::string_view, TWorkbookKind) { throw EPlacedError(WorkbookUnsupportedText); }
-#endif
 
 }  // namespace vorlix::formats

@@ -1,12 +1,10 @@
 // The workbook files themselves: .xlsx written with libxlsxwriter, .xlsx and
-// .ods read with liborcus. Built as a module of its own, vorlix-workbook,
-// which the program loads the first time a workbook is read or written:
-// loading these libraries and Boost takes longer than a whole CSV export,
-// and every other command does without them.
+// .ods read with liborcus. A build without one of the libraries refuses what
+// it would need it for.
 #include "formats/limits.h"
+#include "formats/output.h"
 #include "formats/placederror.h"
 #include "formats/workbook.h"
-#include "formats/workbookmodule.h"
 
 #include <utility>
 
@@ -478,22 +476,32 @@ std::vector<TRecord> ReadWorkbookFile(std::string_view bytes, TWorkbookKind kind
 
 #endif
 
-}  // namespace vorlix::formats
-
-extern "C" __attribute__((visibility("default"))) const vorlix::formats::TWorkbookModule* VorlixWorkbookModule() {
-  using namespace vorlix::formats;
-  static const TWorkbookModule module{
-      WorkbookModuleVersion,
 #ifdef VORLIX_HAVE_XLSXWRITER
-      &WriteXlsxFile,
-#else
-      nullptr,
-#endif
-#ifdef VORLIX_HAVE_ORCUS
-      &ReadWorkbookFile,
-#else
-      nullptr,
-#endif
-  };
-  return &module;
+bool XlsxWritable() { return true; }
+void WriteXlsx(const std::string& path, const TTextTable& table, const std::vector<int>& slots,
+               const TTextTable* source) {
+  // Refused before the file exists: a workbook with a cut text would import as that cut text.
+  RefuseOverlongCells(path, table, slots, source);
+  try {
+    WriteOutputFileByName(path, [&](const std::string& file) { WriteXlsxFile(file, table, slots, source); });
+  } catch (const EPlacedError& e) {
+    // The writer names the temporary it wrote.
+    throw EPlacedError(e.Text(), e.Line(), path);
+  }
 }
+#else
+bool XlsxWritable() { return false; }
+void WriteXlsx(const std::string&, const TTextTable&, const std::vector<int>&, const TTextTable*) {
+  throw EPlacedError(XlsxUnsupportedText);
+}
+#endif
+
+#ifdef VORLIX_HAVE_ORCUS
+bool WorkbookReadable() { return true; }
+std::vector<TRecord> ReadWorkbook(std::string_view bytes, TWorkbookKind kind) { return ReadWorkbookFile(bytes, kind); }
+#else
+bool WorkbookReadable() { return false; }
+std::vector<TRecord> ReadWorkbook(std::string_view, TWorkbookKind) { throw EPlacedError(WorkbookUnsupportedText); }
+#endif
+
+}  // namespace vorlix::formats

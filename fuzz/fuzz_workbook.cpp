@@ -7,7 +7,7 @@
 #include "formats/changes.h"
 #include "formats/limits.h"
 #include "formats/placederror.h"
-#include "formats/workbookmodule.h"
+#include "formats/workbook.h"
 
 #include <cstdint>
 #include <string_view>
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   std::vector<TRecord> records;
   try {
-    records = VorlixWorkbookModule()->ReadWorkbook(bytes, kind);
+    records = ReadWorkbook(bytes, kind);
   } catch (const EPlacedError& e) {
     FUZZ_CHECK(!e.Text().empty());
     FUZZ_CHECK(!e.Text().ends_with(": ") && e.Text().back() != ':');  // a reason follows every colon

@@ -1,7 +1,9 @@
 #!/bin/sh
-# Builds a minimal Qt for 64-bit Windows (Core, Gui, Widgets, the windows
-# platform plugin and the Windows styles, as DLLs) from Debian's qt6-base
-# source with mingw-w64, and installs it into a cache outside the clone:
+# Builds a minimal Qt for 64-bit Windows (Core, Gui and Widgets without the
+# widgets Vorlix never shows, such as graphics view, MDI, dock widgets and
+# calendars; the windows platform plugin and the Windows styles, as DLLs)
+# from Debian's qt6-base source with mingw-w64 (cmake/mingw-w64.cmake), and
+# installs it into a cache outside the clone:
 #   ${XDG_CACHE_HOME:-$HOME/.cache}/vorlix/qt-<version>-<compiler>-<options hash>
 # Nothing is built when that folder is complete. The last line printed is
 # the folder.
@@ -55,11 +57,37 @@ options="
 -DFEATURE_jpeg=OFF
 -DFEATURE_ico=OFF
 -DFEATURE_sessionmanager=OFF
+-DFEATURE_pdf=OFF
+-DFEATURE_movie=OFF
+-DFEATURE_textodfwriter=OFF
+-DFEATURE_textmarkdownreader=OFF
+-DFEATURE_textmarkdownwriter=OFF
+-DFEATURE_graphicsview=OFF
+-DFEATURE_mdiarea=OFF
+-DFEATURE_dockwidget=OFF
+-DFEATURE_calendarwidget=OFF
+-DFEATURE_datetimeedit=OFF
+-DFEATURE_dial=OFF
+-DFEATURE_lcdnumber=OFF
+-DFEATURE_fontcombobox=OFF
+-DFEATURE_fontdialog=OFF
+-DFEATURE_colordialog=OFF
+-DFEATURE_wizard=OFF
+-DFEATURE_toolbox=OFF
+-DFEATURE_splashscreen=OFF
+-DFEATURE_keysequenceedit=OFF
+-DFEATURE_undoview=OFF
+-DFEATURE_columnview=OFF
+-DFEATURE_commandlinkbutton=OFF
+-DFEATURE_errormessage=OFF
+-DFEATURE_datawidgetmapper=OFF
+-DFEATURE_syntaxhighlighter=OFF
 "
 
 qt_version=${version%%+*}
 compiler=$($cxx -dumpfullversion 2>/dev/null || $cxx -dumpversion)
-key=$(printf '%s\n' "$version" "$($cxx --version | head -n 1)" "$options" | sha256sum | cut -c1-12)
+toolchain=$root/cmake/mingw-w64.cmake
+key=$(printf '%s\n' "$version" "$($cxx --version | head -n 1)" "$options" "$(cat "$toolchain")" | sha256sum | cut -c1-12)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/vorlix
 prefix=$cache/qt-$qt_version-mingw$compiler-$key
 
@@ -69,6 +97,14 @@ if [ -f "$prefix/.complete" ]; then
 fi
 
 mkdir -p "$cache"
+# A second build started meanwhile (another clone, a second script) waits
+# for this one and then finds the folder complete.
+exec 9>"$prefix.lock"
+flock 9
+if [ -f "$prefix/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
 work=$(mktemp -d "$cache/qt-work.XXXXXX")
 trap 'rm -rf "$work"' EXIT INT TERM
 # Progress goes to stderr: stdout carries the folder only.
@@ -79,12 +115,7 @@ echo "Baue Qt $qt_version für Windows nach $prefix (dauert etwa eine halbe Stun
 rm -rf "$prefix"
 # shellcheck disable=SC2086 # the options are one per line, without spaces
 cmake -S "$work/qtbase" -B "$work/build" -G Ninja \
-  -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_SYSTEM_PROCESSOR=x86_64 \
-  -DCMAKE_C_COMPILER=$host-gcc-posix -DCMAKE_CXX_COMPILER="$cxx" \
-  -DCMAKE_RC_COMPILER=$host-windres \
-  -DCMAKE_FIND_ROOT_PATH=/usr/$host \
-  -DCMAKE_FIND_ROOT_PATH_MODE_PROGRAM=NEVER -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=ONLY \
-  -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=ONLY -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=ONLY \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_INSTALL_PREFIX="$prefix" \
   $options >"$work/configure.log" 2>&1 || { tail -n 60 "$work/configure.log" >&2; exit 1; }
 grep -E '^(  )?(Qt Gui|Qt Widgets|  OpenGL|Using static|Build shared)' "$work/configure.log" || true

@@ -162,9 +162,9 @@ TEST(CliWorkbook, UsageErrors) {
 }  // namespace
 
 #ifndef _WIN32
-// The workbook code is a module loaded when needed: without it, a workbook is
-// refused with a message, and every other command works as before.
-TEST(CliWorkbook, WithoutItsModuleOnlyWorkbooksAreRefused) {
+// The workbook code is part of the program: a copy of vorlix-cli alone, with
+// nothing beside it, writes and reads workbooks.
+TEST(CliWorkbook, TheProgramAloneReadsAndWritesWorkbooks) {
   TGameDir game;
   MakeGame(game);
   TScratchDir alone;
@@ -175,12 +175,13 @@ TEST(CliWorkbook, WithoutItsModuleOnlyWorkbooksAreRefused) {
     args.insert(args.begin(), {"--install-dir", game.Dir()});
     return vorlix::test::Run(cli.string(), args);
   };
-  const TRun xlsx = run({"export", "GER", "-o", (alone.Path() / "ger.xlsx").string()});
-  EXPECT_EQ(xlsx.Status, 1);
-  EXPECT_NE(xlsx.Err.find("Das Modul für Arbeitsmappen lässt sich nicht laden"), std::string::npos) << xlsx.Err;
-  EXPECT_FALSE(std::filesystem::exists(alone.Path() / "ger.xlsx"));
-  const TRun csv = run({"export", "GER", "-o", (alone.Path() / "ger.csv").string()});
-  EXPECT_EQ(csv.Status, 0) << csv.Err;
-  EXPECT_EQ(run({"import", "GER", (alone.Path() / "ger.csv").string()}).Status, 0);
+  const std::string before = game.Read("text.GER");
+  const auto xlsx = alone.Path() / "ger.xlsx";
+  const TRun out = run({"export", "GER", "-o", xlsx.string()});
+  EXPECT_EQ(out.Status, 0) << out.Err;
+  ASSERT_TRUE(std::filesystem::exists(xlsx));
+  const TRun in = run({"import", "GER", xlsx.string()});
+  EXPECT_EQ(in.Status, 0) << in.Err;
+  EXPECT_EQ(game.Read("text.GER"), before);
 }
 #endif

@@ -16,8 +16,8 @@ root=$scratch/root
 
 "$root/usr/bin/vorlix-cli" --help | grep -q export
 "$root/usr/bin/vorlix" --help >/dev/null
-dpkg-deb --info "$deb" | grep -q 'Depends:.*liborcus' || { echo "Depends lacks liborcus (the workbook module)"; exit 1; }
-# Workbooks go through the module in usr/lib/vorlix, loaded when needed.
+dpkg-deb --info "$deb" | grep -q 'Depends:.*liborcus' || { echo "Depends lacks liborcus (workbooks)"; exit 1; }
+# The installed program writes and reads workbooks.
 cp -r "$build/demo/game" "$scratch/game"
 "$root/usr/bin/vorlix-cli" --install-dir "$scratch/game" export ENG -o "$scratch/eng.xlsx"
 "$root/usr/bin/vorlix-cli" --install-dir "$scratch/game" import ENG "$scratch/eng.xlsx" | grep -q '^0 Texte geändert'
