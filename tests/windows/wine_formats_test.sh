@@ -27,7 +27,7 @@ set -eu
 cli=$1
 wine=""
 case $cli in *.exe) wine=wine ;; esac
-tools="iconv msgfmt msgmerge msgfilter pot2po podebug soffice $wine"
+tools="iconv msgcat msgfmt msgmerge msgfilter pot2po podebug soffice $wine"
 for tool in $tools; do
   command -v "$tool" >/dev/null 2>&1 ||
     { echo "SKIP: $tool fehlt (scripts/install-deps.sh installiert es)"; exit 77; }
@@ -51,7 +51,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # The path as the program under test is given it.
 arg() {
   if [ -n "$wine" ]; then
-    printf 'C:%s' "${1#"$WINEPREFIX/drive_c"}" | tr / \\
+    # shellcheck disable=SC1003 # one backslash for tr
+    printf 'C:%s' "${1#"$WINEPREFIX/drive_c"}" | tr / '\\'
   else
     printf %s "$1"
   fi
@@ -169,12 +170,21 @@ under_test --install-dir "$(arg "$game")" export GER --source ENG -o "$(arg "$ou
 under_test --install-dir "$(arg "$game")" export ENG -o "$(arg "$out/eng.pot")"
 msgfmt -c --check-format -o /dev/null "$out/ger.po" 2>"$work/err" || fail "msgfmt -c lehnt ger.po ab: $(cat "$work/err")"
 msgfmt -c --check-format -o /dev/null "$out/eng.pot" 2>"$work/err" || fail "msgfmt -c lehnt eng.pot ab: $(cat "$work/err")"
+# PO escapes every CR: a raw one is a line end written in text mode.
+for f in ger.po eng.pot; do
+  ! grep -q "$(printf '\r')" "$out/$f" || fail "$f enthält CR"
+done
+# The same messages as the Linux build's; the gettext library wraps long
+# lines at other places on Windows, so they are compared unwrapped.
 if [ -n "$host" ]; then
   mkdir -p "$work/linux"
   on_host --install-dir "$game" export GER --source ENG -o "$work/linux/ger.po"
-  cmp -s "$work/linux/ger.po" "$out/ger.po" || fail "ger.po des Linux-Builds ist anders"
   on_host --install-dir "$game" export ENG -o "$work/linux/eng.pot"
-  cmp -s "$work/linux/eng.pot" "$out/eng.pot" || fail "eng.pot des Linux-Builds ist anders"
+  for f in ger.po eng.pot; do
+    msgcat --no-wrap -o "$work/linux/$f.a" "$work/linux/$f" 2>/dev/null
+    msgcat --no-wrap -o "$work/linux/$f.b" "$out/$f" 2>/dev/null
+    cmp -s "$work/linux/$f.a" "$work/linux/$f.b" || fail "$f des Linux-Builds ist anders"
+  done
 fi
 import_check "PO unverändert" "$fix/GER" "$out/ger.po" "$fix/GER"
 
