@@ -45,7 +45,9 @@ if [ -n "$wine" ]; then
 else
   work=$(mktemp -d)
 fi
-trap '[ -n "${VORLIX_KEEP:-}" ] || rm -rf "$work"' EXIT
+# LibreOffice's profile goes by a file URL: a folder without space or umlaut.
+profile=$(mktemp -d)
+trap '[ -n "${VORLIX_KEEP:-}" ] || rm -rf "$work" "$profile"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # The path as the program under test is given it.
@@ -222,7 +224,7 @@ import_check "translate-toolkit" "$fix/GER" "$out/podebug.po" "$fix/podebug"
 # --- Workbooks --------------------------------------------------------------
 under_test --install-dir "$(arg "$game")" export GER --source ENG -o "$(arg "$out/ger.xlsx")"
 for format in xlsx ods; do
-  soffice "-env:UserInstallation=file://$work/libreoffice" --headless --convert-to $format \
+  soffice "-env:UserInstallation=file://$profile" --headless --convert-to $format \
     --outdir "$out/LibreOffice $format" "$out/ger.xlsx" >"$work/err" 2>&1 ||
     fail "LibreOffice ($format): $(cat "$work/err")"
   [ -s "$out/LibreOffice $format/ger.$format" ] || fail "LibreOffice schrieb kein ger.$format: $(cat "$work/err")"
