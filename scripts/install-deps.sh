@@ -8,7 +8,7 @@ PACKAGES="
   qt6-base-dev qt6-translations-l10n fonts-wine fontconfig
   libcli11-dev libcsv-dev libgettextpo-dev gettext
   libxlsxwriter-dev liborcus-dev zlib1g-dev
-  libreoffice-calc-nogui
+  libreoffice-calc-nogui translate-toolkit
   googletest libgtest-dev libbenchmark-dev
   xvfb xdotool imagemagick
   g++-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64 nsis

@@ -1,0 +1,240 @@
+#!/bin/sh
+# PO files and workbooks of vorlix-cli through the real programs translators
+# use, the files as the witness: a made-up game whose texts are the ones
+# spreadsheets and translation tools mangle (007, 1/2, =1+1, a 20-digit
+# number, CR LF, a lone LF, every byte 1-255, empty texts, spaces at the
+# ends), in folders whose names hold umlauts.
+#
+# - PO: the export passes `msgfmt -c --check-format`; a translation made with
+#   gettext's tools (msgmerge, msgfilter) and one made with translate-toolkit's
+#   (pot2po, podebug) import back, and both files of the language then hold
+#   exactly the bytes these tools' changes give.
+# - Workbooks: the .xlsx is opened and saved by LibreOffice, as .xlsx and as
+#   .ods, and imported into a game whose texts are all out of date: both
+#   files of the language are again byte for byte those of the fixture.
+#
+# The expected files are built here from the texts, without vorlix-cli.
+#
+# usage: wine_formats_test.sh VORLIX-CLI
+#   A VORLIX-CLI ending in .exe runs under Wine (WINEPREFIX names the prefix)
+#   and gets its paths as Windows paths on drive C:.
+# VORLIX_HOST_CLI, when set, is the Linux build of vorlix-cli: it exports and
+# imports the same files, and both builds must give the same bytes.
+# Exits 77 (skipped) when a program it needs is missing.
+set -eu
+
+[ $# -eq 1 ] || { echo "Aufruf: $0 VORLIX-CLI" >&2; exit 2; }
+cli=$1
+wine=""
+case $cli in *.exe) wine=wine ;; esac
+tools="iconv msgcat msgfmt msgmerge msgfilter pot2po podebug soffice $wine"
+for tool in $tools; do
+  command -v "$tool" >/dev/null 2>&1 ||
+    { echo "SKIP: $tool fehlt (scripts/install-deps.sh installiert es)"; exit 77; }
+done
+export LANG=C.UTF-8 SOURCE_DATE_EPOCH=1700000000
+host=${VORLIX_HOST_CLI:-}
+
+# Under Wine everything lies on drive C of the prefix, where a Windows user's
+# files would be.
+if [ -n "$wine" ]; then
+  : "${WINEPREFIX:?WINEPREFIX muss gesetzt sein}"
+  export WINEDEBUG=-all
+  mkdir -p "$WINEPREFIX/drive_c"
+  work=$(mktemp -d "$WINEPREFIX/drive_c/Prüfung XXXXXX")
+else
+  work=$(mktemp -d)
+fi
+# LibreOffice's profile goes by a file URL: a folder without space or umlaut.
+profile=$(mktemp -d)
+trap '[ -n "${VORLIX_KEEP:-}" ] || rm -rf "$work" "$profile"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The path as the program under test is given it.
+arg() {
+  if [ -n "$wine" ]; then
+    # shellcheck disable=SC1003 # one backslash for tr
+    printf 'C:%s' "${1#"$WINEPREFIX/drive_c"}" | tr / '\\'
+  else
+    printf %s "$1"
+  fi
+}
+# The program under test; it must succeed.
+under_test() {
+  status=0
+  $wine "$cli" "$@" >"$work/out" 2>"$work/err" || status=$?
+  [ "$status" = 0 ] || fail "vorlix-cli $* (Status $status): $(cat "$work/err")"
+}
+on_host() {
+  "$host" "$@" >"$work/out" 2>"$work/err" || fail "Linux-Build: vorlix-cli $*: $(cat "$work/err")"
+}
+
+# The game's files, built from a folder of texts (one file each, Windows-1252
+# bytes, named so that the glob gives the game's order) into TEXTDIR.narrow
+# and TEXTDIR.wide: a table of 32-bit offsets, little-endian, then each
+# string with its terminating zero; the wide file widens each byte to 16 bits.
+build() {  # build TEXTDIR
+  dir=$1
+  [ -f "$dir.narrow" ] && return 0
+  set -- "$dir"/*
+  narrow=$((4 * $#)) wide=$((4 * $#)) table="" wtable=""
+  for size in $(wc -c /dev/null "$dir"/* | sed '1d;$d' | awk '{print $1}'); do
+    table="$table $((narrow & 255)) $((narrow >> 8 & 255)) $((narrow >> 16 & 255)) $((narrow >> 24))"
+    wtable="$wtable $((wide & 255)) $((wide >> 8 & 255)) $((wide >> 16 & 255)) $((wide >> 24))"
+    narrow=$((narrow + size + 1)) wide=$((wide + 2 * (size + 1)))
+  done
+  for f in "$@"; do
+    cat "$f"
+    printf '\000'
+  done >"$dir.strings"
+  # The tables as octal escapes, for printf to turn into bytes.
+  # shellcheck disable=SC2059,SC2086
+  { printf "$(printf '\\%03o' $table)"; cat "$dir.strings"; } >"$dir.narrow"
+  # shellcheck disable=SC2059,SC2086
+  { printf "$(printf '\\%03o' $wtable)"; iconv -f ISO-8859-1 -t UTF-16LE "$dir.strings"; } >"$dir.wide"
+}
+make_game() {  # make_game FOLDER GERMAN-TEXTDIR
+  mkdir -p "$1/Text"
+  build "$fix/keys"
+  build "$fix/ENG"
+  build "$2"
+  cp "$fix/keys.narrow" "$1/Text/text.dbg"
+  cp "$fix/ENG.narrow" "$1/Text/text.ENG"
+  cp "$fix/ENG.wide" "$1/Text/unicodeText.ENG"
+  cp "$2.narrow" "$1/Text/text.GER"
+  cp "$2.wide" "$1/Text/unicodeText.GER"
+}
+# Both files of GER in FOLDER hold TEXTDIR's texts; the rest is untouched.
+same() {  # same FOLDER TEXTDIR WHAT
+  build "$2"
+  cmp -s "$2.narrow" "$1/Text/text.GER" || fail "$3: text.GER nicht wie erwartet"
+  cmp -s "$2.wide" "$1/Text/unicodeText.GER" || fail "$3: unicodeText.GER nicht wie erwartet"
+  for f in text.dbg text.ENG unicodeText.ENG; do
+    cmp -s "$game/Text/$f" "$1/Text/$f" || fail "$3: $f verändert"
+  done
+}
+# A fresh game whose GER holds BEFORE's texts imports FILE: then GER holds
+# EXPECTED's. The Linux build does the same on a game of its own.
+import_check() {  # import_check WHAT BEFORE FILE EXPECTED
+  make_game "$work/Spiel Bär $1" "$2"
+  under_test --install-dir "$(arg "$work/Spiel Bär $1")" import GER "$(arg "$3")"
+  same "$work/Spiel Bär $1" "$4" "$1"
+  if [ -n "$host" ]; then
+    make_game "$work/Linux $1" "$2"
+    on_host --install-dir "$work/Linux $1" import GER "$3"
+    same "$work/Linux $1" "$4" "$1 (Linux-Build)"
+  fi
+}
+
+# The texts: KEY, English, German, as printf formats in UTF-8.
+fix=$work/texts
+mkdir -p "$fix/keys" "$fix/ENG" "$fix/GER"
+n=0
+# shellcheck disable=SC2059 # the texts are formats
+put() { printf "$2" | iconv -f UTF-8 -t WINDOWS-1252 >"$1"; }
+entry() {
+  name=$(printf %03d-%s $n "$1")
+  n=$((n + 1))
+  put "$fix/keys/$name" "$1"
+  put "$fix/ENG/$name" "$2"
+  put "$fix/GER/$name" "$3"
+}
+entry NULL_SIEBEN 007 007
+entry HALB 1/2 1/2
+entry FORMEL =1+1 =1+1
+entry ZAHL 12345678901234567890 12345678901234567890
+entry ZEILEN 'First line\r\nsecond line' 'Erste Zeile\r\nzweite Zeile'
+entry LF 'top\nbottom' 'oben\nunten'
+entry BYTES '' ''
+# shellcheck disable=SC2059
+printf "$(printf '\\%03o' $(seq 1 255))" >"$fix/GER/006-BYTES"
+[ "$(od -An -v -tu1 "$fix/GER/006-BYTES" | tr -s ' \n' '  ')" = " $(seq -s ' ' 1 255) " ] ||
+  fail "die Bytes 1 bis 255 kamen nicht so in die Datei"
+cp "$fix/GER/006-BYTES" "$fix/ENG/006-BYTES"
+entry LEER 'Empty in German' ''
+entry NUR_DEUTSCH '' 'Nur auf Deutsch'
+entry LEER_BEIDE '' ''
+entry UMLAUTE 'Size for bears: oversize' 'Größe für Bären: Übermaß'
+entry FORMAT '%%d laps left, %%s' '%%d Runden übrig, %%s'
+entry LEERZEICHEN '  two  spaces, at the end ' '  zwei  Leerzeichen, am Ende '
+entry KOMMA 1.5 1,5
+entry UMBRUCH '\r\n' '\r\n'
+entry APOSTROPH "'quoted" "'zitiert"
+entry WAHR TRUE WAHR
+
+game="$work/Spiel Übersetzung"
+make_game "$game" "$fix/GER"
+out="$work/Übersetzung"
+mkdir -p "$out"
+
+# --- PO ---------------------------------------------------------------------
+under_test --install-dir "$(arg "$game")" export GER --source ENG -o "$(arg "$out/ger.po")"
+under_test --install-dir "$(arg "$game")" export ENG -o "$(arg "$out/eng.pot")"
+msgfmt -c --check-format -o /dev/null "$out/ger.po" 2>"$work/err" || fail "msgfmt -c lehnt ger.po ab: $(cat "$work/err")"
+msgfmt -c --check-format -o /dev/null "$out/eng.pot" 2>"$work/err" || fail "msgfmt -c lehnt eng.pot ab: $(cat "$work/err")"
+# PO escapes every CR: a raw one is a line end written in text mode.
+for f in ger.po eng.pot; do
+  ! grep -q "$(printf '\r')" "$out/$f" || fail "$f enthält CR"
+done
+# The same messages as the Linux build's; the gettext library wraps long
+# lines at other places on Windows, so they are compared unwrapped.
+if [ -n "$host" ]; then
+  mkdir -p "$work/linux"
+  on_host --install-dir "$game" export GER --source ENG -o "$work/linux/ger.po"
+  on_host --install-dir "$game" export ENG -o "$work/linux/eng.pot"
+  for f in ger.po eng.pot; do
+    msgcat --no-wrap -o "$work/linux/$f.a" "$work/linux/$f" 2>/dev/null
+    msgcat --no-wrap -o "$work/linux/$f.b" "$out/$f" 2>/dev/null
+    cmp -s "$work/linux/$f.a" "$work/linux/$f.b" || fail "$f des Linux-Builds ist anders"
+  done
+fi
+import_check "PO unverändert" "$fix/GER" "$out/ger.po" "$fix/GER"
+
+# gettext: the translation brought up to date with the template, then every
+# "e" of the translations made "E" (the header stays).
+msgmerge --quiet -o "$out/gettext.po" "$out/ger.po" "$out/eng.pot" 2>/dev/null ||
+  fail "msgmerge"
+msgfilter --keep-header -i "$out/gettext.po" -o "$out/gettext.po" tr e E 2>/dev/null || fail "msgfilter"
+msgfmt -c --check-format -o /dev/null "$out/gettext.po" 2>"$work/err" || fail "msgfmt -c lehnt gettext.po ab: $(cat "$work/err")"
+mkdir -p "$fix/gettext"
+for f in "$fix/GER"/*; do tr e E <"$f" >"$fix/gettext/${f##*/}"; done
+import_check "gettext" "$fix/GER" "$out/gettext.po" "$fix/gettext"
+
+# translate-toolkit: a new translation from the template and the old one,
+# then every text put in brackets (podebug takes the English where the
+# translation is empty, and puts a closing LF after the bracket).
+pot2po --progress=none -t "$out/ger.po" "$out/eng.pot" "$out/pot2po.po" 2>/dev/null || fail "pot2po"
+podebug --progress=none --rewrite=bracket -i "$out/pot2po.po" -o "$out/podebug.po" 2>/dev/null || fail "podebug"
+msgfmt -c --check-format -o /dev/null "$out/podebug.po" 2>"$work/err" || fail "msgfmt -c lehnt podebug.po ab: $(cat "$work/err")"
+mkdir -p "$fix/podebug"
+for from in "$fix/GER"/*; do
+  f=${from##*/}
+  [ -s "$from" ] || from="$fix/ENG/$f"
+  if [ "$(tail -c 1 "$from" | od -An -tx1 | tr -d ' ')" = 0a ]; then
+    { printf '['; head -c -1 "$from"; printf ']\n'; } >"$fix/podebug/$f"
+  else
+    { printf '['; cat "$from"; printf ']'; } >"$fix/podebug/$f"
+  fi
+done
+# "[\r]\n": its break is a bare LF where the entry had CR LF, so import
+# gives it its CR back.
+printf '[\r]\r\n' >"$fix/podebug/014-UMBRUCH"
+import_check "translate-toolkit" "$fix/GER" "$out/podebug.po" "$fix/podebug"
+
+# --- Workbooks --------------------------------------------------------------
+under_test --install-dir "$(arg "$game")" export GER --source ENG -o "$(arg "$out/ger.xlsx")"
+for format in xlsx ods; do
+  soffice "-env:UserInstallation=file://$profile" --headless --convert-to $format \
+    --outdir "$out/LibreOffice $format" "$out/ger.xlsx" >"$work/err" 2>&1 ||
+    fail "LibreOffice ($format): $(cat "$work/err")"
+  [ -s "$out/LibreOffice $format/ger.$format" ] || fail "LibreOffice schrieb kein ger.$format: $(cat "$work/err")"
+done
+# Every GER text out of date and without a line break, so that each entry is
+# written and ENG's texts decide where LF gets its CR back.
+mkdir -p "$fix/alt"
+for f in "$fix/GER"/*; do printf alt >"$fix/alt/${f##*/}"; done
+import_check "xlsx" "$fix/alt" "$out/ger.xlsx" "$fix/GER"
+import_check "LibreOffice xlsx" "$fix/alt" "$out/LibreOffice xlsx/ger.xlsx" "$fix/GER"
+import_check "LibreOffice ods" "$fix/alt" "$out/LibreOffice ods/ger.ods" "$fix/GER"
+
+echo "PO und Arbeitsmappen durch msgfmt, gettext, translate-toolkit und LibreOffice: in Ordnung"
