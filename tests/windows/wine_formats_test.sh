@@ -19,7 +19,8 @@
 #   A VORLIX-CLI ending in .exe runs under Wine (WINEPREFIX names the prefix)
 #   and gets its paths as Windows paths on drive C:.
 # VORLIX_HOST_CLI, when set, is the Linux build of vorlix-cli: it exports and
-# imports the same files, and both builds must give the same bytes.
+# imports the same files, and both builds must give the same bytes and the
+# same help.
 # Exits 77 (skipped) when a program it needs is missing.
 set -eu
 
@@ -236,5 +237,18 @@ for f in "$fix/GER"/*; do printf alt >"$fix/alt/${f##*/}"; done
 import_check "xlsx" "$fix/alt" "$out/ger.xlsx" "$fix/GER"
 import_check "LibreOffice xlsx" "$fix/alt" "$out/LibreOffice xlsx/ger.xlsx" "$fix/GER"
 import_check "LibreOffice ods" "$fix/alt" "$out/LibreOffice ods/ger.ods" "$fix/GER"
+
+# Both builds offer the same: the help of every command, line for line.
+if [ -n "$host" ]; then
+  for command in "" languages export import check stats diff; do
+    # shellcheck disable=SC2086 # the empty command is no argument
+    under_test $command --help
+    tr -d '\r' <"$work/out" >"$work/help.tested"
+    # shellcheck disable=SC2086
+    on_host $command --help
+    cmp -s "$work/help.tested" "$work/out" ||
+      fail "vorlix-cli $command --help weicht vom Linux-Build ab: $(diff "$work/help.tested" "$work/out" | head -n 5)"
+  done
+fi
 
 echo "PO und Arbeitsmappen durch msgfmt, gettext, translate-toolkit und LibreOffice: in Ordnung"
