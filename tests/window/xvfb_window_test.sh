@@ -33,10 +33,15 @@ fail() {
   exit 1
 }
 
-QT_QPA_PLATFORM=xcb "$editor" --install-dir "$game" &
-pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vorlix \.:\. BETA 2$' | head -n 1) || fail "kein Fenster"
-[ -n "$wid" ] || fail "kein Fenster"
+# Starts the editor on the game folder $1 and waits for its window: pid, wid.
+start() {
+  QT_QPA_PLATFORM=xcb "$editor" --install-dir "$1" &
+  pid=$!
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vorlix \.:\. BETA 2$' | head -n 1) || fail "kein Fenster"
+  [ -n "$wid" ] || fail "kein Fenster"
+}
+
+start "$game"
 
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 [ "$WIDTH" = 368 ] && [ "$HEIGHT" = 312 ] || fail "Größe ${WIDTH}x$HEIGHT statt 368x312"
@@ -111,10 +116,7 @@ mkdir -p "$work/short/Text"
 printf '\010\000\000\000\012\000\000\000A\000B\000' >"$work/short/Text/text.dbg"
 printf '\010\000\000\000\012\000\000\000a\000b\000' >"$work/short/Text/text.ENG"
 printf '\010\000\000\000\014\000\000\000a\000\000\000b\000\000\000' >"$work/short/Text/unicodeText.ENG"
-QT_QPA_PLATFORM=xcb "$editor" --install-dir "$work/short" &
-pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vorlix \.:\. BETA 2$' | head -n 1) || fail "kein Fenster"
-[ -n "$wid" ] || fail "kein Fenster"
+start "$work/short"
 sleep 1
 xdotool mousemove --window "$wid" 164 36 click 1
 sleep 0.5
@@ -184,10 +186,7 @@ wait "$pid" 2>/dev/null || true
 # "Übernehmen" (the controls of grpRead are disabled or before it), Enter
 # applies; the disabled button hands the focus on to "Speichern", and Enter
 # there brings the warning.
-QT_QPA_PLATFORM=xcb "$editor" --install-dir "$work/short" &
-pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vorlix \.:\. BETA 2$' | head -n 1) || fail "kein Fenster"
-[ -n "$wid" ] || fail "kein Fenster"
+start "$work/short"
 sleep 1
 xdotool mousemove --window "$wid" 164 36 click 1
 sleep 0.5
