@@ -1,5 +1,6 @@
 #include "formats/po.h"
 
+#include "formats/csv.h"
 #include "formats/entrynames.h"
 #include "formats/pictures.h"
 #include "formats/placederror.h"
@@ -297,9 +298,8 @@ TPoChanges ReadPoChanges(const std::string& bytes, const TTextTable& table) {
   // checked and what is read: the input may be a pipe, which gives its bytes once.
   // Windows editors (Notepad among them) may begin a UTF-8 file with a byte
   // order mark, which the library takes for a syntax error.
-  constexpr std::string_view bom = "\xef\xbb\xbf";
   TScratchFile copy(".po");
-  copy.Write(bytes.starts_with(bom) ? bytes.substr(bom.size()) : bytes);
+  copy.Write(bytes.starts_with(Utf8Bom) ? bytes.substr(Utf8Bom.size()) : bytes);
   TProblemScope scope;
   TPoFile file(po_file_read(copy.Path().c_str(), &Handler), po_file_free);
   scope.ThrowIfAny();
