@@ -7,18 +7,47 @@
 #include <QPixmap>
 #include <QTranslator>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace vorlix {
 
 namespace {
+
+// Wine's own Tahoma, metric-compatible with Windows'. Debian keeps it out of
+// fontconfig's folders, and Debian's Wine does not offer it to Windows
+// programs either: the window would fall back to a serif face.
+constexpr const char* kWineTahoma[] = {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"};
+
+// The path under which this program opens a file of the Linux file system.
+// Under Wine a path beginning with "/" would name a folder on the current
+// drive: it is found from a terminal (current folder on Z:) but not when the
+// program is started from the Start menu, the installer or Explorer (on C:).
+// Wine's own converter, which Windows lacks, gives the drive and folder.
+QString HostPath(const char* path) {
+#ifdef _WIN32
+  using ToDosName = WCHAR* (*)(const char*);
+  const auto toDosName = reinterpret_cast<ToDosName>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_dos_file_name")));
+  if (!toDosName) return {};  // Windows itself, which has Tahoma anyway
+  WCHAR* dosName = toDosName(path);
+  if (!dosName) return {};
+  QString result = QString::fromWCharArray(dosName);
+  HeapFree(GetProcessHeap(), 0, dosName);
+  return result;
+#else
+  return QString::fromLatin1(path);
+#endif
+}
 
 void EnsureTahoma() {
   static bool done = false;
   if (done) return;
   done = true;
   if (QFontDatabase::families().contains(QStringLiteral("Tahoma"))) return;
-  // Debian's fonts-wine keeps its faces out of fontconfig's folders.
-  for (const char* file : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
-    QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+  for (const char* file : kWineTahoma)
+    if (const QString path = HostPath(file); !path.isEmpty()) QFontDatabase::addApplicationFont(path);
 }
 
 QPixmap DrawIcon(int size) {

@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <qdrawutil.h>
 #include <QStyledItemDelegate>
 
@@ -144,6 +145,23 @@ QPushButton* MakeButton(QWidget* parent, const char* name, int left, int top, in
   return button;
 }
 
+// A single-line edit box, 21 pixels high. Qt centres its text on the glyph
+// boxes the font reports; a face whose boxes are far taller than its lines
+// (under Wine a maths face standing in for Tahoma reports 46 pixels at 11)
+// would put the text above the box, out of sight. Such a box shows its text
+// from the top.
+QLineEdit* MakeEdit(QWidget* parent, const char* name, int left, int top, int width) {
+  auto* edit = Make<QLineEdit>(parent, name, left, top, width, 21);
+  QStyleOptionFrame option;
+  option.initFrom(edit);
+  option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+  const int room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).height();
+  if (edit->fontMetrics().boundingRect(QStringLiteral("ÄÖÜ Suchbegriff gjpqy")).height() > room)
+    edit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  edit->setEnabled(false);
+  return edit;
+}
+
 }  // namespace
 
 void TfrmMain::CreateControls() {
@@ -193,14 +211,12 @@ void TfrmMain::CreateControls() {
   cmdSave = MakeButton(this, "cmdSave", 264, 168, 89, QStringLiteral("Speichern"));
   cmdSort = MakeButton(this, "cmdSort", 8, 280, 137, QStringLiteral("alphabetisch sortieren"));
   for (QPushButton* button : {cmdRead, cmdUnload, cmdApply, cmdSave, cmdSort}) button->installEventFilter(this);
-  txtQuick = Make<QLineEdit>(this, "txtQuick", 8, 72, 137, 21);
-  txtQuick->setEnabled(false);
+  txtQuick = MakeEdit(this, "txtQuick", 8, 72, 137);
 
   grpSearch = Make<TGroupFrame>(this, "grpSearch", 152, 200, 209, 49);
   grpSearch->setTitle(QStringLiteral(" Suche in Texten "));
-  txtSearch = Make<QLineEdit>(grpSearch, "txtSearch", 8, 18, 97, 21);
+  txtSearch = MakeEdit(grpSearch, "txtSearch", 8, 18, 97);
   txtSearch->setText(QStringLiteral("Suchbegriff"));
-  txtSearch->setEnabled(false);
   txtSearch->installEventFilter(this);
   cmdSearch = MakeButton(grpSearch, "cmdSearch", 160, 16, 41, QStringLiteral("Go!"));
   cmdSearch->installEventFilter(this);

@@ -5,7 +5,7 @@ set -eu
 
 PACKAGES="
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-translations-l10n fonts-wine fontconfig
+  qt6-base-dev qt6-translations-l10n fonts-wine fonts-dejavu-extra fontconfig
   libcli11-dev libcsv-dev libgettextpo-dev gettext
   libxlsxwriter-dev liborcus-dev zlib1g-dev
   libreoffice-calc-nogui translate-toolkit

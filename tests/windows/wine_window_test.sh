@@ -6,7 +6,11 @@
 # a text is edited and saved, and the game's files are the witness. The
 # single-line edit boxes are read by their pixels: each shows its text
 # ("Suchbegriff" at the start, the key typed into the quick jump).
-# Screenshots of both go to SCREENSHOT_DIR.
+# Screenshots of both go to SCREENSHOT_DIR. The editor starts in a folder on
+# drive C:, as the Start menu, Explorer and the installer start it, not in the
+# shell's folder on Z:. Last, with "Tahoma" standing for a maths face whose
+# glyph boxes are far taller than its lines, the search box still shows its
+# text.
 #
 # usage: wine_window_test.sh VORLIX.EXE DEMO_GAME_DIR SCREENSHOT_DIR
 # WINEPREFIX names the prefix (its registry is changed and restored).
@@ -20,7 +24,10 @@ if [ "${1:-}" != "--inside" ]; then
   [ $# -eq 3 ] || { echo "Aufruf: $0 VORLIX.EXE DEMO_GAME_DIR SCREENSHOT_DIR" >&2; exit 2; }
   : "${WINEPREFIX:?WINEPREFIX muss gesetzt sein}"
   mkdir -p "$3"
-  exec xvfb-run -a -s "-screen 0 800x600x24" "$0" --inside "$1" "$2" "$(cd "$3" && pwd)"
+  editor=$1
+  # A Linux path stays valid when the current folder changes to C:.
+  [ -f "$editor" ] && editor="$(cd "$(dirname "$editor")" && pwd)/$(basename "$editor")"
+  exec xvfb-run -a -s "-screen 0 800x600x24" "$0" --inside "$editor" "$(cd "$2" && pwd)" "$(cd "$3" && pwd)"
 fi
 
 editor=$2 demo=$3 shots=$4
@@ -34,10 +41,12 @@ forget_game() {
   wine reg delete "$key" /f /reg:32 >/dev/null 2>&1 || true
   wine reg delete "$key" /f /reg:64 >/dev/null 2>&1 || true
 }
+replacement='HKCU\Software\Wine\Fonts\Replacements'
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
   wineserver -k 2>/dev/null || true
   forget_game
+  wine reg delete "$replacement" /v Tahoma /f >/dev/null 2>&1 || true
   rm -rf "$game" "$work"
 }
 trap cleanup EXIT
@@ -64,6 +73,7 @@ forget_game
 rm -rf "$game"
 cp -R "$demo" "$game"
 cp "$game/Text/"* "$work/"
+cd "$WINEPREFIX/drive_c"
 
 # 1. No game registered: the "Fehler" box, and the program ends with its OK.
 wine "$editor" &
@@ -169,4 +179,15 @@ od -An -tx1 "$game/Text/unicodeText.GER" | tr -d ' \n' |
 for f in text.ENG unicodeText.ENG text.dbg; do
   cmp -s "$work/$f" "$game/Text/$f" || fail "$f verändert"
 done
+# 3. "Tahoma" standing for a maths face, whose glyph boxes are four times as
+# tall as its lines: the search box still shows "Suchbegriff".
+kill "$pid" 2>/dev/null || true
+wineserver -k 2>/dev/null || true
+wineserver -w
+wine reg add "$replacement" /v Tahoma /d 'DejaVu Math TeX Gyre' /f >/dev/null 2>&1
+start_editor
+[ -n "$wid" ] || fail "kein Fenster, Tahoma durch DejaVu Math TeX Gyre ersetzt"
+sleep 2
+has_text 163 221 91 15 'txtSearch ("Suchbegriff", Tahoma durch DejaVu Math TeX Gyre ersetzt)'
+import -window "$wid" "$shots/wine-window-maths-face.png" || fail "kein Bildschirmfoto des Fensters"
 echo "vorlix.exe unter Wine: in Ordnung"
