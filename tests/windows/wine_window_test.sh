@@ -93,24 +93,24 @@ pid=""
 
 # 2. The game in the 32-bit view: found without --install-dir.
 wine reg add "$key" /v "Install Dir" /t REG_SZ /d 'C:\Spiele Bär' /f /reg:32 >/dev/null
-# Starts the editor; $wid is its window, empty when none came.
+# Starts the editor; $wid is its window, empty when none came. Seen once in a
+# fresh prefix on a CI machine, not reproduced since: the window never came.
+# Then it says what there was and starts the editor once more.
 start_editor() {
-  wine "$editor" 2>"$work/wine.err" &
-  pid=$!
-  wid=$(find_window '^Vorlix \.:\. BETA 2$') || true
+  for attempt in 1 2; do
+    wine "$editor" 2>"$work/wine.err" &
+    pid=$!
+    wid=$(find_window '^Vorlix \.:\. BETA 2$') || true
+    { [ -n "$wid" ] || [ "$attempt" = 2 ]; } && return 0
+    echo "WARNUNG: kein Fenster nach 60 s; Programm läuft: $(kill -0 "$pid" 2>/dev/null && echo ja || echo nein)"
+    echo "Fenster: $(xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' '|')"
+    echo "Wine: $(tail -n 20 "$work/wine.err")"
+    kill "$pid" 2>/dev/null || true
+    wineserver -k 2>/dev/null || true
+    wineserver -w
+  done
 }
 start_editor
-if [ -z "$wid" ]; then
-  # Seen once in a fresh prefix on a CI machine, not reproduced since: the
-  # window never came. Say what there was, then start it once more.
-  echo "WARNUNG: kein Fenster nach 60 s; Programm läuft: $(kill -0 "$pid" 2>/dev/null && echo ja || echo nein)"
-  echo "Fenster: $(xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' '|')"
-  echo "Wine: $(tail -n 20 "$work/wine.err")"
-  kill "$pid" 2>/dev/null || true
-  wineserver -k 2>/dev/null || true
-  wineserver -w
-  start_editor
-fi
 [ -n "$wid" ] || fail "kein Fenster mit dem Titel \"Vorlix .:. BETA 2\""
 sleep 2
 eval "$(xdotool getwindowgeometry --shell "$wid")"
@@ -181,9 +181,11 @@ for f in text.ENG unicodeText.ENG text.dbg; do
 done
 # 3. "Tahoma" standing for a maths face, whose glyph boxes are four times as
 # tall as its lines: the search box still shows "Suchbegriff".
+# The Wine server keeps running: killed, it could lose the game's registry
+# entry, which it saves only now and then. Each new program reads the
+# replacement when it starts.
 kill "$pid" 2>/dev/null || true
-wineserver -k 2>/dev/null || true
-wineserver -w
+while kill -0 "$pid" 2>/dev/null; do sleep 0.2; done
 wine reg add "$replacement" /v Tahoma /d 'DejaVu Math TeX Gyre' /f >/dev/null 2>&1
 start_editor
 [ -n "$wid" ] || fail "kein Fenster, Tahoma durch DejaVu Math TeX Gyre ersetzt"
