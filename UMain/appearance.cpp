@@ -18,7 +18,7 @@ namespace {
 // Wine's own Tahoma, metric-compatible with Windows'. Debian keeps it out of
 // fontconfig's folders, and Debian's Wine does not offer it to Windows
 // programs either: the window would fall back to a serif face.
-constexpr const char* kWineTahoma[] = {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"};
+constexpr const char* WineTahoma[] = {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"};
 
 // The path under which this program opens a file of the Linux file system.
 // Under Wine a path beginning with "/" would name a folder on the current
@@ -46,7 +46,7 @@ void EnsureTahoma() {
   if (done) return;
   done = true;
   if (QFontDatabase::families().contains(QStringLiteral("Tahoma"))) return;
-  for (const char* file : kWineTahoma)
+  for (const char* file : WineTahoma)
     if (const QString path = HostPath(file); !path.isEmpty()) QFontDatabase::addApplicationFont(path);
 }
 
