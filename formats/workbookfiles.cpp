@@ -399,7 +399,9 @@ const char* KindName(TCellKind kind) {
   return "als Text";
 }
 
-std::vector<TRecord> ReadWorkbookFile(std::string_view bytes, TWorkbookKind kind) {
+}  // namespace
+
+std::vector<TRecord> ReadWorkbook(std::string_view bytes, TWorkbookKind kind) {
   const bool xlsx = kind == TWorkbookKind::Xlsx;
   const std::string fail = xlsx ? "keine lesbare .xlsx-Datei: " : "keine lesbare .ods-Datei: ";
   TFactory factory(!xlsx);
@@ -461,8 +463,6 @@ std::vector<TRecord> ReadWorkbookFile(std::string_view bytes, TWorkbookKind kind
   return records;
 }
 
-}  // namespace
-
 void WriteXlsx(const std::string& path, const TTextTable& table, const std::vector<int>& slots,
                const TTextTable* source) {
   // Refused before the file exists: a workbook with a cut text would import as that cut text.
@@ -474,7 +474,5 @@ void WriteXlsx(const std::string& path, const TTextTable& table, const std::vect
     throw EPlacedError(e.Text(), e.Line(), path);
   }
 }
-
-std::vector<TRecord> ReadWorkbook(std::string_view bytes, TWorkbookKind kind) { return ReadWorkbookFile(bytes, kind); }
 
 }  // namespace vorlix::formats

@@ -61,7 +61,7 @@ std::vector<TCase> Cases() {
   const auto text = [](std::string bytes, std::string name = "in") {
     return [bytes, name](const fs::path& dir) { WriteFileBytes(dir / name, bytes); };
   };
-  std::vector<TCase> cases = {
+  return {
       {"csv", "in", text("index,key,text\r\n0,a,\"Guten\nTag\"\r\n2,c,\"K\xc3\xbcrzer als \"\"kurz\"\"\"\r\n"), 0,
        "0 a: \"Hallo\xe2\x90\x8d\xe2\x90\x8aWelt\" \xe2\x86\x92 \"Guten\xe2\x90\x8d\xe2\x90\x8aTag\"\n"
        "2 c: \"Kurz\" \xe2\x86\x92 \"K\xc3\xbcrzer als \"kurz\"\"\n"},
@@ -80,8 +80,6 @@ std::vector<TCase> Cases() {
       {"missing input", "in", [](const fs::path&) {}, 1, ""},
       {"language missing", "in", text("index,text\r\n1,x\r\n"), 1, "", {"--source", "POL"}},
       {"unknown format", "in", text("index,text\r\n"), 2, "", {"--format", "doc"}},
-  };
-  const std::vector<TCase> po = {
       {"po", "in.po",
        text(PoHead + "msgctxt \"b\"\nmsgid \"%d points\"\nmsgstr \"%d P\xc3\xbcnktchen\"\n\n"
                      "msgctxt \"c\"\nmsgid \"Short\"\nmsgstr \"\"\n",
@@ -89,15 +87,10 @@ std::vector<TCase> Cases() {
        0, "1 b: \"%d Punkte\" \xe2\x86\x92 \"%d P\xc3\xbcnktchen\"\n"},
       {"po, unknown entry", "in.po", text(PoHead + "msgctxt \"zz\"\nmsgid \"x\"\nmsgstr \"y\"\n", "in.po"), 1, ""},
       {"po, damaged", "in.po", text(PoHead + "msgctxt \"b\"\nmsgid \"x\nmsgstr \"y\"\n", "in.po"), 1, ""},
-  };
-  const std::vector<TCase> workbooks = {
       {"xlsx", "in.xlsx", [](const fs::path& dir) { WriteXlsx(dir / "in.xlsx", {"Hallo\r\nWelt", "%d Punkte", "Knapp"}); },
        0, "2 c: \"Kurz\" \xe2\x86\x92 \"Knapp\"\n"},
       {"xlsx, not a workbook", "in.xlsx", text("PK\x03\x04 nothing more", "in.xlsx"), 1, ""},
   };
-  cases.insert(cases.end(), po.begin(), po.end());
-  cases.insert(cases.end(), workbooks.begin(), workbooks.end());
-  return cases;
 }
 
 TEST(CliDryRun, EndsAsImportAndWritesNothing) {
