@@ -56,20 +56,8 @@ key=$(printf '%s\n' "$zlib_version" "$xlsxwriter_src" "$gettext_src" "$orcus_src
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/vorlix
 prefix=$cache/winlibs-$key
 
-if [ -f "$prefix/.complete" ]; then
-  echo "$prefix"
-  exit 0
-fi
-
-mkdir -p "$cache"
-# A second run started meanwhile (another clone, a second script) waits for
-# this one and then finds the folder complete.
-exec 9>"$prefix.lock"
-flock 9
-if [ -f "$prefix/.complete" ]; then
-  echo "$prefix"
-  exit 0
-fi
+. "$root/scripts/cache-folder.sh"
+cache_folder_or_lock "$prefix"
 
 # The work folder stays until everything is installed, so that a run cut
 # short resumes; each library is marked done in it once installed.

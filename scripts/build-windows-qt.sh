@@ -91,20 +91,8 @@ key=$(printf '%s\n' "$version" "$($cxx --version | head -n 1)" "$options" "$(cat
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/vorlix
 prefix=$cache/qt-$qt_version-mingw$compiler-$key
 
-if [ -f "$prefix/.complete" ]; then
-  echo "$prefix"
-  exit 0
-fi
-
-mkdir -p "$cache"
-# A second build started meanwhile (another clone, a second script) waits
-# for this one and then finds the folder complete.
-exec 9>"$prefix.lock"
-flock 9
-if [ -f "$prefix/.complete" ]; then
-  echo "$prefix"
-  exit 0
-fi
+. "$root/scripts/cache-folder.sh"
+cache_folder_or_lock "$prefix"
 work=$(mktemp -d "$cache/qt-work.XXXXXX")
 trap 'rm -rf "$work"' EXIT INT TERM
 # Progress goes to stderr: stdout carries the folder only.
