@@ -132,6 +132,8 @@ void CheckZip(std::string_view bytes, const TZipLimits& limits, std::string_view
                          " an, mehr als erlaubt");
     members.push_back(std::move(m));
   }
+  // Other readers walk the directory to its end, whatever the count says.
+  if (at != std::size_t{dirAt} + dirSize) throw EPlacedError(fail + "das Inhaltsverzeichnis des Zip-Archivs ist beschädigt");
   for (const TMember& m : members) {
     // The local header repeats name and sizes; a reader may believe either.
     if (!zip.Has(m.LocalAt, LocalSize) || zip.U32(m.LocalAt) != LocalSignature)

@@ -96,6 +96,16 @@ TEST(CliWorkbook, RefusesHostileWorkbooksWithinBoundedMemory) {
                      "\"xl/worksheets/sheet1.xml\" gibt an, 4.294.967.280 Byte zu enthalten; erlaubt sind höchstens 64 MiB"});
   }
   {
+    // The same claim behind an end record that counts no files: a reader that
+    // walks the directory to its end still meets it.
+    auto members = XlsxMembers(Header, HeaderStrings);
+    members[4].ClaimedSize = 0xFFFFFFF0u;
+    std::string zip = ZipArchive(members);
+    zip.replace(zip.size() - 14, 4, 4, '\0');
+    cases.push_back({"no files counted", ".xlsx", zip,
+                     "keine lesbare .xlsx-Datei: das Inhaltsverzeichnis des Zip-Archivs ist beschädigt"});
+  }
+  {
     // Shared strings that honestly unpack to 512 MiB.
     auto members = XlsxMembers(Header, HeaderStrings);
     members[5].Data = Si(std::string((1 << 20) - 32, 'a'));
