@@ -17,14 +17,14 @@
 # with the libraries it had not finished. The last line printed is the folder.
 #
 # usage: scripts/build-windows-libs.sh
-# VORLIX_LIBS_JOBS sets the number of compile jobs (default 2).
+# VORLIX_LIBS_JOBS sets the number of compile jobs (default: the processors there are).
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 host=x86_64-w64-mingw32
 cc=$host-gcc-posix
 cxx=$host-g++-posix
-jobs=${VORLIX_LIBS_JOBS:-2}
+jobs=${VORLIX_LIBS_JOBS:-$(nproc)}
 
 # PACKAGE=VERSION and the sha256 of its .dsc, from Debian 12's signed index.
 xlsxwriter_src="libxlsxwriter=1.1.4-2 8e53fa5625ec415e16f62411036de83eed6ec93a3499c4e159d5b119dbbc81ba"

@@ -11,7 +11,7 @@
 # The source is taken with Debian's own client (scripts/debian-source.sh).
 #
 # usage: scripts/build-windows-qt.sh
-# VORLIX_QT_JOBS sets the number of compile jobs (default 2).
+# VORLIX_QT_JOBS sets the number of compile jobs (default: the processors there are).
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,7 +20,7 @@ version=6.4.2+dfsg-10
 dsc_sha256=1b4b5c8610a553d4211fa81e268b1a3b0a6339ae5444fdb7e60d7616da651970
 host=x86_64-w64-mingw32
 cxx=$host-g++-posix
-jobs=${VORLIX_QT_JOBS:-2}
+jobs=${VORLIX_QT_JOBS:-$(nproc)}
 
 # Every option that changes the result; the cache key hashes them.
 options="

@@ -71,7 +71,7 @@ cmake -S "$root" -B "$out" -G Ninja $toolchain \
   -DVORLIX_WINDOWS_LIBS="$libs" \
   -DVORLIX_GTEST_SOURCE_DIR=/usr/src/googletest \
   -DVORLIX_WINE_GAME="${VORLIX_WINE_GAME:-}"
-cmake --build "$out" -j "${VORLIX_JOBS:-2}"
+cmake --build "$out" -j "${VORLIX_JOBS:-$(nproc)}"
 
 if [ "$editor" = 0 ]; then
   file "$out/cli/vorlix-cli.exe"
