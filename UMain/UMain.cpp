@@ -2,6 +2,7 @@
 
 #include "UMain/appearance.h"
 #include "UMain/displaytext.h"
+#include "codepage/systemcodepage.h"
 #include "install/installation.h"
 #include "UMain/keylist.h"
 #include "UMain/memotext.h"
@@ -25,7 +26,8 @@ namespace vorlix {
 TfrmMain::TfrmMain(TStartup startup, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      startup_(std::move(startup)) {
+      startup_(std::move(startup)),
+      codePage_(ChosenCodePage(startup_.CodePage)) {
   if (startup_.Messages) {
     messages_ = startup_.Messages;
   } else {
@@ -41,7 +43,7 @@ TfrmMain::TfrmMain(TStartup startup, QWidget* parent)
   setGeometry(192, 107, 368, 312);
   setFixedSize(368, 312);
   CreateControls();
-  memo_ = std::make_unique<TMemoText>(memText);
+  memo_ = std::make_unique<TMemoText>(memText, codePage_);
   ConnectHandlers();
   Report([this] { FormCreate(); });
 }
@@ -134,7 +136,7 @@ void TfrmMain::FormCreate() {
   }
   cmdRead->setEnabled(true);
   for (const std::string& code : ListLanguages(InstallDir))
-    cmbLang->addItem(ToDisplay(code), QByteArray::fromStdString(code));
+    cmbLang->addItem(ToDisplay(code, TCodePage::Windows1252()), QByteArray::fromStdString(code));
   cmbLang->setCurrentIndex(cmbLang->count() > 0 ? 0 : -1);
 }
 

@@ -3,6 +3,7 @@
 // they work on are the program's text table and installation folder.
 
 #include "UMain/messages.h"
+#include "codepage/codepage.h"
 #include "text/filestamp.h"
 
 #include <QWidget>
@@ -36,6 +37,7 @@ struct TStartup {
   TRegistry* Registry = nullptr;        // the system's registry when null
   TMessageSeam* Messages = nullptr;     // real message boxes when null
   std::function<void(const QUrl&)> OpenUrl;  // the desktop's browser when empty
+  std::optional<TCodePage> CodePage;         // --codepage; the system's ANSI code page when empty
 };
 
 class TfrmMain : public QWidget {
@@ -95,6 +97,8 @@ private:
   std::string SelectedCode() const;
 
   TStartup startup_;
+  // The game's texts and keys are shown and taken in it.
+  TCodePage codePage_;
   std::unique_ptr<TMessageSeam> ownMessages_;
   TMessageSeam* messages_ = nullptr;
   bool mayShow_ = true;

@@ -1,6 +1,10 @@
 #pragma once
-// The table holds Windows-1252 bytes; the controls hold Unicode. Every
-// string between the two passes here, over the one shared conversion.
+// The table holds bytes in a Windows code page; the controls hold Unicode.
+// Every string between the two passes here, over the one shared conversion:
+// the game's texts and keys in the code page of the run, the program's own
+// names (paths, language codes) in Windows-1252.
+
+#include "codepage/codepage.h"
 
 #include <QString>
 
@@ -10,12 +14,12 @@
 
 namespace vorlix {
 
-QString ToDisplay(std::string_view bytes);
-// Nothing when the text holds a character Windows-1252 cannot hold.
-std::optional<std::string> FromDisplay(const QString& text);
+QString ToDisplay(std::string_view bytes, const TCodePage& codePage);
+// Nothing when the text holds a character the code page cannot hold.
+std::optional<std::string> FromDisplay(const QString& text, const TCodePage& codePage);
 
-// The first character that Windows-1252 cannot hold, with its U+ name, for
+// The first character that the code page cannot hold, with its U+ name, for
 // messages; empty when there is none.
-QString FirstForeignCharacter(const QString& text);
+QString FirstForeignCharacter(const QString& text, const TCodePage& codePage);
 
 }  // namespace vorlix

@@ -7,13 +7,14 @@
 
 namespace vorlix {
 
-TKeyListModel::TKeyListModel(const TTextTable& table, QObject* parent) : QAbstractListModel(parent), table_(table) {}
+TKeyListModel::TKeyListModel(const TTextTable& table, const TCodePage& codePage, QObject* parent)
+    : QAbstractListModel(parent), table_(table), codePage_(codePage) {}
 
 int TKeyListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 
 QVariant TKeyListModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rows_) return {};
-  return ToDisplay(table_.Texts[index.row()].Key);
+  return ToDisplay(table_.Texts[index.row()].Key, codePage_);
 }
 
 void TKeyListModel::BeginReset() { beginResetModel(); }

@@ -3,6 +3,8 @@
 // becomes display text only when the view asks for it, so filling the list
 // costs one reset however many keys there are.
 
+#include "codepage/codepage.h"
+
 #include <QAbstractListModel>
 
 namespace vorlix {
@@ -13,7 +15,7 @@ class TKeyListModel final : public QAbstractListModel {
   Q_OBJECT
 
 public:
-  explicit TKeyListModel(const TTextTable& table, QObject* parent = nullptr);
+  TKeyListModel(const TTextTable& table, const TCodePage& codePage, QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -27,6 +29,7 @@ public:
 
 private:
   const TTextTable& table_;
+  TCodePage codePage_;
   int rows_ = 0;
 };
 

@@ -61,7 +61,7 @@ void TfrmMain::lstKeysClick(QObject* sender) {
   memo_->Show(entry.Text);
   memoEntry_ = entry.OrigIndex;
   cmdApply->setEnabled(false);
-  if (sender == lstKeys) txtQuick->setText(ToDisplay(entry.Key));
+  if (sender == lstKeys) txtQuick->setText(ToDisplay(entry.Key, codePage_));
 }
 
 void TfrmMain::memTextChange() { cmdApply->setEnabled(true); }
@@ -71,8 +71,9 @@ void TfrmMain::cmdApplyClick() {
   if (row < 0) return;
   const auto text = memo_->Read();
   if (!text)
-    throw std::runtime_error(("Das Zeichen " + FirstForeignCharacter(memText->toPlainText()) +
-                              " gibt es in Windows-1252 nicht. Der Text wurde nicht übernommen!")
+    throw std::runtime_error(("Das Zeichen " + FirstForeignCharacter(memText->toPlainText(), codePage_) +
+                              " gibt es in " + QString::fromStdString(codePage_.Name()) +
+                              " nicht. Der Text wurde nicht übernommen!")
                                  .toStdString());
   // Into the entry the text came from: after sorting, the selected row may
   // stand for another one.

@@ -1,6 +1,6 @@
 #include "UMain/memotext.h"
 
-#include "install/codepage.h"
+#include "codepage/codepage.h"
 #include "UMain/displaytext.h"
 
 #include <QMimeData>
@@ -36,7 +36,7 @@ QMimeData* TMemoEdit::createMimeDataFromSelection() const {
   return data;
 }
 
-TMemoText::TMemoText(QPlainTextEdit* memo) : memo_(memo) {
+TMemoText::TMemoText(QPlainTextEdit* memo, const TCodePage& codePage) : memo_(memo), codePage_(codePage) {
   follow_ = QObject::connect(memo->document(), &QTextDocument::contentsChange, memo,
                              [this](int position, int, int) { Follow(position); });
   seen_.Text = DocumentText(memo_);
@@ -62,7 +62,7 @@ void TMemoText::Show(std::string_view bytes) {
     lines += '\n';
   }
   showing_ = true;
-  memo_->setPlainText(ToDisplay(lines));
+  memo_->setPlainText(ToDisplay(lines, codePage_));
   showing_ = false;
   seen_.Text = DocumentText(memo_);
   breaks.resize(static_cast<std::size_t>(BreaksIn(seen_.Text, 0, seen_.Text.size())), TypedBreak);
@@ -118,7 +118,7 @@ std::optional<std::string> TMemoText::Read() const {
       ++next;
     } else if (c == QChar::LineSeparator) {
       bytes += TypedBreak;
-    } else if (const auto byte = UnicodeToCp1252(c.unicode()); byte && c.unicode() != 0) {
+    } else if (const auto byte = codePage_.FromUnicode(c.unicode()); byte && c.unicode() != 0) {
       bytes += static_cast<char>(*byte);
     } else {
       return std::nullopt;

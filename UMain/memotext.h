@@ -9,6 +9,8 @@
 // breaks of the state they return to, and a text that reads as it was shown
 // (a line cut and pasted back, say) is the bytes it was shown with.
 
+#include "codepage/codepage.h"
+
 #include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QString>
@@ -34,7 +36,8 @@ protected:
 
 class TMemoText {
 public:
-  explicit TMemoText(QPlainTextEdit* memo);
+  // Texts are shown and read in `codePage`.
+  TMemoText(QPlainTextEdit* memo, const TCodePage& codePage);
   ~TMemoText();
   TMemoText(const TMemoText&) = delete;
   TMemoText& operator=(const TMemoText&) = delete;
@@ -42,7 +45,7 @@ public:
   // Puts a text's bytes into the memo (a change of its content, as any).
   void Show(std::string_view bytes);
   // The bytes of what the memo holds now; nothing when it holds a character
-  // Windows-1252 lacks.
+  // the code page lacks.
   std::optional<std::string> Read() const;
 
 private:
@@ -55,6 +58,7 @@ private:
   void Follow(int position);
 
   QPlainTextEdit* memo_;
+  TCodePage codePage_;
   QMetaObject::Connection follow_;
   bool showing_ = false;
   TState seen_;                 // as last seen

@@ -1,7 +1,7 @@
 #include "UMain/messages.h"
 
 #include "UMain/appearance.h"
-#include "install/codepage.h"
+#include "codepage/codepage.h"
 #include "text/errors.h"
 
 #include <QAbstractButton>

@@ -17,9 +17,9 @@ namespace vorlix {
 QString TfrmMain::SaveWarningText(const std::string& installDir, const std::string& code) {
   const QString cr = QStringLiteral("\r");
   // The game's files are named as the platform names paths, with its one separator.
-  const QString text = ToDisplay(ShownPath(installDir + "\\Text\\Text."));
-  const QString wide = ToDisplay(ShownPath(installDir + "\\Text\\unicodeText."));
-  const QString lang = ToDisplay(code);
+  const QString text = ToDisplay(ShownPath(installDir + "\\Text\\Text."), TCodePage::Windows1252());
+  const QString wide = ToDisplay(ShownPath(installDir + "\\Text\\unicodeText."), TCodePage::Windows1252());
+  const QString lang = ToDisplay(code, TCodePage::Windows1252());
   return QStringLiteral("Klicke erst auf OK, wenn Du ein ") + cr + cr + QStringLiteral("Backup der Datei ") + text +
          lang + cr + QStringLiteral("und der Datei ") + wide + lang + cr + cr + QStringLiteral("gemacht hast.") + cr +
          cr + QStringLiteral("Ich übernehme keine Verantwortung für Schäden am Spiel oder PC!");
@@ -30,7 +30,7 @@ QString TfrmMain::ChangedElsewhereText(const std::vector<std::string>& files) {
   const bool one = files.size() == 1;
   QString text = one ? QStringLiteral("Die Datei ") : QStringLiteral("Die Dateien ");
   for (std::size_t i = 0; i < files.size(); ++i)
-    text += (i == 0 ? cr : cr + QStringLiteral("und ")) + ToDisplay(files[i]);
+    text += (i == 0 ? cr : cr + QStringLiteral("und ")) + ToDisplay(files[i], TCodePage::Windows1252());
   return text + cr + (one ? QStringLiteral("wurde") : QStringLiteral("wurden")) +
          QStringLiteral(" nach dem Öffnen von einem anderen Programm geändert.") + cr + cr +
          (one ? QStringLiteral("Soll sie") : QStringLiteral("Sollen sie")) +

@@ -26,7 +26,7 @@ void TfrmMain::txtQuickChange() {
   if (KeyRows() == 0) return;
   if (SelectedRow() < 0) SelectRow(0);
   // A character the code page lacks begins no key.
-  const auto pattern = FromDisplay(txtQuick->text());
+  const auto pattern = FromDisplay(txtQuick->text(), codePage_);
   if (!pattern) return;
   const int row = FindKeyPrefix(ProgramTable, SelectedRow(), *pattern);
   if (row < 0) return;
@@ -49,7 +49,7 @@ QString TfrmMain::NotFoundText(const QString& term) {
 void TfrmMain::cmdSearchClick() {
   if (SelectedRow() < 0) SelectRow(0);
   const QString term = txtSearch->text();
-  const auto bytes = FromDisplay(term);
+  const auto bytes = FromDisplay(term, codePage_);
   // A term with a character the code page lacks occurs in no text.
   const int row = bytes ? FindInTexts(ProgramTable, SelectedRow(), *bytes, chkCase->isChecked()) : -1;
   if (row < 0) {

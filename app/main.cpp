@@ -1,5 +1,7 @@
 #include "UMain/UMain.h"
 #include "UMain/appearance.h"
+#include "UMain/messages.h"
+#include "codepage/systemcodepage.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -17,10 +19,23 @@ int main(int argc, char* argv[]) {
                                       QStringLiteral("Installationsordner des Spiels (statt der Registry)"),
                                       QStringLiteral("ORDNER"));
   parser.addOption(installDir);
+  const QCommandLineOption codePage(QStringLiteral("codepage"),
+                                    QStringLiteral("Codepage der Texte: 874, 1250 bis 1258 (statt der des Systems)"),
+                                    QStringLiteral("N"));
+  parser.addOption(codePage);
   parser.process(app);
 
   vorlix::TStartup startup;
   if (parser.isSet(installDir)) startup.GivenDir = parser.value(installDir).toStdString();
+  if (parser.isSet(codePage)) {
+    const std::string given = parser.value(codePage).toStdString();
+    startup.CodePage = vorlix::ParseCodePage(given);
+    if (!startup.CodePage) {
+      vorlix::TMessageBoxes().Show(nullptr, {QString::fromStdString(vorlix::UnknownCodePageText(given) + "."),
+                                             QStringLiteral("Fehler"), QMessageBox::Critical, QMessageBox::Ok});
+      return 2;
+    }
+  }
   vorlix::TfrmMain frmMain(std::move(startup));
   if (!frmMain.MayShow()) return 0;
   frmMain.show();

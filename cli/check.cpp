@@ -6,7 +6,7 @@
 #include "formats/hints.h"
 #include "formats/placeholders.h"
 #include "formats/pictures.h"
-#include "install/codepage.h"
+#include "codepage/codepage.h"
 #include "install/installation.h"
 #include "install/paths.h"
 #include "text/errors.h"
@@ -195,7 +195,9 @@ std::string Joined(const std::vector<std::string>& items, const char* none) {
 // How a hint shows a text: one line, breaks visible.
 constexpr std::size_t HintChars = 60;
 
-std::string Quoted(const std::string& cp1252) { return "\"" + formats::OneLineText(cp1252, HintChars) + "\""; }
+std::string Quoted(const std::string& text, const TCodePage& codePage) {
+  return "\"" + formats::OneLineText(text, HintChars, codePage) + "\"";
+}
 
 std::string RatioText(double ratio) {
   char buf[32];
@@ -214,7 +216,8 @@ struct TLanguageHints {
 
 void PrintHints(const std::vector<TLanguageHints>& all, const std::string& refCode,
                 const std::vector<std::optional<std::string>>& refTexts,
-                const std::vector<std::optional<std::string>>& keys, double ratio, std::ostream& out) {
+                const std::vector<std::optional<std::string>>& keys, double ratio, const TCodePage& codePage,
+                std::ostream& out) {
   const std::string ref = Cp1252ToUtf8(refCode);
   out << "Hinweise (verglichen mit " << ref << "):\n";
   for (const auto& lang : all) {
@@ -226,11 +229,11 @@ void PrintHints(const std::vector<TLanguageHints>& all, const std::string& refCo
     };
     for (const auto& g : lang.Hints.Groups) {
       const bool oneSource = g.Kind == formats::TConsistencyGroup::OneSourceManyTranslations;
-      out << code << ": " << Quoted(g.Shared)
+      out << code << ": " << Quoted(g.Shared, codePage)
           << (oneSource ? " aus " + ref + " ist verschieden übersetzt" : " übersetzt verschiedene Texte aus " + ref)
           << " (" << g.Entries.size() << " Einträge):\n";
       for (const int i : g.Entries)
-        out << "  " << entry(i) << ": " << Quoted(oneSource ? *lang.Texts[i] : *refTexts[i]) << '\n';
+        out << "  " << entry(i) << ": " << Quoted(oneSource ? *lang.Texts[i] : *refTexts[i], codePage) << '\n';
     }
     for (const auto& h : lang.Hints.Lengths) {
       out << entry(h.Index) << ": ";
@@ -245,7 +248,7 @@ void PrintHints(const std::vector<TLanguageHints>& all, const std::string& refCo
 
 }  // namespace
 
-int CmdCheck(const TCheckOptions& opt, std::ostream& out) {
+int CmdCheck(const TCheckOptions& opt, const TCodePage& codePage, std::ostream& out) {
   TReport report(out);
 
   // The keys file. Its entries have no key of their own to show.
@@ -320,7 +323,7 @@ int CmdCheck(const TCheckOptions& opt, std::ostream& out) {
                             (refTexts ? "; Platzhalter verglichen mit " + Cp1252ToUtf8(refCode) : std::string());
   int hintCount = 0;
   for (const auto& h : hints) hintCount += h.Hints.Count();
-  if (hintCount > 0) PrintHints(hints, refCode, *refTexts, keys, opt.MaxLengthRatio, out);
+  if (hintCount > 0) PrintHints(hints, refCode, *refTexts, keys, opt.MaxLengthRatio, codePage, out);
   const std::string hintText = hintCount == 0 ? std::string()
                                : std::to_string(hintCount) + (hintCount == 1 ? " Hinweis" : " Hinweise");
   // With --strict the hints count as problems.

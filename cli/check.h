@@ -2,6 +2,7 @@
 // `check`: finds what would break the game before it is run, in the keys
 // file and in each language's two files.
 
+#include "codepage/codepage.h"
 #include "formats/hints.h"
 
 #include <iosfwd>
@@ -23,7 +24,8 @@ struct TCheckOptions {
 // file is "DBG"); then, under their own heading, the hints for translators
 // (formats/hints.h) against the reference language; then a summary. Returns
 // ExitDone when no problem was found, ExitProblemsFound otherwise; hints
-// count as problems only when Strict. Every file is opened for reading only.
-int CmdCheck(const TCheckOptions& opt, std::ostream& out);
+// count as problems only when Strict. Texts are shown in `codePage`, the
+// code page of the run. Every file is opened for reading only.
+int CmdCheck(const TCheckOptions& opt, const TCodePage& codePage, std::ostream& out);
 
 }  // namespace vorlix::cli

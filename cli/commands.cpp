@@ -9,7 +9,8 @@
 #include "formats/scratchfile.h"
 #include "formats/pictures.h"
 #include "formats/workbook.h"
-#include "install/codepage.h"
+#include "codepage/codepage.h"
+#include "codepage/systemcodepage.h"
 #include "install/installation.h"
 #include "text/fileio.h"
 #include "text/ordering.h"
@@ -179,7 +180,7 @@ bool IsPo(TFormat f) { return f == TFormat::Po || f == TFormat::Pot; }
 
 }  // namespace
 
-int CmdExport(const TExportOptions& opt, std::ostream& out) {
+int CmdExport(const TExportOptions& opt, const TCodePage& codePage, std::ostream& out) {
   const TFormat format = FormatOf(opt.Format, opt.Output);
   if (format == TFormat::Ods)
     throw EUsageError(".ods wird nur gelesen; bitte als .xlsx exportieren (LibreOffice öffnet beides)");
@@ -202,7 +203,7 @@ int CmdExport(const TExportOptions& opt, std::ostream& out) {
     source = LoadForReading(sourceCode);
   }
   if (IsPo(format)) {
-    WriteOutput(opt.Output, BuildPo(*table, code, source.get(), sourceCode), out);
+    WriteOutput(opt.Output, BuildPo(*table, code, source.get(), sourceCode, codePage), out);
     return 0;
   }
   if (opt.Sorted) SortByKey(*table);
@@ -211,15 +212,15 @@ int CmdExport(const TExportOptions& opt, std::ostream& out) {
   if (format == TFormat::Xlsx && opt.Output == StandardStream) {
     // libxlsxwriter writes only named files.
     const TScratchFile scratch(".xlsx");
-    WriteXlsx(scratch.Path(), *table, slots, source.get());
+    WriteXlsx(scratch.Path(), *table, slots, source.get(), codePage);
     WriteOutput(opt.Output, scratch.Read(), out);
     return 0;
   }
   if (format == TFormat::Xlsx) {
-    WriteXlsx(OutputPath(opt.Output), *table, slots, source.get());
+    WriteXlsx(OutputPath(opt.Output), *table, slots, source.get(), codePage);
     return 0;
   }
-  WriteOutput(opt.Output, out, [&](std::ostream& to) { WriteCsv(to, *table, slots, opt.Excel); });
+  WriteOutput(opt.Output, out, [&](std::ostream& to) { WriteCsv(to, *table, slots, opt.Excel, codePage); });
   return 0;
 }
 
@@ -227,9 +228,10 @@ namespace {
 
 TCsvEncoding EncodingOf(const std::string& name) {
   const std::string lower = LowerAscii(name);
-  if (lower.empty() || lower == "utf-8" || lower == "utf8") return TCsvEncoding::Utf8;
-  if (lower == "windows-1252" || lower == "cp1252") return TCsvEncoding::Windows1252;
-  throw EUsageError("Unbekannte Kodierung \"" + name + "\" (möglich: utf-8, windows-1252)");
+  if (lower.empty() || lower == "utf-8" || lower == "utf8") return std::nullopt;
+  if (lower.starts_with("windows-") || lower.starts_with("cp"))
+    if (const auto cp = ParseCodePage(lower)) return cp;
+  throw EUsageError("Unbekannte Kodierung \"" + name + "\" (möglich: utf-8, windows-874, windows-1250 bis windows-1258)");
 }
 
 }  // namespace
@@ -239,23 +241,24 @@ namespace {
 // What the dry run shows of a text: one line, breaks visible.
 constexpr std::size_t PreviewChars = 40;
 
-void PrintPreview(const TTextTable& table, const TApplied& applied, std::ostream& out) {
+void PrintPreview(const TTextTable& table, const TApplied& applied, const TCodePage& codePage, std::ostream& out) {
   const std::vector<int> slotOf = table.FileOrder();
   for (const auto& r : applied.Replaced) {
     const TText& t = table.Texts[slotOf[r.Index]];
     out << r.Index;
     if (!t.Key.empty()) out << ' ' << Cp1252ToUtf8(t.Key);
-    out << ": \"" << OneLineText(r.Old, PreviewChars) << "\" → \"" << OneLineText(t.Text, PreviewChars) << "\"\n";
+    out << ": \"" << OneLineText(r.Old, PreviewChars, codePage) << "\" → \""
+        << OneLineText(t.Text, PreviewChars, codePage) << "\"\n";
   }
 }
 
 }  // namespace
 
-int CmdImport(const TImportOptions& opt, std::ostream& out) {
+int CmdImport(const TImportOptions& opt, const TCodePage& codePage, std::ostream& out) {
   if (opt.Input == StandardStream && opt.Format.empty())
     throw EUsageError("Von der Standardeingabe (-) braucht import --format (csv, po, xlsx oder ods)");
   const TFormat format = FormatOf(opt.Format, opt.Input);
-  TImportRequest request;
+  TImportRequest request(codePage);
   request.Encoding = EncodingOf(opt.Encoding);
   if (format != TFormat::Csv && !opt.Encoding.empty())
     throw EUsageError("--encoding gilt nur für CSV; PO-Dateien und Arbeitsmappen nennen ihren Zeichensatz selbst");
@@ -270,7 +273,7 @@ int CmdImport(const TImportOptions& opt, std::ostream& out) {
   const TImport import = ReadImport(request, [&] { return ReadInputFile(opt.Input); });
   if (opt.DryRun) {
     RefuseIfChanged(import.Loaded);
-    PrintPreview(*import.Table, import.Applied, out);
+    PrintPreview(*import.Table, import.Applied, codePage, out);
   } else {
     SaveImport(import);
   }
@@ -285,7 +288,7 @@ int CmdImport(const TImportOptions& opt, std::ostream& out) {
   return 0;
 }
 
-int CmdDiff(const TDiffOptions& opt, std::ostream& out, std::ostream& info) {
+int CmdDiff(const TDiffOptions& opt, const TCodePage& codePage, std::ostream& out, std::ostream& info) {
   const std::string code = CodeArg(opt.Code);
   const auto otherDir = Utf8ToCp1252(opt.Against);
   if (!otherDir || otherDir->empty())
@@ -306,7 +309,7 @@ int CmdDiff(const TDiffOptions& opt, std::ostream& out, std::ostream& info) {
                       Cp1252ToUtf8(a.Key) + "\" hier, \"" + Cp1252ToUtf8(b.Key) + "\" in " + opt.Against);
     if (a.Text != b.Text) differing.push_back(mineSlot[i]);
   }
-  WriteOutput(opt.Output, out, [&](std::ostream& to) { WriteCsv(to, *mine, differing, opt.Excel); });
+  WriteOutput(opt.Output, out, [&](std::ostream& to) { WriteCsv(to, *mine, differing, opt.Excel, codePage); });
   info << differing.size() << (differing.size() == 1 ? " Eintrag unterscheidet sich." : " Einträge unterscheiden sich.")
        << '\n';
   return 0;

@@ -2,6 +2,7 @@
 // The commands of vorlix-cli. Each returns the exit status or raises
 // ECliError / EFileError (status 1) or EUsageError (status 2).
 
+#include "codepage/codepage.h"
 #include "text/table.h"
 
 #include <iosfwd>
@@ -36,7 +37,7 @@ struct TImportOptions {
   std::string Code;
   std::string Input;
   std::string Format;    // empty: from Input's extension
-  std::string Encoding;  // CSV: "utf-8" (default) or "windows-1252"
+  std::string Encoding;  // CSV: "utf-8" (default) or "windows-NNNN"
   std::string Source;    // the reference language for the line-break rule; empty: ENG when the game has it
   bool DryRun = false;   // show what would change, write nothing
 };
@@ -49,10 +50,11 @@ struct TDiffOptions {
 };
 
 int CmdLanguages(std::ostream& out);
-int CmdExport(const TExportOptions& opt, std::ostream& out);
-int CmdImport(const TImportOptions& opt, std::ostream& out);
+// The texts are in `codePage`, the code page of the run (--codepage, else the system's).
+int CmdExport(const TExportOptions& opt, const TCodePage& codePage, std::ostream& out);
+int CmdImport(const TImportOptions& opt, const TCodePage& codePage, std::ostream& out);
 // The entries whose text differs from the other game's, as an import-ready CSV.
-int CmdDiff(const TDiffOptions& opt, std::ostream& out, std::ostream& info);
+int CmdDiff(const TDiffOptions& opt, const TCodePage& codePage, std::ostream& out, std::ostream& info);
 
 // A language loaded for a command that only reads: read-only files are
 // fine. Raises EFileError.

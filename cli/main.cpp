@@ -6,7 +6,8 @@
 #include "cli/usage.h"
 #include "cli/output.h"
 #include "formats/po.h"
-#include "install/codepage.h"
+#include "codepage/codepage.h"
+#include "codepage/systemcodepage.h"
 #include "formats/workbook.h"
 #include "text/errors.h"
 
@@ -124,6 +125,10 @@ int main(int argc, char** argv) {
   app.add_option("--install-dir", installDir,
                  "Installationsordner des Spiels (der Ordner mit Text/); sonst wird das Spiel gesucht")
       ->type_name("DIR");
+  std::optional<std::string> codePageOption;
+  app.add_option("--codepage", codePageOption,
+                 "Codepage der Texte: 874, 1250 bis 1258 (Vorgabe: die des Systems, wie unter Windows)")
+      ->type_name("N");
 
   auto* languages = app.add_subcommand("languages", "Die Sprachcodes des Spiels auflisten");
 
@@ -155,7 +160,7 @@ int main(int argc, char** argv) {
   importCmd->footer(".xlsx/.ods: erstes Blatt, Spalten index und text, key optional; jede Zelle muss Text sein\n"
                     "     (eine Zahl, ein Datum oder eine Formel wird mit Zeile und Spalte abgelehnt).\n"
                     "CSV: Spalten index und text, key optional (muss dann passen); ',' oder ';' getrennt,\n"
-                    "     UTF-8 mit oder ohne BOM, mit --encoding windows-1252 auch Windows-1252.\n"
+                    "     UTF-8 mit oder ohne BOM, mit --encoding windows-1250 usw. auch \"ANSI\" einer Codepage.\n"
                     "PO:  jede Meldung mit nicht leerem msgstr, die nicht fuzzy ist, ersetzt ihren Text.\n"
                     "Zeilenumbrüche: ein Text nur mit LF (wie Tabellenkalkulationen und Poedit sie liefern)\n"
                     "bekommt CR LF, wenn der bisherige Text (ist er einzeilig oder leer: der Text der\n"
@@ -171,7 +176,7 @@ int main(int argc, char** argv) {
   importCmd->add_option("--source", importOpt.Source,
                         "Vergleichssprache für die Zeilenumbrüche einzeiliger und leerer Einträge (Vorgabe: ENG)")
       ->type_name("REF");
-  importCmd->add_option("--encoding", importOpt.Encoding, "CSV: utf-8 (Vorgabe) oder windows-1252")
+  importCmd->add_option("--encoding", importOpt.Encoding, "CSV: utf-8 (Vorgabe) oder windows-874, windows-1250 bis windows-1258")
       ->type_name("ENC");
   importCmd->add_flag("--dry-run", importOpt.DryRun,
                       "Alles prüfen und zeigen, was sich ändern würde, aber nichts speichern");
@@ -237,14 +242,21 @@ int main(int argc, char** argv) {
     return UsageError(e);
   }
 
+  std::optional<TCodePage> givenCodePage;
+  if (codePageOption) {
+    givenCodePage = ParseCodePage(*codePageOption);
+    if (!givenCodePage) return Fail(UnknownCodePageText(*codePageOption), ExitWrongUse);
+  }
+  const TCodePage codePage = ChosenCodePage(givenCodePage);
+
   try {
     FindGame(installDir);
     if (*languages) return CmdLanguages(std::cout);
-    if (*exportCmd) return CmdExport(exportOpt, std::cout);
-    if (*importCmd) return CmdImport(importOpt, std::cout);
-    if (*checkCmd) return CmdCheck(checkOpt, std::cout);
+    if (*exportCmd) return CmdExport(exportOpt, codePage, std::cout);
+    if (*importCmd) return CmdImport(importOpt, codePage, std::cout);
+    if (*checkCmd) return CmdCheck(checkOpt, codePage, std::cout);
     if (*statsCmd) return CmdStats(statsOpt, std::cout);
-    if (*diffCmd) return CmdDiff(diffOpt, std::cout, std::cerr);
+    if (*diffCmd) return CmdDiff(diffOpt, codePage, std::cout, std::cerr);
     return 2;
   } catch (const EUsageError& e) {
     return Fail(e.what(), ExitWrongUse);

@@ -4,7 +4,7 @@
 #include "cli/commands.h"
 #include "formats/csv.h"
 #include "formats/stats.h"
-#include "install/codepage.h"
+#include "codepage/codepage.h"
 #include "install/installation.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 //
 // usage: vorlix_build_demo SOURCE TEXTFOLDER
 
-#include "install/codepage.h"
+#include "codepage/codepage.h"
 #include "text/table.h"
 #include "text/writer.h"
 

@@ -1,16 +1,16 @@
 #include "formats/changes.h"
 
 #include "formats/placederror.h"
-#include "install/codepage.h"
+#include "codepage/codepage.h"
 
 namespace vorlix::formats {
 
-std::string ToCp1252(const std::string& utf8, int line) {
+std::string ToCodePage(const std::string& utf8, int line, const TCodePage& codePage) {
   TEncodeFailure failure;
-  if (auto bytes = Utf8ToCp1252(utf8, &failure)) return *bytes;
+  if (auto bytes = codePage.FromUtf8(utf8, &failure)) return *bytes;
   if (failure.BrokenUtf8) throw EPlacedError("ungültiges UTF-8", line);
   if (failure.CodePoint == 0) throw EPlacedError("das Zeichen U+0000 ist in einem Text nicht erlaubt", line);
-  throw EPlacedError("das Zeichen " + CodePointName(failure.CodePoint) + " lässt sich in Windows-1252 nicht darstellen",
+  throw EPlacedError("das Zeichen " + CodePointName(failure.CodePoint) + " lässt sich in " + codePage.Name() + " nicht darstellen",
                      line);
 }
 
@@ -26,7 +26,7 @@ bool HasCrLf(std::string_view text) { return text.find("\r\n") != std::string_vi
 
 }  // namespace
 
-std::vector<TChange> ChangesFromRecords(const std::vector<TRecord>& records) {
+std::vector<TChange> ChangesFromRecords(const std::vector<TRecord>& records, const TCodePage& codePage) {
   if (records.empty()) throw EPlacedError("die Kopfzeile fehlt", 1);
   const auto& header = records[0].Fields;
   int colIndex = -1, colKey = -1, colText = -1;
@@ -46,8 +46,8 @@ std::vector<TChange> ChangesFromRecords(const std::vector<TRecord>& records) {
     TChange c;
     c.Line = rec.Line;
     c.Index = ParseIndex(rec.Fields[colIndex], rec.Line);
-    if (colKey >= 0) c.Key = ToCp1252(rec.Fields[colKey], rec.Line);
-    c.Text = ToCp1252(rec.Fields[colText], rec.Line);
+    if (colKey >= 0) c.Key = ToCodePage(rec.Fields[colKey], rec.Line, codePage);
+    c.Text = ToCodePage(rec.Fields[colText], rec.Line, codePage);
     changes.push_back(std::move(c));
   }
   return changes;

@@ -1,6 +1,7 @@
 #pragma once
 // Texts to put into a loaded language, from whatever file they came.
 
+#include "codepage/codepage.h"
 #include "text/table.h"
 
 #include <optional>
@@ -13,8 +14,8 @@ namespace vorlix::formats {
 struct TChange {
   int Line = 0;                    // where the change stands in its file (a workbook's row)
   int Index = 0;                   // the entry's position in the game's files
-  std::optional<std::string> Key;  // when given, must be the entry's key (Windows-1252)
-  std::string Text;                // Windows-1252
+  std::optional<std::string> Key;  // when given, must be the entry's key (in the code page of the run)
+  std::string Text;                // in the code page of the run
 };
 
 // One record of a CSV file or one row of a workbook, every field UTF-8 text.
@@ -25,8 +26,9 @@ struct TRecord {
 
 // The changes a table of records asks for: a header naming "index", "text"
 // and optionally "key" (other columns are ignored), then one record per
-// change. Raises EPlacedError naming the line.
-std::vector<TChange> ChangesFromRecords(const std::vector<TRecord>& records);
+// change, its key and text turned into `codePage`. Raises EPlacedError
+// naming the line.
+std::vector<TChange> ChangesFromRecords(const std::vector<TRecord>& records, const TCodePage& codePage);
 
 // A text that a change replaced: its entry and what it held before.
 struct TReplaced {
@@ -58,8 +60,8 @@ std::string RestoreBreaks(std::string text, std::string_view current, std::strin
 std::size_t FindBareLf(std::string_view text);
 inline bool HasBareLf(std::string_view text) { return FindBareLf(text) != std::string_view::npos; }
 
-// UTF-8 to Windows-1252 for a text of line `line`; raises EPlacedError naming
+// UTF-8 to `codePage` for a text of line `line`; raises EPlacedError naming
 // the character the code page cannot hold.
-std::string ToCp1252(const std::string& utf8, int line);
+std::string ToCodePage(const std::string& utf8, int line, const TCodePage& codePage);
 
 }  // namespace vorlix::formats

@@ -2,7 +2,7 @@
 
 #include "formats/limits.h"
 #include "formats/placederror.h"
-#include "install/codepage.h"
+#include "codepage/codepage.h"
 
 #include <csv.h>
 
@@ -12,7 +12,7 @@
 
 namespace vorlix::formats {
 
-void AppendCsvField(std::string& out, std::string_view value, char separator, TAppendBytes append) {
+void AppendCsvField(std::string& out, std::string_view value, char separator, const TAppendBytes& append) {
   const auto special = [separator](char c) { return c == separator || c == '"' || c == '\r' || c == '\n'; };
   if (std::none_of(value.begin(), value.end(), special)) {
     append(out, value);
@@ -40,20 +40,21 @@ std::string CsvRecord(const std::vector<std::string>& fields, char separator) {
   return out;
 }
 
-std::string CsvInputText(std::string bytes, TCsvEncoding encoding) {
+std::string CsvInputText(std::string bytes, const TCsvEncoding& encoding, const TCodePage& codePage) {
   const bool bom = std::string_view(bytes).substr(0, Utf8Bom.size()) == Utf8Bom;
-  if (encoding == TCsvEncoding::Windows1252) {
-    // A mark that only UTF-8 has: reading it as Windows-1252 would garble every umlaut.
+  if (encoding) {
+    // A mark that only UTF-8 has: reading it in a code page would garble every letter beyond ASCII.
     if (bom)
       throw EPlacedError("Die Datei beginnt mit der UTF-8-Kennung (BOM), ist also UTF-8; "
-                      "bitte ohne --encoding windows-1252 einlesen");
-    return Cp1252ToUtf8(bytes);
+                         "bitte ohne --encoding " + LowerAscii(encoding->Name()) + " einlesen");
+    return encoding->ToUtf8(bytes);
   }
   if (bom) bytes.erase(0, Utf8Bom.size());
   if (const auto broken = FirstBrokenUtf8(bytes)) {
     const auto line = 1 + std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(*broken), '\n');
-    throw EPlacedError("kein gültiges UTF-8. Wurde die Datei in Windows-1252 gespeichert (wie Excel es tut)? "
-                       "Dann mit --encoding windows-1252 einlesen",
+    throw EPlacedError("kein gültiges UTF-8. Wurde die Datei in " + codePage.Name() +
+                           " gespeichert (wie Excel es als \"ANSI\" tut)? Dann mit --encoding " +
+                           LowerAscii(codePage.Name()) + " einlesen",
                        static_cast<int>(line));
   }
   return bytes;

@@ -2,7 +2,11 @@
 // CSV as RFC 4180 has it: the writer quotes only where a field needs it,
 // the reader is libcsv with line numbers for every record.
 
+#include "codepage/codepage.h"
 #include "formats/changes.h"
+
+#include <functional>
+#include <optional>
 
 #include <string>
 #include <string_view>
@@ -13,13 +17,13 @@ namespace vorlix::formats {
 // Copies a run of a field's bytes into the CSV text. It may convert them (to
 // UTF-8, say) but must leave ASCII bytes as they are: the quoting is decided
 // on the bytes before.
-using TAppendBytes = void (*)(std::string& out, std::string_view bytes);
+using TAppendBytes = std::function<void(std::string& out, std::string_view bytes)>;
 inline void AppendBytes(std::string& out, std::string_view bytes) { out += bytes; }
 
 // Appends a field to `out`, quoted when it holds the separator, a double
 // quote, CR or LF.
 void AppendCsvField(std::string& out, std::string_view value, char separator = ',',
-                    TAppendBytes append = AppendBytes);
+                    const TAppendBytes& append = AppendBytes);
 
 // One record of fields, ended by CRLF.
 std::string CsvRecord(const std::vector<std::string>& fields, char separator = ',');
@@ -27,12 +31,14 @@ std::string CsvRecord(const std::vector<std::string>& fields, char separator = '
 // The byte-order mark spreadsheet programs put before UTF-8.
 inline constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 
-enum class TCsvEncoding { Utf8, Windows1252 };
+// How a CSV file is encoded: UTF-8 (nothing), or the code page a
+// spreadsheet saved it in as "ANSI" (--encoding windows-1250).
+using TCsvEncoding = std::optional<TCodePage>;
 
 // A CSV file's bytes as UTF-8 text: a leading byte-order mark is dropped and
-// Windows-1252 converted. Raises EPlacedError naming the line of broken UTF-8
-// and the option that reads the file as Windows-1252.
-std::string CsvInputText(std::string bytes, TCsvEncoding encoding);
+// a code page converted. Raises EPlacedError naming the line of broken UTF-8
+// and the option that reads the file in `codePage`, the one of the run.
+std::string CsvInputText(std::string bytes, const TCsvEncoding& encoding, const TCodePage& codePage);
 
 // The separator of a CSV text, told by its header line: ';' when that line
 // holds more semicolons than commas (as German spreadsheets save), else ','.

@@ -3,7 +3,7 @@
 #include "formats/placederror.h"
 #include "formats/po.h"
 #include "formats/workbook.h"
-#include "install/codepage.h"
+#include "codepage/codepage.h"
 #include "install/installation.h"
 #include "text/errors.h"
 #include "text/fileio.h"
@@ -48,13 +48,13 @@ TImport ReadImport(const TImportRequest& request, const std::function<std::strin
   try {
     switch (request.Format) {
       case TImportFormat::Csv: {
-        const std::string text = CsvInputText(std::move(input), request.Encoding);
-        import.Applied =
-            ApplyChanges(table, ChangesFromRecords(ParseCsv(text, DetectSeparator(text))), reference.get());
+        const std::string text = CsvInputText(std::move(input), request.Encoding, request.CodePage);
+        import.Applied = ApplyChanges(
+            table, ChangesFromRecords(ParseCsv(text, DetectSeparator(text)), request.CodePage), reference.get());
         break;
       }
       case TImportFormat::Po: {
-        const TPoChanges po = ReadPoChanges(input, table);
+        const TPoChanges po = ReadPoChanges(input, table, request.CodePage);
         import.Applied = ApplyChanges(table, po.Changes, reference.get());
         import.Untranslated = po.Untranslated;
         import.Fuzzy = po.Fuzzy;
@@ -63,7 +63,8 @@ TImport ReadImport(const TImportRequest& request, const std::function<std::strin
       case TImportFormat::Xlsx:
       case TImportFormat::Ods: {
         const auto kind = request.Format == TImportFormat::Xlsx ? TWorkbookKind::Xlsx : TWorkbookKind::Ods;
-        import.Applied = ApplyChanges(table, ChangesFromRecords(ReadWorkbook(input, kind)), reference.get());
+        import.Applied = ApplyChanges(
+            table, ChangesFromRecords(ReadWorkbook(input, kind, request.CodePage), request.CodePage), reference.get());
         break;
       }
     }

@@ -17,12 +17,14 @@ namespace vorlix::formats {
 enum class TImportFormat { Csv, Po, Xlsx, Ods };
 
 struct TImportRequest {
+  explicit TImportRequest(const TCodePage& codePage) : CodePage(codePage) {}
+  TCodePage CodePage;      // the code page of the run: the language's texts are in it
   std::string InstallDir;
   std::string Code;        // Windows-1252
   std::string SourceCode;  // the reference language for the line-break rule; empty: ENG when the game has it
   std::string InputName;   // the input as the user named it, for errors
   TImportFormat Format = TImportFormat::Csv;
-  TCsvEncoding Encoding = TCsvEncoding::Utf8;
+  TCsvEncoding Encoding;  // nothing: UTF-8
 };
 
 struct TImport {

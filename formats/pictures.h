@@ -1,8 +1,10 @@
 #pragma once
 // The Unicode control pictures U+2401..U+241F, which stand for the control
 // bytes 0x01..0x1F in PO files and workbook cells: translation editors and
-// spreadsheets drop or mangle the bytes themselves. Windows-1252 has none of
+// spreadsheets drop or mangle the bytes themselves. No Windows code page has
 // the pictures, so a text of the game loses nothing by the mapping.
+
+#include "codepage/codepage.h"
 
 #include <cstddef>
 #include <string>
@@ -23,6 +25,6 @@ std::string FromControlPictures(std::string_view utf8, bool spaces);
 // A text on one line for a terminal, UTF-8: every control byte, the line
 // breaks CR and LF included, as its picture ("Zeile 1␍␊Zeile 2"), and
 // shortened to `maxChars` characters with "…" at the end when it is longer.
-std::string OneLineText(std::string_view cp1252, std::size_t maxChars);
+std::string OneLineText(std::string_view bytes, std::size_t maxChars, const TCodePage& codePage);
 
 }  // namespace vorlix::formats

@@ -6,7 +6,8 @@
 #include "formats/placederror.h"
 #include "formats/placeholders.h"
 #include "formats/scratchfile.h"
-#include "install/codepage.h"
+#include "codepage/codepage.h"
+#include "formats/recordedcodepage.h"
 
 #include <map>
 
@@ -30,9 +31,9 @@ bool IsPictured(unsigned char c) { return c >= 0x01 && c < 0x20 && c != '\t' && 
 
 }  // namespace
 
-std::string ToPoText(std::string_view cp1252) {
+std::string ToPoText(std::string_view bytes, const TCodePage& codePage) {
   std::string out;
-  for (const char ch : Cp1252ToUtf8(cp1252)) {
+  for (const char ch : codePage.ToUtf8(bytes)) {
     const auto c = static_cast<unsigned char>(ch);
     if (IsPictured(c)) {
       AppendControlPicture(out, c);
@@ -43,7 +44,9 @@ std::string ToPoText(std::string_view cp1252) {
   return out;
 }
 
-std::string FromPoText(const std::string& utf8, int line) { return ToCp1252(FromControlPictures(utf8, false), line); }
+std::string FromPoText(const std::string& utf8, int line, const TCodePage& codePage) {
+  return ToCodePage(FromControlPictures(utf8, false), line, codePage);
+}
 
 std::string LanguageTag(const std::string& code) {
   // ISO 639-2 codes, which games commonly use, to the tags translation editors expect.
@@ -140,7 +143,7 @@ std::string RevisionDate() {
   return buf;
 }
 
-std::string Header(const std::string& code, const std::string& sourceCode, bool isTemplate) {
+std::string Header(const std::string& code, const std::string& sourceCode, bool isTemplate, const TCodePage& codePage) {
   std::string h = "Project-Id-Version: Need For Speed Hot Pursuit 2\n";
   h += "Report-Msgid-Bugs-To: \n";
   h += "PO-Revision-Date: " + RevisionDate() + "\n";
@@ -154,6 +157,7 @@ std::string Header(const std::string& code, const std::string& sourceCode, bool 
   h += "X-Source-Language: " + LanguageTag(sourceCode) + "\n";
   h += "X-Vorlix-Language: " + Cp1252ToUtf8(code) + "\n";
   h += "X-Vorlix-Source-Language: " + Cp1252ToUtf8(sourceCode) + "\n";
+  h += std::string(CodePageHeaderField) + ": " + std::to_string(codePage.Number()) + "\n";
   return h;
 }
 
@@ -255,10 +259,18 @@ void CheckCharset(po_file_t file) {
   throw EPlacedError("die PO-Datei ist im Zeichensatz \"" + charset + "\" gespeichert; bitte als UTF-8 speichern");
 }
 
+// The code page the header records, when it records one.
+std::string RecordedCodePage(po_file_t file) {
+  std::unique_ptr<char, void (*)(void*)> header(const_cast<char*>(po_file_domain_header(file, nullptr)), std::free);
+  if (!header) return {};
+  std::unique_ptr<char, void (*)(void*)> field(po_header_field(header.get(), CodePageHeaderField), std::free);
+  return field ? std::string(field.get()) : std::string();
+}
+
 }  // namespace
 
 std::string BuildPo(const TTextTable& table, const std::string& code, const TTextTable* source,
-                    const std::string& sourceCode) {
+                    const std::string& sourceCode, const TCodePage& codePage) {
   const bool isTemplate = source == nullptr;
   const std::vector<int> slotOf = table.FileOrder();
   const std::vector<int> sourceSlotOf = source ? source->FileOrder() : std::vector<int>();
@@ -270,11 +282,11 @@ std::string BuildPo(const TTextTable& table, const std::string& code, const TTex
     TPoIterator it(po_message_iterator(file.get(), nullptr), po_message_iterator_free);
     po_message_t header = po_message_create();
     po_message_set_msgid(header, "");
-    po_message_set_msgstr(header, Header(code, isTemplate ? code : sourceCode, isTemplate).c_str());
+    po_message_set_msgstr(header, Header(code, isTemplate ? code : sourceCode, isTemplate, codePage).c_str());
     po_message_insert(it.get(), header);
     for (int i = 0; i < table.TextCount; ++i) {
-      const std::string text = ToPoText(table.Texts[slotOf[i]].Text);
-      const std::string id = isTemplate ? text : ToPoText(source->Texts[sourceSlotOf[i]].Text);
+      const std::string text = ToPoText(table.Texts[slotOf[i]].Text, codePage);
+      const std::string id = isTemplate ? text : ToPoText(source->Texts[sourceSlotOf[i]].Text, codePage);
       // An empty msgid is still a message of its own: the context sets it apart from the header.
       const auto& sourceText = isTemplate ? table.Texts[slotOf[i]].Text : source->Texts[sourceSlotOf[i]].Text;
       Add(it.get(), Cp1252ToUtf8(names[i]), id, isTemplate ? std::string() : text,
@@ -288,7 +300,7 @@ std::string BuildPo(const TTextTable& table, const std::string& code, const TTex
   return temp.Read();
 }
 
-TPoChanges ReadPoChanges(const std::string& bytes, const TTextTable& table) {
+TPoChanges ReadPoChanges(const std::string& bytes, const TTextTable& table, const TCodePage& codePage) {
   const std::vector<int> lines = MessageLines(bytes);
   const std::map<std::string, int> indexByName = EntryIndexByName(table);
 
@@ -305,6 +317,7 @@ TPoChanges ReadPoChanges(const std::string& bytes, const TTextTable& table) {
   scope.ThrowIfAny();
   if (!file) throw EPlacedError("die Datei lässt sich nicht lesen");
   CheckCharset(file.get());
+  RefuseOtherCodePage(RecordedCodePage(file.get()), codePage);
 
   std::vector<po_message_t> messages;
   for (const char* const* domain = po_file_domains(file.get()); domain && *domain; ++domain) {
@@ -341,7 +354,7 @@ TPoChanges ReadPoChanges(const std::string& bytes, const TTextTable& table) {
     TChange change;
     change.Line = line;
     change.Index = found->second;
-    change.Text = FromPoText(str, line);
+    change.Text = FromPoText(str, line, codePage);
     result.Changes.push_back(std::move(change));
   }
   return result;

@@ -3,6 +3,7 @@
 // read and written by the gettext library itself, on Windows too (built
 // for it by scripts/build-windows-libs.sh).
 
+#include "codepage/codepage.h"
 #include "formats/changes.h"
 #include "text/table.h"
 
@@ -14,13 +15,14 @@ namespace vorlix::formats {
 // A PO file of `table` in file order. Each message's context is the entry's
 // name (EntryNames), its msgstr the text in `code`. With a source table the
 // msgid is that language's text; without one the file is a template: msgid
-// is the text in `code` and msgstr is empty. A message whose msgid holds
+// is the text in `code` and msgstr is empty. Texts are turned from
+// `codePage` into UTF-8, and the header records it (X-Vorlix-Codepage). A message whose msgid holds
 // printf placeholders, all of them valid in C, is marked c-format, so that
 // translation editors and msgfmt --check-format compare them. The header
 // carries every field msgfmt -c asks for; its date is SOURCE_DATE_EPOCH
 // when that is set, else now.
 std::string BuildPo(const TTextTable& table, const std::string& code, const TTextTable* source,
-                    const std::string& sourceCode);
+                    const std::string& sourceCode, const TCodePage& codePage);
 
 struct TPoChanges {
   std::vector<TChange> Changes;  // one per translated message, Line where it stands
@@ -30,15 +32,16 @@ struct TPoChanges {
 
 // The changes the bytes of a PO file ask for (read once, as a pipe can only
 // be). Raises EPlacedError naming the line of a damaged file, an unknown
-// entry, a zero byte in a text or a text Windows-1252 cannot hold.
-TPoChanges ReadPoChanges(const std::string& bytes, const TTextTable& table);
+// entry, a zero byte in a text, a text `codePage` cannot hold, or a header
+// that records another code page.
+TPoChanges ReadPoChanges(const std::string& bytes, const TTextTable& table, const TCodePage& codePage);
 
 // A text of the game as PO holds it, and back. Control bytes other than
 // TAB, LF and CR become the Unicode control pictures U+2401..U+241F: PO
 // cannot hold byte 0x04 at all, and translation editors mangle the others.
-// Windows-1252 has no control pictures, so the mapping loses nothing.
-std::string ToPoText(std::string_view cp1252);
-std::string FromPoText(const std::string& utf8, int line);
+// No Windows code page has control pictures, so the mapping loses nothing.
+std::string ToPoText(std::string_view bytes, const TCodePage& codePage);
+std::string FromPoText(const std::string& utf8, int line, const TCodePage& codePage);
 
 // The language tag of a game code for the PO header: "de" for GER, else
 // the code in lower case.

@@ -1,24 +1,26 @@
 #include "formats/tablecsv.h"
 
 #include "formats/csv.h"
-#include "install/codepage.h"
+#include "codepage/codepage.h"
 
 #include <string>
 
 namespace vorlix::formats {
 
-void WriteCsv(std::ostream& to, const TTextTable& table, const std::vector<int>& slots, bool excel) {
+void WriteCsv(std::ostream& to, const TTextTable& table, const std::vector<int>& slots, bool excel,
+              const TCodePage& codePage) {
   const char sep = excel ? ';' : ',';
   std::string record = excel ? std::string(Utf8Bom) : std::string();
   record += CsvRecord({"index", "key", "text"}, sep);
   to.write(record.data(), static_cast<std::streamsize>(record.size()));
+  const auto utf8 = [&codePage](std::string& out, std::string_view bytes) { codePage.AppendUtf8(out, bytes); };
   for (const int s : slots) {
     const TText& t = table.Texts[s];
     record = std::to_string(t.OrigIndex);
     record += sep;
-    AppendCsvField(record, t.Key, sep, AppendCp1252AsUtf8);
+    AppendCsvField(record, t.Key, sep, utf8);
     record += sep;
-    AppendCsvField(record, t.Text, sep, AppendCp1252AsUtf8);
+    AppendCsvField(record, t.Text, sep, utf8);
     record += "\r\n";
     to.write(record.data(), static_cast<std::streamsize>(record.size()));
   }

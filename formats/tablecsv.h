@@ -1,6 +1,7 @@
 #pragma once
 // The table's entries as the CSV that export and diff write and import reads.
 
+#include "codepage/codepage.h"
 #include "text/table.h"
 
 #include <ostream>
@@ -9,8 +10,10 @@
 namespace vorlix::formats {
 
 // The header "index,key,text", then one record per slot; for spreadsheets
-// (`excel`) with byte-order mark and ';'. Written record by record: the
-// whole text is never held at once.
-void WriteCsv(std::ostream& to, const TTextTable& table, const std::vector<int>& slots, bool excel);
+// (`excel`) with byte-order mark and ';'; keys and texts turned from
+// `codePage` into UTF-8. Written record by record: the whole text is never
+// held at once.
+void WriteCsv(std::ostream& to, const TTextTable& table, const std::vector<int>& slots, bool excel,
+              const TCodePage& codePage);
 
 }  // namespace vorlix::formats

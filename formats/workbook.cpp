@@ -2,7 +2,7 @@
 
 #include "formats/pictures.h"
 #include "formats/placederror.h"
-#include "install/codepage.h"
+#include "codepage/codepage.h"
 
 namespace vorlix::formats {
 
@@ -12,14 +12,14 @@ std::string ColumnName(int column) {
   return name;
 }
 
-std::string ToCellText(std::string_view cp1252) {
+std::string ToCellText(std::string_view bytes, const TCodePage& codePage) {
   // CR LF as LF only where every LF follows a CR: otherwise the CRs must travel themselves.
   // A text of breaks alone travels as pictures: a spreadsheet stores it as empty
   // paragraphs, which .ods readers pass on as no cell at all.
-  const bool onlyBreaks = !cp1252.empty() && cp1252.find_first_not_of("\r\n") == std::string_view::npos;
-  const bool crLfAsLf = !HasBareLf(cp1252) && !onlyBreaks;
+  const bool onlyBreaks = !bytes.empty() && bytes.find_first_not_of("\r\n") == std::string_view::npos;
+  const bool crLfAsLf = !HasBareLf(bytes) && !onlyBreaks;
   std::string out;
-  const std::string utf8 = Cp1252ToUtf8(cp1252);
+  const std::string utf8 = codePage.ToUtf8(bytes);
   for (std::size_t k = 0; k < utf8.size(); ++k) {
     const auto c = static_cast<unsigned char>(utf8[k]);
     if (c == '\r' && crLfAsLf && k + 1 < utf8.size() && utf8[k + 1] == '\n') continue;
@@ -61,9 +61,9 @@ void RefuseOverlongCells(const std::string& path, const TTextTable& table, const
   }
 }
 
-std::size_t CellCharacters(std::string_view cp1252) {
+std::size_t CellCharacters(std::string_view bytes) {
   std::size_t n = 0;
-  for (const char c : ToCellText(cp1252)) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  for (const char c : ToCellText(bytes, TCodePage::Windows1252())) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   return n;
 }
 

@@ -5,6 +5,7 @@
 // into a date. Builds without one of the libraries (the Windows cross-build)
 // keep the functions but refuse workbooks.
 
+#include "codepage/codepage.h"
 #include "formats/changes.h"
 #include "text/table.h"
 
@@ -23,15 +24,16 @@ namespace vorlix::formats {
 // breaks alone is written as pictures, LF too: .ods keeps it as empty
 // paragraphs, which its reader takes for an empty cell. A space at the
 // start of a line or after another space becomes U+2420: .ods stores such
-// spaces as markup that liborcus drops. Windows-1252 has none of these
+// spaces as markup that liborcus drops. No Windows code page has these
 // pictures, so the mapping loses nothing.
-std::string ToCellText(std::string_view cp1252);
+std::string ToCellText(std::string_view bytes, const TCodePage& codePage);
 std::string FromCellText(std::string_view utf8);
 
 // A cell of a spreadsheet holds at most this many characters.
 inline constexpr std::size_t MaxCellCharacters = 32767;
 // The characters a game text takes in a cell (after ToCellText).
-std::size_t CellCharacters(std::string_view cp1252);
+// (after ToCellText; the same in every code page, each byte one character).
+std::size_t CellCharacters(std::string_view bytes);
 // Raises EPlacedError naming `path` and the entry's key when a cell of the
 // workbook WriteXlsx would write holds more than MaxCellCharacters.
 void RefuseOverlongCells(const std::string& path, const TTextTable& table, const std::vector<int>& slots,
@@ -40,19 +42,22 @@ void RefuseOverlongCells(const std::string& path, const TTextTable& table, const
 // Writes the slots of `table` to an .xlsx file: columns index, key, text —
 // with a source table also "source", its text of the same entry, and an
 // empty "Notiz" column for the translator. The limits of a cell are checked
-// first; the file is written through a temporary in its folder and renamed
-// into place when complete. Raises EPlacedError naming the file, or
+// first; texts are turned from `codePage`, which the workbook records as
+// its document property Vorlix-Codepage. The file is written through a
+// temporary in its folder and renamed into place when complete. Raises EPlacedError naming the file, or
 // EFileError.
 void WriteXlsx(const std::string& path, const TTextTable& table, const std::vector<int>& slots,
-               const TTextTable* source);
+               const TTextTable* source, const TCodePage& codePage);
 
 enum class TWorkbookKind { Xlsx, Ods };
 
 // The rows of the first sheet of a workbook as records (Line = the row's
 // number), every cell through FromCellText; rows without any cell are left
 // out. A cell in a column of the header row that the file holds as a number,
-// a date, a truth value or a formula is refused with its row and column.
-std::vector<TRecord> ReadWorkbook(std::string_view bytes, TWorkbookKind kind);
+// a date, a truth value or a formula is refused with its row and column, a
+// workbook whose document property records another code page than
+// `codePage` as a whole.
+std::vector<TRecord> ReadWorkbook(std::string_view bytes, TWorkbookKind kind, const TCodePage& codePage);
 
 // "A" for column 0, "AA" for column 26.
 std::string ColumnName(int column);

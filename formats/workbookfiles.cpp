@@ -3,6 +3,7 @@
 #include "formats/limits.h"
 #include "formats/output.h"
 #include "formats/placederror.h"
+#include "formats/recordedcodepage.h"
 #include "formats/workbook.h"
 
 #include <utility>
@@ -25,7 +26,7 @@ namespace vorlix::formats {
 namespace {
 
 void WriteXlsxFile(const std::string& path, const TTextTable& table, const std::vector<int>& slots,
-                   const TTextTable* source) {
+                   const TTextTable* source, const TCodePage& codePage) {
   const auto fail = [&](const std::string& what) { throw EPlacedError(what, 0, path); };
   lxw_workbook* book = workbook_new(path.c_str());
   if (!book) fail("lässt sich nicht anlegen");
@@ -36,6 +37,8 @@ void WriteXlsxFile(const std::string& path, const TTextTable& table, const std::
       if (book) workbook_close(book);
     }
   } closer{book};
+  if (workbook_set_custom_property_integer(book, CodePageProperty, codePage.Number()) != LXW_NO_ERROR)
+    fail("lässt sich nicht anlegen");
   lxw_worksheet* sheet = workbook_add_worksheet(book, "Texte");
   lxw_format* cell = workbook_add_format(book);
   format_set_num_format(cell, "@");
@@ -60,10 +63,10 @@ void WriteXlsxFile(const std::string& path, const TTextTable& table, const std::
   lxw_row_t row = 1;
   for (const int s : slots) {
     const TText& t = table.Texts[s];
-    std::vector<std::string> fields = {std::to_string(t.OrigIndex), ToCellText(t.Key), ToCellText(t.Text)};
+    std::vector<std::string> fields = {std::to_string(t.OrigIndex), ToCellText(t.Key, codePage), ToCellText(t.Text, codePage)};
     if (source) {
       const int at = t.OrigIndex < source->TextCount ? sourceSlotOf[t.OrigIndex] : -1;
-      fields.push_back(at >= 0 ? ToCellText(source->Texts[at].Text) : std::string());
+      fields.push_back(at >= 0 ? ToCellText(source->Texts[at].Text, codePage) : std::string());
     }
     for (lxw_col_t c = 0; c < fields.size(); ++c) {
       const lxw_error e = worksheet_write_string(sheet, row, c, fields[c].c_str(), cell);
@@ -401,15 +404,18 @@ const char* KindName(TCellKind kind) {
 
 }  // namespace
 
-std::vector<TRecord> ReadWorkbook(std::string_view bytes, TWorkbookKind kind) {
+std::vector<TRecord> ReadWorkbook(std::string_view bytes, TWorkbookKind kind, const TCodePage& codePage) {
   const bool xlsx = kind == TWorkbookKind::Xlsx;
   const std::string fail = xlsx ? "keine lesbare .xlsx-Datei: " : "keine lesbare .ods-Datei: ";
   TFactory factory(!xlsx);
+  std::string recorded;
   CheckZip(bytes, {MaxZipMembers, MaxZipMemberBytes, MaxZipTotalBytes}, xlsx ? ".xlsx" : ".ods",
            [&](const std::string& name, std::string_view xml) {
              RefuseUnknownEntities(xml, name, fail);
              if (xlsx && name == "xl/sharedStrings.xml") factory.Strings.Own = ReadSharedStrings(xml, MaxStrings, fail);
+             if (name == (xlsx ? "docProps/custom.xml" : "meta.xml")) recorded = PropertyValue(xml, CodePageProperty);
            });
+  RefuseOtherCodePage(recorded, codePage);
   try {
     if (kind == TWorkbookKind::Xlsx) {
       orcus::orcus_xlsx filter(&factory);
@@ -464,11 +470,11 @@ std::vector<TRecord> ReadWorkbook(std::string_view bytes, TWorkbookKind kind) {
 }
 
 void WriteXlsx(const std::string& path, const TTextTable& table, const std::vector<int>& slots,
-               const TTextTable* source) {
+               const TTextTable* source, const TCodePage& codePage) {
   // Refused before the file exists: a workbook with a cut text would import as that cut text.
   RefuseOverlongCells(path, table, slots, source);
   try {
-    WriteOutputFileByName(path, [&](const std::string& file) { WriteXlsxFile(file, table, slots, source); });
+    WriteOutputFileByName(path, [&](const std::string& file) { WriteXlsxFile(file, table, slots, source, codePage); });
   } catch (const EPlacedError& e) {
     // The writer names the temporary it wrote.
     throw EPlacedError(e.Text(), e.Line(), path);

@@ -3,6 +3,7 @@
 #include "formats/limits.h"
 #include "formats/placederror.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace vorlix::formats {
@@ -168,6 +169,26 @@ std::vector<std::string> ReadSharedStrings(std::string_view xml, std::int64_t ma
     }
   }
   return strings;
+}
+
+std::string PropertyValue(std::string_view xml, std::string_view name) {
+  const std::string attribute = "name=\"" + std::string(name) + "\"";
+  const std::size_t at = xml.find(attribute);
+  if (at == std::string_view::npos) return {};
+  // .xlsx wraps the value in a type element (<vt:i4>), .ods does not.
+  std::size_t k = xml.find('>', at);
+  if (k == std::string_view::npos || xml[k - 1] == '/') return {};
+  ++k;
+  while (k < xml.size() && (xml[k] == '<' || xml[k] == ' ' || xml[k] == '\n' || xml[k] == '\r' || xml[k] == '\t')) {
+    if (xml[k] == '<') {
+      if (xml.substr(k, 2) == "</") return {};
+      k = xml.find('>', k);
+      if (k == std::string_view::npos) return {};
+    }
+    ++k;
+  }
+  const std::size_t end = xml.find('<', k);
+  return std::string(xml.substr(k, std::min<std::size_t>(end == std::string_view::npos ? xml.size() - k : end - k, 40)));
 }
 
 }  // namespace vorlix::formats

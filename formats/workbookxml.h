@@ -21,4 +21,9 @@ void RefuseUnknownEntities(std::string_view xml, const std::string& member, cons
 // damaged.
 std::vector<std::string> ReadSharedStrings(std::string_view xml, std::int64_t maxStrings, const std::string& fail);
 
+// The value of the document property `name` of a workbook's properties
+// part (.xlsx docProps/custom.xml, .ods meta.xml): the text of the element
+// after the one that names it, or "" when there is none.
+std::string PropertyValue(std::string_view xml, std::string_view name);
+
 }  // namespace vorlix::formats

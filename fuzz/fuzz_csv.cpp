@@ -56,10 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   // The file is read as UTF-8 or, on request, as Windows-1252; the last
   // byte of the input chooses, so that both ways are explored.
-  const auto encoding = size > 0 && (data[size - 1] & 1) ? TCsvEncoding::Windows1252 : TCsvEncoding::Utf8;
+  const vorlix::TCodePage cp = vorlix::TCodePage::Windows1252();
+  const TCsvEncoding encoding = size > 0 && (data[size - 1] & 1) ? TCsvEncoding(cp) : std::nullopt;
   std::string text;
   try {
-    text = CsvInputText(std::string(bytes), encoding);
+    text = CsvInputText(std::string(bytes), encoding, cp);
   } catch (const EPlacedError&) {
     return 0;
   }
@@ -68,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::vector<TChange> changes;
   try {
-    changes = ChangesFromRecords(ParseCsv(text, DetectSeparator(text)));
+    changes = ChangesFromRecords(ParseCsv(text, DetectSeparator(text)), cp);
   } catch (const EPlacedError&) {
     return 0;
   }

@@ -37,7 +37,7 @@ TMemo& Memo() {
     auto* edit = new TMemoEdit;
     edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     edit->resize(209, 89);
-    return TMemo{edit, new TMemoText(edit)};
+    return TMemo{edit, new TMemoText(edit, vorlix::TCodePage::Windows1252())};
   }();
   return memo;
 }

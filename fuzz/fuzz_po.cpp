@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto table = SmallLanguage();
   TPoChanges po;
   try {
-    po = ReadPoChanges(bytes, *table);
+    po = ReadPoChanges(bytes, *table, vorlix::TCodePage::Windows1252());
   } catch (const EPlacedError& e) {
     FUZZ_CHECK(!e.Text().empty());
     FUZZ_CHECK(e.Line() >= 0);

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   std::vector<TRecord> records;
   try {
-    records = ReadWorkbook(bytes, kind);
+    records = ReadWorkbook(bytes, kind, vorlix::TCodePage::Windows1252());
   } catch (const EPlacedError& e) {
     FUZZ_CHECK(!e.Text().empty());
     FUZZ_CHECK(!e.Text().ends_with(": ") && e.Text().back() != ':');  // a reason follows every colon
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(static_cast<int>(r.Fields.size()) <= MaxSheetColumns);
   }
   try {
-    ChangesFromRecords(records);
+    ChangesFromRecords(records, vorlix::TCodePage::Windows1252());
   } catch (const EPlacedError& e) {
     FUZZ_CHECK(!e.Text().empty());
   }

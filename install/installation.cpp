@@ -1,6 +1,6 @@
 #include "install/installation.h"
 
-#include "install/codepage.h"
+#include "codepage/codepage.h"
 #include "install/paths.h"
 
 #include <algorithm>

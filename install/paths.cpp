@@ -1,6 +1,6 @@
 #include "install/paths.h"
 
-#include "install/codepage.h"
+#include "codepage/codepage.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "install/registry.h"
 
-#include "install/codepage.h"
+#include "codepage/codepage.h"
 
 #include <fstream>
 #include <sstream>

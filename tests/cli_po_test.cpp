@@ -98,6 +98,7 @@ msgstr ""
 "X-Source-Language: en\n"
 "X-Vorlix-Language: GER\n"
 "X-Vorlix-Source-Language: ENG\n"
+"X-Vorlix-Codepage: 1252\n"
 
 #, c-format
 msgctxt "a"

@@ -11,6 +11,8 @@ using namespace vorlix::formats;
 
 namespace {
 
+const vorlix::TCodePage kCp1252 = vorlix::TCodePage::Windows1252();
+
 TEST(LineBreaks, RestoredOnlyWhereTheGameBreaksWithCrLf) {
   struct TCase {
     const char* name;
@@ -51,21 +53,21 @@ TEST(WorkbookCells, EveryTextComesBackExactly) {
        {AllBytes(), std::string("a\r\nb\r\n"), std::string("a\r\nb\nc"), std::string("a\rb"), std::string("\r\n"),
         std::string("  zwei  Leer  "), std::string(" \n x\r\n  "), std::string("\t"), std::string("")}) {
     SCOPED_TRACE(::testing::PrintToString(text));
-    const std::string cell = FromCellText(ToCellText(text));
-    const std::string bytes = ToCp1252(cell, 1);  // as ChangesFromRecords does
+    const std::string cell = FromCellText(ToCellText(text, kCp1252));
+    const std::string bytes = ToCodePage(cell, 1, kCp1252);  // as ChangesFromRecords does
     bool restored = false;
     EXPECT_EQ(RestoreBreaks(bytes, text, "", restored), text);
   }
 }
 
 TEST(WorkbookCells, WhatSpreadsheetsLoseTravelsAsPictures) {
-  EXPECT_EQ(ToCellText("a\r\nb"), "a\nb");                          // every spreadsheet keeps LF
-  EXPECT_EQ(ToCellText("a\r\nb\nc"), "a\xE2\x90\x8D\nb\nc");          // mixed: the CR travels itself
-  EXPECT_EQ(ToCellText("x\ty"), "x\xE2\x90\x89y");                    // LibreOffice drops TAB in a cell
-  EXPECT_EQ(ToCellText(" a  b"), "\xE2\x90\xA0" "a \xE2\x90\xA0" "b");  // .ods keeps these only as markup
-  EXPECT_EQ(ToCellText("\x81\x8d\x8f\x90\x9d"), "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D");  // C1 as in CSV
-  EXPECT_EQ(ToCellText("007"), "007");
-  EXPECT_EQ(ToCellText("\r\n"), "\xE2\x90\x8D\xE2\x90\x8A");  // breaks alone: .ods would keep no cell
+  EXPECT_EQ(ToCellText("a\r\nb", kCp1252), "a\nb");                          // every spreadsheet keeps LF
+  EXPECT_EQ(ToCellText("a\r\nb\nc", kCp1252), "a\xE2\x90\x8D\nb\nc");          // mixed: the CR travels itself
+  EXPECT_EQ(ToCellText("x\ty", kCp1252), "x\xE2\x90\x89y");                    // LibreOffice drops TAB in a cell
+  EXPECT_EQ(ToCellText(" a  b", kCp1252), "\xE2\x90\xA0" "a \xE2\x90\xA0" "b");  // .ods keeps these only as markup
+  EXPECT_EQ(ToCellText("\x81\x8d\x8f\x90\x9d", kCp1252), "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D");  // C1 as in CSV
+  EXPECT_EQ(ToCellText("007", kCp1252), "007");
+  EXPECT_EQ(ToCellText("\r\n", kCp1252), "\xE2\x90\x8D\xE2\x90\x8A");  // breaks alone: .ods would keep no cell
 }
 
 // Each entry may be named once: a record more than a language has entries is

@@ -1,6 +1,6 @@
 #include "text/filestamp.h"
 
-#include "install/codepage.h"
+#include "codepage/codepage.h"
 #include "install/paths.h"
 #include "text/errors.h"
 #include "text/fileio.h"

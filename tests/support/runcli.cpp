@@ -187,9 +187,17 @@ TRun RunWithInput(const std::string& program, const std::vector<std::string>& ar
 
 #else
 
+namespace {
+
+// The code page comes from the locale: every run starts from one without a
+// code page of its own, whatever the shell that runs the tests has set.
+const std::string PlainEnv = "env -u LC_ALL -u LC_CTYPE LANG=C.UTF-8 ";
+
+}  // namespace
+
 TRun Run(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env) {
   TScratchDir io;
-  std::string cmd = "env WINEPREFIX=" + Quote(io.Str() + "/no-prefix");
+  std::string cmd = PlainEnv + "WINEPREFIX=" + Quote(io.Str() + "/no-prefix");
   for (const auto& e : env) cmd += " " + Quote(e);
   cmd += " " + Quote(program);
   for (const auto& a : args) cmd += " " + Quote(a);
@@ -224,7 +232,7 @@ TPipeline RunPiped(const std::string& program, const std::vector<std::string>& f
                    const std::vector<std::string>& toArgs) {
   TScratchDir io;
   const std::string d = io.Str();
-  const std::string env = "env WINEPREFIX=" + Quote(d + "/no-prefix") + " ";
+  const std::string env = PlainEnv + "WINEPREFIX=" + Quote(d + "/no-prefix") + " ";
   // The shell reports the last program's status only: the first one's goes through a file.
   const std::string cmd = "{ " + env + Command(program, fromArgs) + " 2>" + Quote(d + "/err1") + " </dev/null; echo $? >" +
                           Quote(d + "/status1") + "; } | " + env + Command(program, toArgs) + " >" + Quote(d + "/out") +
@@ -243,7 +251,7 @@ TRun RunWithInput(const std::string& program, const std::vector<std::string>& ar
   const std::string d = io.Str();
   WriteFileBytes(io.Path() / "in", input);
   // Through cat, so that the program gets a pipe, not a file it could seek in.
-  const std::string cmd = "cat " + Quote(d + "/in") + " | env WINEPREFIX=" + Quote(d + "/no-prefix") + " " +
+  const std::string cmd = "cat " + Quote(d + "/in") + " | " + PlainEnv + "WINEPREFIX=" + Quote(d + "/no-prefix") + " " +
                           Command(program, args) + " >" + Quote(d + "/out") + " 2>" + Quote(d + "/err");
   TRun r;
   r.Status = ExitStatus(std::system(cmd.c_str()));

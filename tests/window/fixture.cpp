@@ -1,6 +1,6 @@
 #include "tests/window/fixture.h"
 
-#include "install/codepage.h"
+#include "codepage/codepage.h"
 #include "tests/support/textfiles.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-// The table's Windows-1252 bytes as the controls show them, and back.
+// The table's bytes as the controls show them in a code page, and back.
 
-#include "install/codepage.h"
+#include "codepage/codepage.h"
 #include "UMain/displaytext.h"
 
 #include <QTest>
@@ -20,39 +20,49 @@ private slots:
 
 void TestDisplayText::bytesShowAsTheirCharacters_data() {
   QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<int>("codePage");
   QTest::addColumn<QString>("shown");
-  QTest::newRow("empty") << QByteArray() << QString();
-  QTest::newRow("ascii") << QByteArray("KEY_01 a=A") << QStringLiteral("KEY_01 a=A");
-  QTest::newRow("umlauts") << QByteArray("\xC4\xD6\xDC\xE4\xF6\xFC\xDF") << QStringLiteral("ÄÖÜäöüß");
-  QTest::newRow("euro and quotes") << QByteArray("\x80 \x84\x93\x94\x96") << QStringLiteral("€ „“”–");
+  QTest::newRow("empty") << QByteArray() << 1252 << QString();
+  QTest::newRow("ascii") << QByteArray("KEY_01 a=A") << 1252 << QStringLiteral("KEY_01 a=A");
+  QTest::newRow("umlauts") << QByteArray("\xC4\xD6\xDC\xE4\xF6\xFC\xDF") << 1252 << QStringLiteral("ÄÖÜäöüß");
+  QTest::newRow("euro and quotes") << QByteArray("\x80 \x84\x93\x94\x96") << 1252 << QStringLiteral("€ „“”–");
   QTest::newRow("undefined bytes keep their value")
-      << QByteArray("\x81\x8D\x8F\x90\x9D") << QStringLiteral("\u0081\u008D\u008F\u0090\u009D");
-  QTest::newRow("line break") << QByteArray("a\r\nb") << QStringLiteral("a\r\nb");
-  QTest::newRow("last byte") << QByteArray("\xFF") << QStringLiteral("ÿ");
+      << QByteArray("\x81\x8D\x8F\x90\x9D") << 1252 << QStringLiteral("\u0081\u008D\u008F\u0090\u009D");
+  QTest::newRow("line break") << QByteArray("a\r\nb") << 1252 << QStringLiteral("a\r\nb");
+  QTest::newRow("last byte") << QByteArray("\xFF") << 1252 << QStringLiteral("ÿ");
+  QTest::newRow("Polish in 1250") << QByteArray("\xB9\xEA \xA3\xF3" "d\x9F") << 1250 << QStringLiteral("ąę Łódź");
+  QTest::newRow("Russian in 1251") << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2") << 1251 << QStringLiteral("Привет");
+  QTest::newRow("Greek in 1253") << QByteArray("\xC1\xE8\xde\xed\xe1") << 1253 << QStringLiteral("Αθήνα");
+  QTest::newRow("1253's undefined byte in the private use area") << QByteArray("\xAA") << 1253 << QStringLiteral("\uF8F9");
 }
 
 void TestDisplayText::bytesShowAsTheirCharacters() {
   QFETCH(QByteArray, bytes);
+  QFETCH(int, codePage);
   QFETCH(QString, shown);
+  const TCodePage cp = *TCodePage::Find(codePage);
   const std::string table = bytes.toStdString();
-  QCOMPARE(ToDisplay(table), shown);
-  QCOMPARE(FromDisplay(shown), std::optional<std::string>(table));
+  QCOMPARE(ToDisplay(table, cp), shown);
+  QCOMPARE(FromDisplay(shown, cp), std::optional<std::string>(table));
 }
 
 // The window and vorlix-cli must read every byte alike: against the UTF-8
 // conversion the command-line tool uses, one byte at a time and all at once.
 void TestDisplayText::everyByteAgreesWithTheSharedConversion() {
-  std::string all;
-  for (int b = 1; b < 256; ++b) {
-    const std::string one(1, static_cast<char>(b));
-    const QString shown = ToDisplay(one);
-    QCOMPARE(shown, QString::fromStdString(Cp1252ToUtf8(one)));
-    QCOMPARE(shown.size(), 1);
-    QCOMPARE(FromDisplay(shown), std::optional<std::string>(one));
-    all += one;
+  for (const int number : TCodePage::Numbers()) {
+    const TCodePage cp = *TCodePage::Find(number);
+    std::string all;
+    for (int b = 1; b < 256; ++b) {
+      const std::string one(1, static_cast<char>(b));
+      const QString shown = ToDisplay(one, cp);
+      QCOMPARE(shown, QString::fromStdString(cp.ToUtf8(one)));
+      QCOMPARE(shown.size(), 1);
+      QCOMPARE(FromDisplay(shown, cp), std::optional<std::string>(one));
+      all += one;
+    }
+    QCOMPARE(ToDisplay(all, cp), QString::fromStdString(cp.ToUtf8(all)));
+    QCOMPARE(FromDisplay(ToDisplay(all, cp), cp), std::optional<std::string>(all));
   }
-  QCOMPARE(ToDisplay(all), QString::fromStdString(Cp1252ToUtf8(all)));
-  QCOMPARE(FromDisplay(ToDisplay(all)), std::optional<std::string>(all));
 }
 
 QTEST_MAIN(TestDisplayText)

@@ -3,7 +3,7 @@
 #include "tests/window/fixture.h"
 
 #include "UMain/displaytext.h"
-#include "install/codepage.h"
+#include "codepage/codepage.h"
 #include "install/installation.h"
 #include "text/table.h"
 
@@ -227,7 +227,7 @@ void TestSaving::filesChangedElsewhereAskFirst() {
   QCOMPARE(asked.Message.Default, QMessageBox::No);
   QVERIFY(asked.OwnedByWindow);
   const QString inText = QString::fromStdString(Sep + "Text" + Sep);
-  const QString named = ToDisplay(game.Dir()) + inText + file;
+  const QString named = ToDisplay(game.Dir(), TCodePage::Windows1252()) + inText + file;
   QVERIFY2(asked.Message.Text.contains(named), qPrintable(asked.Message.Text));
   const QString other = file == "text.ENG" ? "unicodeText.ENG" : "text.ENG";
   QVERIFY2(!asked.Message.Text.contains(inText + other), qPrintable(asked.Message.Text));
@@ -320,7 +320,7 @@ void TestSaving::changeWhileTheWarningIsUpAsksAgain() {
   QCOMPARE(asked.Message.Buttons, QMessageBox::Yes | QMessageBox::No);
   QCOMPARE(asked.Message.Default, QMessageBox::No);
   QVERIFY(asked.OwnedByWindow);
-  QVERIFY2(asked.Message.Text.contains(ToDisplay(game.Dir()) + QString::fromStdString(Sep + "Text" + Sep) + file),
+  QVERIFY2(asked.Message.Text.contains(ToDisplay(game.Dir(), TCodePage::Windows1252()) + QString::fromStdString(Sep + "Text" + Sep) + file),
            qPrintable(asked.Message.Text));
   QVERIFY(QGuiApplication::overrideCursor() == nullptr);
   const auto folder = fs::directory_iterator(game.Dir() + "/Text");
