@@ -1,0 +1,44 @@
+#!/bin/sh
+# vorlix-cli.exe under Wine takes the ANSI code page Wine gives it for the
+# user's locale (GetACP), as on a Polish or Russian Windows: LANG=pl_PL gives
+# Windows-1250, ru_RU Windows-1251, a locale without a code page of its own
+# Windows-1252; --codepage chooses another.
+#
+# usage: wine_codepage_test.sh VORLIX-CLI.EXE
+# WINEPREFIX names the prefix. Wine follows a locale only when the system has
+# it: scripts/install-deps.sh makes pl_PL.UTF-8 and ru_RU.UTF-8.
+set -eu
+
+command -v wine >/dev/null 2>&1 || { echo "SKIP: wine fehlt"; exit 77; }
+[ $# -eq 1 ] || { echo "Aufruf: $0 VORLIX-CLI.EXE" >&2; exit 2; }
+cli=$1
+: "${WINEPREFIX:?WINEPREFIX muss gesetzt sein}"
+export WINEDEBUG=-all
+for l in pl_PL ru_RU; do
+  locale -a | grep -qi "^$l\.utf-\?8$" || { echo "FAIL: Locale $l.UTF-8 fehlt (scripts/install-deps.sh erzeugt sie)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# One entry, key K, text "ąę" in Windows-1250 (¹ê in 1252, №к in 1251).
+mkdir -p "$work/game/Text"
+printf '\004\000\000\000K\000' >"$work/game/Text/text.dbg"
+printf '\004\000\000\000\271\352\000' >"$work/game/Text/text.POL"
+dir="Z:$(printf '%s' "$work/game" | tr / '\\')"
+
+# expect LANG WANT [OPTION...]
+expect() {
+  locale=$1 want=$2
+  shift 2
+  out=$(env -u LC_ALL -u LC_CTYPE LANG="$locale" wine "$cli" --install-dir "$dir" "$@" export POL) ||
+    fail "$locale: export scheiterte"
+  printf '%s' "$out" | grep -q "^0,K,$want" || fail "$locale $*: statt $want: $out"
+  echo "$locale $*: $want"
+}
+expect pl_PL.UTF-8 ąę
+expect ru_RU.UTF-8 №к
+expect C.UTF-8 ¹ê
+expect C.UTF-8 ąę --codepage 1250
+expect pl_PL.UTF-8 №к --codepage 1251
