@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 #include "formats/changes.h"
 #include "formats/hints.h"
+#include "formats/undefinedbytes.h"
 #include "formats/placeholders.h"
 #include "formats/pictures.h"
 #include "codepage/codepage.h"
@@ -246,6 +247,26 @@ void PrintHints(const std::vector<TLanguageHints>& all, const std::string& refCo
   }
 }
 
+struct TLanguageUndefined {
+  std::string Code;
+  std::vector<formats::TUndefinedByte> Bytes;
+};
+
+void PrintUndefined(const std::vector<TLanguageUndefined>& all, const std::vector<std::optional<std::string>>& keys,
+                    const TCodePage& codePage, std::ostream& out) {
+  out << "Hinweise zur Codepage " << codePage.Name() << " (Bytes, die Windows nicht belegt):\n";
+  char hex[8];
+  for (const auto& lang : all) {
+    for (const auto& u : lang.Bytes) {
+      out << Cp1252ToUtf8(lang.Code) << ' ' << u.Index;
+      if (u.Index < static_cast<int>(keys.size()) && keys[u.Index] && !keys[u.Index]->empty())
+        out << ' ' << Cp1252ToUtf8(*keys[u.Index]);
+      std::snprintf(hex, sizeof hex, "0x%02X", u.Byte);
+      out << ": Byte " << hex << " an Stelle " << u.Position << " ist in " << codePage.Name() << " nicht belegt\n";
+    }
+  }
+}
+
 }  // namespace
 
 int CmdCheck(const TCheckOptions& opt, const TCodePage& codePage, std::ostream& out) {
@@ -279,6 +300,7 @@ int CmdCheck(const TCheckOptions& opt, const TCodePage& codePage, std::ostream& 
   }
 
   std::vector<TLanguageHints> hints;
+  std::vector<TLanguageUndefined> undefined;
   for (const auto& code : codes) {
     const std::string name = "text." + code;
     if (!IsSafeLanguageCode(code)) {
@@ -298,6 +320,8 @@ int CmdCheck(const TCheckOptions& opt, const TCodePage& codePage, std::ostream& 
       auto found = formats::FindHints(lang.Strings, *refTexts, opt.MaxLengthRatio);
       if (found.Count() > 0) hints.push_back({code, std::move(found), lang.Strings});
     }
+    if (auto bytes = formats::FindUndefinedBytes(lang.Strings, codePage); !bytes.empty())
+      undefined.push_back({code, std::move(bytes)});
     for (int i = 0; i < static_cast<int>(lang.Strings.size()); ++i) {
       if (!lang.Strings[i]) continue;
       const std::string key = i < static_cast<int>(keys.size()) && keys[i] ? *keys[i] : std::string();
@@ -323,7 +347,9 @@ int CmdCheck(const TCheckOptions& opt, const TCodePage& codePage, std::ostream& 
                             (refTexts ? "; Platzhalter verglichen mit " + Cp1252ToUtf8(refCode) : std::string());
   int hintCount = 0;
   for (const auto& h : hints) hintCount += h.Hints.Count();
-  if (hintCount > 0) PrintHints(hints, refCode, *refTexts, keys, opt.MaxLengthRatio, codePage, out);
+  for (const auto& u : undefined) hintCount += static_cast<int>(u.Bytes.size());
+  if (!hints.empty()) PrintHints(hints, refCode, *refTexts, keys, opt.MaxLengthRatio, codePage, out);
+  if (!undefined.empty()) PrintUndefined(undefined, keys, codePage, out);
   const std::string hintText = hintCount == 0 ? std::string()
                                : std::to_string(hintCount) + (hintCount == 1 ? " Hinweis" : " Hinweise");
   // With --strict the hints count as problems.

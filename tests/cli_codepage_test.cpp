@@ -217,3 +217,37 @@ TEST(CliCodePage, UnknownCodePagesAreWrongUse) {
   EXPECT_EQ(r.Status, 2);
   EXPECT_NE(r.Err.find("windows-1250 bis windows-1258"), std::string::npos) << r.Err;
 }
+
+// check names each text byte the code page in force leaves undefined, as a
+// hint: in Windows-1250 0x81 and 0x98 are holes, in Windows-1251 only 0x98.
+TEST(CliCodePage, CheckHintsAtBytesTheCodePageLeavesUndefined) {
+  TGameDir game;
+  MakeGame(game, {"a\x81" "b", "ok", "\x98"});
+  const auto r = Cli({"--install-dir", game.Dir(), "--codepage", "1250", "check", "POL"});
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  EXPECT_NE(r.Out.find("Hinweise zur Codepage Windows-1250 (Bytes, die Windows nicht belegt):\n"
+                       "POL 0 race.title: Byte 0x81 an Stelle 2 ist in Windows-1250 nicht belegt\n"
+                       "POL 2 menu.quit: Byte 0x98 an Stelle 1 ist in Windows-1250 nicht belegt\n"),
+            std::string::npos)
+      << r.Out;
+  EXPECT_NE(r.Out.find("Keine Probleme gefunden, 2 Hinweise"), std::string::npos) << r.Out;
+  EXPECT_EQ(Cli({"--install-dir", game.Dir(), "--codepage", "1250", "check", "POL", "--strict"}).Status, 3);
+
+  const auto cyrillic = Cli({"--install-dir", game.Dir(), "--codepage", "1251", "check", "POL"});
+  EXPECT_EQ(cyrillic.Out.find("0x81"), std::string::npos) << cyrillic.Out;
+  EXPECT_NE(cyrillic.Out.find("POL 2 menu.quit: Byte 0x98 an Stelle 1 ist in Windows-1251 nicht belegt"),
+            std::string::npos)
+      << cyrillic.Out;
+  // ENG's texts are ASCII: nothing to say about them.
+  EXPECT_EQ(cyrillic.Out.find("ENG 0"), std::string::npos) << cyrillic.Out;
+}
+
+// The texts check quotes are shown in the code page in force.
+TEST(CliCodePage, CheckQuotesTextsInTheCodePage) {
+  TGameDir game;
+  game.WriteLanguage("ENG", {"a", "b"}, {"Quit", "Quit"});
+  game.WriteLanguage("RUS", {"a", "b"}, {"\xc2\xfb\xf5\xee\xe4", "\xc2\xfb\xe9\xf2\xe8"});
+  const auto r = Cli({"--install-dir", game.Dir(), "--codepage", "1251", "check", "RUS"});
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  EXPECT_NE(r.Out.find("RUS 0 a: \"Выход\"\n  RUS 1 b: \"Выйти\""), std::string::npos) << r.Out;
+}
