@@ -12,6 +12,7 @@
 # - Workbooks: the .xlsx is opened and saved by LibreOffice, as .xlsx and as
 #   .ods, and imported into a game whose texts are all out of date: both
 #   files of the language are again byte for byte those of the fixture.
+# - A Russian language in Windows-1251 through the same tools (--codepage).
 #
 # The expected files are built here from the texts, without vorlix-cli.
 #
@@ -237,6 +238,92 @@ for f in "$fix/GER"/*; do printf alt >"$fix/alt/${f##*/}"; done
 import_check "xlsx" "$fix/alt" "$out/ger.xlsx" "$fix/GER"
 import_check "LibreOffice xlsx" "$fix/alt" "$out/LibreOffice xlsx/ger.xlsx" "$fix/GER"
 import_check "LibreOffice ods" "$fix/alt" "$out/LibreOffice ods/ger.ods" "$fix/GER"
+
+# --- A language of another code page: Russian in Windows-1251 -------------
+# Exported with --codepage 1251, through gettext's and translate-toolkit's
+# tools and LibreOffice's .ods, and imported again in 1251: the Cyrillic
+# letters and every byte 1-255 arrive as the bytes the tools' changes give.
+# The expected files are changed byte by byte (sed on the 1251 bytes), since
+# iconv knows no character for 1251's undefined 0x98.
+ru=$work/russisch
+mkdir -p "$ru/keys" "$ru/ENG" "$ru/RUS"
+rn=0
+ru_entry() {  # KEY ENGLISH RUSSIAN, the texts as printf formats in UTF-8
+  name=$(printf %03d-%s $rn "$1")
+  rn=$((rn + 1))
+  printf %s "$1" >"$ru/keys/$name"
+  # shellcheck disable=SC2059
+  printf "$2" >"$ru/ENG/$name"
+  # shellcheck disable=SC2059
+  printf "$3" | iconv -f UTF-8 -t WINDOWS-1251 >"$ru/RUS/$name"
+}
+ru_entry START 'Start the race' 'Начать гонку'
+ru_entry POLIZEI 'Police: %%d cars' 'Полиция: %%d машин'
+ru_entry ZEILEN 'One\r\ntwo' 'Один\r\nдва'
+ru_entry BYTES 'All bytes' ''
+# shellcheck disable=SC2059
+printf "$(printf '\\%03o' $(seq 1 255))" >"$ru/RUS/003-BYTES"
+make_ru() {  # make_ru FOLDER RUSSIAN-TEXTDIR
+  mkdir -p "$1/Text"
+  build "$ru/keys"
+  build "$ru/ENG"
+  build "$2"
+  cp "$ru/keys.narrow" "$1/Text/text.dbg"
+  cp "$ru/ENG.narrow" "$1/Text/text.ENG"
+  cp "$ru/ENG.wide" "$1/Text/unicodeText.ENG"
+  cp "$2.narrow" "$1/Text/text.RUS"
+  cp "$2.wide" "$1/Text/unicodeText.RUS"
+}
+ru_check() {  # ru_check WHAT BEFORE FILE EXPECTED
+  for b in tested host; do
+    [ $b = host ] && [ -z "$host" ] && continue
+    make_ru "$work/Russisch $b $1" "$2"
+    if [ $b = tested ]; then
+      under_test --install-dir "$(arg "$work/Russisch $b $1")" --codepage 1251 import RUS "$(arg "$3")"
+    else
+      on_host --install-dir "$work/Russisch $b $1" --codepage 1251 import RUS "$3"
+    fi
+    build "$4"
+    cmp -s "$4.narrow" "$work/Russisch $b $1/Text/text.RUS" || fail "$1 ($b): text.RUS nicht wie erwartet"
+    cmp -s "$4.wide" "$work/Russisch $b $1/Text/unicodeText.RUS" || fail "$1 ($b): unicodeText.RUS nicht wie erwartet"
+  done
+}
+rgame="$work/Spiel Russisch"
+make_ru "$rgame" "$ru/RUS"
+under_test --install-dir "$(arg "$rgame")" --codepage 1251 export RUS --source ENG -o "$(arg "$out/rus.po")"
+under_test --install-dir "$(arg "$rgame")" --codepage 1251 export ENG -o "$(arg "$out/rus-eng.pot")"
+grep -q 'msgstr "Начать гонку"' "$out/rus.po" || fail "rus.po ohne die kyrillischen Buchstaben"
+grep -q '"X-Vorlix-Codepage: 1251\\n"' "$out/rus.po" || fail "rus.po nennt seine Codepage nicht"
+msgfmt -c --check-format -o /dev/null "$out/rus.po" 2>"$work/err" || fail "msgfmt -c lehnt rus.po ab: $(cat "$work/err")"
+ru_check "PO russisch unverändert" "$ru/RUS" "$out/rus.po" "$ru/RUS"
+
+# gettext: every Cyrillic "а" of the translations made "А".
+msgfilter --keep-header -i "$out/rus.po" -o "$out/rus-gettext.po" sed -e 's/а/А/g' 2>/dev/null || fail "msgfilter (russisch)"
+mkdir -p "$ru/gettext"
+for f in "$ru/RUS"/*; do LC_ALL=C sed 's/\o340/\o300/g' "$f" >"$ru/gettext/${f##*/}"; done
+ru_check "gettext russisch" "$ru/RUS" "$out/rus-gettext.po" "$ru/gettext"
+
+# translate-toolkit: a new translation from the template, every text in brackets.
+pot2po --progress=none -t "$out/rus.po" "$out/rus-eng.pot" "$out/rus-pot2po.po" 2>/dev/null || fail "pot2po (russisch)"
+podebug --progress=none --rewrite=bracket -i "$out/rus-pot2po.po" -o "$out/rus-podebug.po" 2>/dev/null ||
+  fail "podebug (russisch)"
+mkdir -p "$ru/podebug"
+for f in "$ru/RUS"/*; do { printf '['; cat "$f"; printf ']'; } >"$ru/podebug/${f##*/}"; done
+ru_check "translate-toolkit russisch" "$ru/RUS" "$out/rus-podebug.po" "$ru/podebug"
+
+# LibreOffice keeps the workbook's code page; read in another, it is refused.
+under_test --install-dir "$(arg "$rgame")" --codepage 1251 export RUS --source ENG -o "$(arg "$out/rus.xlsx")"
+soffice "-env:UserInstallation=file://$profile" --headless --convert-to ods \
+  --outdir "$out/LibreOffice russisch" "$out/rus.xlsx" >"$work/err" 2>&1 || fail "LibreOffice (russisch): $(cat "$work/err")"
+mkdir -p "$ru/alt"
+for f in "$ru/RUS"/*; do printf alt >"$ru/alt/${f##*/}"; done
+ru_check "LibreOffice ods russisch" "$ru/alt" "$out/LibreOffice russisch/rus.ods" "$ru/RUS"
+make_ru "$work/Russisch falsch" "$ru/alt"
+status=0
+$wine "$cli" --install-dir "$(arg "$work/Russisch falsch")" --codepage 1250 import RUS \
+  "$(arg "$out/LibreOffice russisch/rus.ods")" >"$work/out" 2>"$work/err" || status=$?
+[ "$status" = 1 ] || fail "ods aus 1251 in 1250 eingelesen: Status $status"
+grep -q "in Windows-1251 exportiert, eingestellt ist Windows-1250" "$work/err" || fail "Meldung: $(cat "$work/err")"
 
 # Both builds offer the same: the help of every command, line for line.
 if [ -n "$host" ]; then
