@@ -84,6 +84,9 @@ TEST(CliCodePage, EveryCodePageThroughEveryFormatAndBack) {
 
 // Without --codepage the locale decides, as Wine decides a Windows program's
 // ANSI code page: Polish letters for LANG=pl_PL, Russian ones for ru_RU.
+// The Windows build takes Wine's choice, which a Wine process makes at its
+// start from the Unix side's locale: tests/windows/wine_codepage_test.sh.
+#ifndef _WIN32
 TEST(CliCodePage, TheLocaleChoosesWithoutTheOption) {
   struct TCase {
     std::vector<std::string> Env;
@@ -105,6 +108,7 @@ TEST(CliCodePage, TheLocaleChoosesWithoutTheOption) {
     EXPECT_NE(r.Out.find("race.title," + c.Utf8 + "\r\n"), std::string::npos) << r.Out;
   }
 }
+#endif
 
 // A PO file or workbook records the code page it was written in; read in
 // another, its bytes would become other letters, so import refuses it and
