@@ -128,13 +128,19 @@ char32_t TCodePage::ToUnicode(unsigned char byte) const { return table_->Chars[b
 
 const char16_t* TCodePage::Utf16Units() const { return table_->Chars.data(); }
 
-std::optional<unsigned char> TCodePage::FromUnicode(char32_t cp) const {
+namespace {
+
+std::optional<unsigned char> ByteOf(const TConverter& converter, char32_t cp) {
   if (cp < 0x80) return static_cast<unsigned char>(cp);
-  const auto& back = ConverterOf(table_).Back;
+  const auto& back = converter.Back;
   const auto it = std::lower_bound(back.begin(), back.end(), std::pair<char32_t, unsigned char>(cp, 0));
   if (it == back.end() || it->first != cp) return std::nullopt;
   return it->second;
 }
+
+}  // namespace
+
+std::optional<unsigned char> TCodePage::FromUnicode(char32_t cp) const { return ByteOf(ConverterOf(table_), cp); }
 
 bool TCodePage::Defined(unsigned char byte) const { return ConverterOf(table_).Defined[byte]; }
 
@@ -163,13 +169,20 @@ std::string TCodePage::ToUtf8(std::string_view bytes) const {
 }
 
 std::optional<std::string> TCodePage::FromUtf8(std::string_view utf8, TEncodeFailure* failure) const {
+  const TConverter& converter = ConverterOf(table_);
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
+    // ASCII, most of every text, stays as it is.
+    if (const char c = utf8[i]; c > 0 && static_cast<unsigned char>(c) < 0x80) {
+      out += c;
+      ++i;
+      continue;
+    }
     char32_t cp = 0;
     const std::size_t len = DecodeUtf8(utf8, i, cp);
     std::optional<unsigned char> byte;
-    if (len > 0 && cp != 0) byte = FromUnicode(cp);
+    if (len > 0 && cp != 0) byte = ByteOf(converter, cp);
     if (!byte) {
       if (failure) *failure = {i, len > 0 ? cp : 0xFFFD, len == 0};
       return std::nullopt;
