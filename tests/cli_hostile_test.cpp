@@ -150,6 +150,19 @@ TEST(CliWorkbook, RefusesHostileWorkbooksWithinBoundedMemory) {
   cases.push_back({"undeclared entity", ".xlsx", Xlsx("<row r=\"2\">" + SharedCell("A2", 2) + SharedCell("B2", 3) + "</row>",
                                                       HeaderStrings + Si("a&xxe;b")),
                    "xl/sharedStrings.xml enthält die unbekannte XML-Entität \"&xxe;\""});
+  cases.push_back({"damaged XML", ".xlsx",
+                   ZipArchive(XlsxMembers(Header, "</sst>")),  // closed twice
+                   "xl/sharedStrings.xml ist kein fehlerfreies XML (Zeile 1"});
+  {
+    auto members = XlsxMembers(Header, HeaderStrings);
+    members[5].Head = "<?xml version=\"1.0\"?><!DOCTYPE sst [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
+                      "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\">]><sst>";
+    cases.push_back({"entities in a document type", ".xlsx", ZipArchive(members),
+                     "keine lesbare .xlsx-Datei: xl/sharedStrings.xml enthält eine Dokumenttyp-Deklaration"});
+  }
+  cases.push_back({"a shared string that is not there", ".xlsx",
+                   Xlsx("<row r=\"2\">" + SharedCell("A2", 2) + SharedCell("B2", 4) + "</row>"),
+                   "Zelle B2 in xl/worksheets/sheet1.xml verweist auf einen gemeinsamen Text, den es nicht gibt"});
   cases.push_back({"not a zip archive", ".xlsx", "PK\x03\x04 ist kein Archiv",
                    "keine lesbare .xlsx-Datei: kein Zip-Archiv (sein Inhaltsverzeichnis fehlt)"});
   {
@@ -176,8 +189,20 @@ TEST(CliWorkbook, RefusesHostileWorkbooksWithinBoundedMemory) {
   for (const auto& h : cases) ExpectRefused(h);
 }
 
-// liborcus takes an empty string of an .xlsx for the one before it; the
-// reader takes its own.
+// Archives found by fuzzing (fuzz_workbook) on which the reader once
+// allocated gigabytes: their end record counts no files while the archive
+// holds some.
+TEST(CliWorkbook, RefusesArchivesTheFuzzerFound) {
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"zip-error-2gib.xlsx", "keine lesbare .xlsx-Datei: das Archiv enthält keine Arbeitsmappe (xl/workbook.xml fehlt)"},
+      {"malformed-xml-4gib.xlsx", "keine lesbare .xlsx-Datei: das Archiv enthält keine Arbeitsmappe"},
+  };
+  for (const auto& [name, want] : files)
+    ExpectRefused({name.c_str(), ".xlsx", ReadFileBytes(std::filesystem::path(VORLIX_HOSTILE_DIR) / name), want});
+}
+
+// An empty string of an .xlsx (<t></t>, <t/>) is read as empty, not as the
+// string before it.
 TEST(CliWorkbook, EmptySharedStringsImportEmpty) {
   TGame game;
   TScratchDir dir;
