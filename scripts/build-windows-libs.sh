@@ -151,6 +151,9 @@ build_gettextpo() {
 build_expat() {
   source_of expat
   src=$work/src/expat/expat
+  # Debian's backported fixes test `#if XML_DTD == 1`, which its autotools
+  # build defines as 1 and the CMake template only as defined (empty).
+  sed -i 's/^#cmakedefine XML_DTD$/#cmakedefine XML_DTD 1/' "$src/expat_config.h.cmake"
   # shellcheck disable=SC2086 # the options are words without spaces
   cmake -S "$src" -B "$work/build-expat" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \

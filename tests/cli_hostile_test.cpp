@@ -90,7 +90,7 @@ std::string OdsRow(const std::string& index, const std::string& text) {
 TEST(CliWorkbook, RefusesHostileWorkbooksWithinBoundedMemory) {
   std::vector<THostile> cases;
   {
-    // 1.9 kB that claim 4 GiB: liborcus would allocate what the archive claims.
+    // 1.9 kB that claim 4 GiB: a reader believing the claim would allocate it.
     auto members = XlsxMembers(Header, HeaderStrings);
     members[4].ClaimedSize = 0xFFFFFFF0u;
     cases.push_back({"claimed 4 GiB", ".xlsx", ZipArchive(members),
