@@ -35,7 +35,8 @@ std::string Hex(long long value, int digits) {
 
 class TReport {
 public:
-  explicit TReport(std::ostream& out) : out_(out) {}
+  // Keys are shown in `codePage`, as the game's texts.
+  TReport(std::ostream& out, const TCodePage& codePage) : out_(out), codePage_(codePage) {}
   void File(const std::string& code, const std::string& what) {
     out_ << Cp1252ToUtf8(code) << ": " << what << '\n';
     ++count_;
@@ -43,7 +44,7 @@ public:
   void Entry(const std::string& code, int index, const std::string& key, const std::string& what) {
     // An entry whose key is unknown (or empty) shows its index alone.
     out_ << Cp1252ToUtf8(code) << ' ' << index;
-    if (!key.empty()) out_ << ' ' << Cp1252ToUtf8(key);
+    if (!key.empty()) out_ << ' ' << codePage_.ToUtf8(key);
     out_ << ": " << what << '\n';
     ++count_;
   }
@@ -51,6 +52,7 @@ public:
 
 private:
   std::ostream& out_;
+  TCodePage codePage_;
   int count_ = 0;
 };
 
@@ -225,7 +227,7 @@ void PrintHints(const std::vector<TLanguageHints>& all, const std::string& refCo
     const std::string code = Cp1252ToUtf8(lang.Code);
     const auto entry = [&](int i) {
       std::string line = code + ' ' + std::to_string(i);
-      if (i < static_cast<int>(keys.size()) && keys[i] && !keys[i]->empty()) line += ' ' + Cp1252ToUtf8(*keys[i]);
+      if (i < static_cast<int>(keys.size()) && keys[i] && !keys[i]->empty()) line += ' ' + codePage.ToUtf8(*keys[i]);
       return line;
     };
     for (const auto& g : lang.Hints.Groups) {
@@ -260,7 +262,7 @@ void PrintUndefined(const std::vector<TLanguageUndefined>& all, const std::vecto
     for (const auto& u : lang.Bytes) {
       out << Cp1252ToUtf8(lang.Code) << ' ' << u.Index;
       if (u.Index < static_cast<int>(keys.size()) && keys[u.Index] && !keys[u.Index]->empty())
-        out << ' ' << Cp1252ToUtf8(*keys[u.Index]);
+        out << ' ' << codePage.ToUtf8(*keys[u.Index]);
       std::snprintf(hex, sizeof hex, "0x%02X", u.Byte);
       out << ": Byte " << hex << " an Stelle " << u.Position << " ist in " << codePage.Name() << " nicht belegt\n";
     }
@@ -270,7 +272,7 @@ void PrintUndefined(const std::vector<TLanguageUndefined>& all, const std::vecto
 }  // namespace
 
 int CmdCheck(const TCheckOptions& opt, const TCodePage& codePage, std::ostream& out) {
-  TReport report(out);
+  TReport report(out, codePage);
 
   // The keys file. Its entries have no key of their own to show.
   const std::string keysPath = ToNativePath(KeysFilePath(InstallDir));
@@ -290,7 +292,7 @@ int CmdCheck(const TCheckOptions& opt, const TCodePage& codePage, std::ostream& 
   std::optional<std::vector<std::optional<std::string>>> refTexts;
   if (!refCode.empty()) {
     std::ostream quiet(nullptr);
-    TReport quietReport(quiet);
+    TReport quietReport(quiet, codePage);
     const TReadFile ref =
         CheckEightBitFile(ToNativePath(LanguageFilePath(InstallDir, refCode)), "text." + refCode, refCode, keys,
                           quietReport);

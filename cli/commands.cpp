@@ -246,7 +246,7 @@ void PrintPreview(const TTextTable& table, const TApplied& applied, const TCodeP
   for (const auto& r : applied.Replaced) {
     const TText& t = table.Texts[slotOf[r.Index]];
     out << r.Index;
-    if (!t.Key.empty()) out << ' ' << Cp1252ToUtf8(t.Key);
+    if (!t.Key.empty()) out << ' ' << codePage.ToUtf8(t.Key);
     out << ": \"" << OneLineText(r.Old, PreviewChars, codePage) << "\" → \""
         << OneLineText(t.Text, PreviewChars, codePage) << "\"\n";
   }
@@ -306,7 +306,7 @@ int CmdDiff(const TDiffOptions& opt, const TCodePage& codePage, std::ostream& ou
     const TText& b = other->Texts[otherSlot[i]];
     if (a.Key != b.Key)
       throw ECliError("Die Schlüsseldateien unterscheiden sich bei Index " + std::to_string(i) + ": \"" +
-                      Cp1252ToUtf8(a.Key) + "\" hier, \"" + Cp1252ToUtf8(b.Key) + "\" in " + opt.Against);
+                      codePage.ToUtf8(a.Key) + "\" hier, \"" + codePage.ToUtf8(b.Key) + "\" in " + opt.Against);
     if (a.Text != b.Text) differing.push_back(mineSlot[i]);
   }
   WriteOutput(opt.Output, out, [&](std::ostream& to) { WriteCsv(to, *mine, differing, opt.Excel, codePage); });

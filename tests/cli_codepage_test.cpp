@@ -246,12 +246,14 @@ TEST(CliCodePage, CheckHintsAtBytesTheCodePageLeavesUndefined) {
   EXPECT_EQ(cyrillic.Out.find("ENG 0"), std::string::npos) << cyrillic.Out;
 }
 
-// The texts check quotes are shown in the code page in force.
+// The texts and keys check shows are in the code page in force.
 TEST(CliCodePage, CheckQuotesTextsInTheCodePage) {
   TGameDir game;
-  game.WriteLanguage("ENG", {"a", "b"}, {"Quit", "Quit"});
-  game.WriteLanguage("RUS", {"a", "b"}, {"\xc2\xfb\xf5\xee\xe4", "\xc2\xfb\xe9\xf2\xe8"});
+  const std::vector<std::string> keys = {"a", "\xea\xeb\xfe\xf7", "c"};  // ключ
+  game.WriteLanguage("ENG", keys, {"Quit", "Quit", "%d laps"});
+  game.WriteLanguage("RUS", keys, {"\xc2\xfb\xf5\xee\xe4", "\xc2\xfb\xe9\xf2\xe8", "\xea\xf0\xf3\xe3\xe8"});
   const auto r = Cli({"--install-dir", game.Dir(), "--codepage", "1251", "check", "RUS"});
-  EXPECT_EQ(r.Status, 0) << r.Err;
-  EXPECT_NE(r.Out.find("RUS 0 a: \"Выход\"\n  RUS 1 b: \"Выйти\""), std::string::npos) << r.Out;
+  EXPECT_EQ(r.Status, 3) << r.Err;
+  EXPECT_NE(r.Out.find("RUS 0 a: \"Выход\"\n  RUS 1 ключ: \"Выйти\""), std::string::npos) << r.Out;
+  EXPECT_NE(r.Out.find("RUS 2 c: Platzhalter keine, in ENG aber %d"), std::string::npos) << r.Out;
 }
