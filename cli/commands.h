@@ -16,9 +16,10 @@ namespace vorlix::cli {
 // Finds the game as the editor does, the given folder first; raises when it is missing.
 void FindGame(const std::optional<std::string>& installDir);
 
-enum class TFormat { Csv, Po, Pot, Xlsx, Ods };
+enum class TFormat { Csv, Po, Pot, Xlsx, Ods, Xliff };
 
-// The format a --format value names ("csv", "po", "pot", "xlsx", "ods"), else
+// The format a --format value names ("csv", "po", "pot", "xlsx", "ods",
+// "xliff"; the extensions .xlf and .xliff name XLIFF), else
 // the one the file name's extension names, else CSV. Raises EUsageError for
 // an unknown value.
 TFormat FormatOf(const std::string& formatOption, const std::string& fileName);
@@ -30,6 +31,8 @@ struct TExportOptions {
   std::string Format;  // empty: from Output's extension
   std::string Source;  // PO: the reference language for msgid; .xlsx: a column of its texts
   bool Excel = false;  // CSV with byte-order mark and ';'
+  std::string Context;        // "CODE,CODE" or "all": those languages beside each text
+  bool Untranslated = false;  // only the entries empty or equal to the reference
 };
 
 struct TImportOptions {
@@ -39,6 +42,7 @@ struct TImportOptions {
   std::string Encoding;  // CSV: "utf-8" (default) or "windows-1252"
   std::string Source;    // the reference language for the line-break rule; empty: ENG when the game has it
   bool DryRun = false;   // show what would change, write nothing
+  bool OnlyTranslated = false;  // XLIFF: pass over units whose state says they are not done
 };
 
 struct TDiffOptions {

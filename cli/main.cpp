@@ -141,13 +141,18 @@ int main(int argc, char** argv) {
   exportCmd->add_option("-o,--output", exportOpt.Output, "Zieldatei statt der Standardausgabe (- für die Standardausgabe)")
       ->type_name("FILE");
   exportCmd->add_option("--format", exportOpt.Format,
-                        "csv, po, pot oder xlsx; sonst nach der Endung von FILE, sonst csv")
+                        "csv, po, pot, xlsx oder xliff; sonst nach der Endung von FILE, sonst csv")
       ->type_name("FORMAT");
   exportCmd->add_option("--source", exportOpt.Source,
                         "PO: Vergleichssprache für msgid (ohne: Vorlage mit leerem msgstr); .xlsx: Spalte source")
       ->type_name("REF");
   exportCmd->add_flag("--sorted", exportOpt.Sorted, "CSV und .xlsx nach Schlüssel sortiert wie im Editor");
   exportCmd->add_flag("--excel", exportOpt.Excel, "CSV für Tabellenkalkulationen: mit BOM und ';' getrennt");
+  exportCmd->add_option("--context", exportOpt.Context,
+                        "Dazu die Texte dieser Sprachen (z. B. FRA,SPA; all: alle übrigen), nur zum Nachsehen")
+      ->type_name("CODES");
+  exportCmd->add_flag("--untranslated", exportOpt.Untranslated,
+                      "Nur Einträge, deren Text leer oder gleich der Vergleichssprache ist");
 
   TImportOptions importOpt;
   auto* importCmd =
@@ -166,13 +171,15 @@ int main(int argc, char** argv) {
   importCmd->add_option("CODE", importOpt.Code, "Sprachcode, z. B. GER")->required();
   importCmd->add_option("FILE", importOpt.Input, ".xlsx-, .ods-, CSV- oder PO-Datei; - für die Standardeingabe")
       ->required();
-  importCmd->add_option("--format", importOpt.Format, "csv, po, pot, xlsx oder ods; sonst nach der Endung von FILE")
+  importCmd->add_option("--format", importOpt.Format, "csv, po, pot, xlsx, ods oder xliff; sonst nach der Endung von FILE")
       ->type_name("FORMAT");
   importCmd->add_option("--source", importOpt.Source,
                         "Vergleichssprache für die Zeilenumbrüche einzeiliger und leerer Einträge (Vorgabe: ENG)")
       ->type_name("REF");
   importCmd->add_option("--encoding", importOpt.Encoding, "CSV: utf-8 (Vorgabe) oder windows-1252")
       ->type_name("ENC");
+  importCmd->add_flag("--only-translated", importOpt.OnlyTranslated,
+                      "XLIFF: Einheiten übergehen, deren state nicht fertig sagt (etwa needs-translation)");
   importCmd->add_flag("--dry-run", importOpt.DryRun,
                       "Alles prüfen und zeigen, was sich ändern würde, aber nichts speichern");
 

@@ -7,8 +7,8 @@ PACKAGES="
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-translations-l10n fonts-wine fonts-dejavu-extra fontconfig
   libcli11-dev libcsv-dev libgettextpo-dev gettext
-  libxlsxwriter-dev liborcus-dev zlib1g-dev
-  libreoffice-calc-nogui translate-toolkit
+  libxlsxwriter-dev liborcus-dev zlib1g-dev libexpat1-dev
+  libreoffice-calc-nogui translate-toolkit omegat
   googletest libgtest-dev libbenchmark-dev
   xvfb xdotool imagemagick
   g++-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64 nsis
