@@ -96,7 +96,8 @@ std::string BuildXliff(const TTextTable& table, const std::string& code, const T
     AppendXmlAttribute(out, ToPoText(names[i]));
     out += "\" resname=\"";
     AppendXmlAttribute(out, ToPoText(entry.Key));
-    out += '"';
+    // translate-toolkit takes every unit that is not approved for fuzzy.
+    out += open ? "\" approved=\"no\"" : "\" approved=\"yes\"";
     if (!extras.Budgets.empty())
       out += " maxwidth=\"" + std::to_string(extras.Budgets[i].Characters) + "\" size-unit=\"char\"";
     out += " xml:space=\"preserve\">\n<source>";
@@ -129,11 +130,15 @@ TXliffChanges ReadXliffChanges(std::string_view bytes, const TTextTable& table, 
   const std::map<std::string, int> indexByName = EntryIndexByName(table);
   TXliffChanges result;
   for (const auto& u : units) {
-    if (!u.Id) throw EPlacedError("trans-unit ohne id; jeder Eintrag wird über seine id (seinen Namen) gefunden", u.Line);
-    const std::string name = FromPoText(*u.Id, u.Line);
+    // translate-toolkit's po2xliff adds the header of the PO file it came through as a unit of its own.
+    if (u.Restype == "x-gettext-domain-header") continue;
+    // po2xliff numbers its units and keeps the entry's name (our id, which xliff2po made the PO reference) as the location.
+    const std::optional<std::string>& id = u.Location ? u.Location : u.Id;
+    if (!id) throw EPlacedError("trans-unit ohne id; jeder Eintrag wird über seine id (seinen Namen) gefunden", u.Line);
+    const std::string name = FromPoText(*id, u.Line);
     const auto found = indexByName.find(name);
     if (found == indexByName.end())
-      throw EPlacedError("unbekannter Eintrag \"" + *u.Id + "\" (nicht in der Schlüsseldatei dieses Spiels)", u.Line);
+      throw EPlacedError("unbekannter Eintrag \"" + *id + "\" (nicht in der Schlüsseldatei dieses Spiels)", u.Line);
     if (!u.Target || u.Target->empty() || (*u.Target == u.Source && !IsDone(u.State))) {
       ++result.Untranslated;
       continue;

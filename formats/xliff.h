@@ -16,7 +16,8 @@ namespace vorlix::formats {
 // in `source` (the language's own text without one), <target> the text in
 // `code` — or, where that is empty, the source text, since CAT tools pass
 // over a unit with an empty target. The state is "needs-translation" where
-// the text is empty or equal to the source, else "translated". Context
+// the text is empty or equal to the source, else "translated" (and
+// approved, which translate-toolkit goes by). Context
 // languages become <note from="CODE">, a budget maxwidth with
 // size-unit="char" and a note. Control bytes are written as in PO (control
 // pictures); a text whose breaks are all CR LF is written with LF, any

@@ -41,7 +41,7 @@ struct TState {
   std::vector<TXliffUnit> Units;
   std::vector<std::string> Open;  // local names of the open elements, "" for foreign ones
   bool RootSeen = false;
-  enum { None, InSource, InTarget } Collecting = None;
+  enum { None, InSource, InTarget, InLocation } Collecting = None;
   std::string Problem;
   int ProblemLine = 0;
 };
@@ -79,7 +79,8 @@ void OnStart(void* data, const char* name, const char** attrs) noexcept {
         return Stop(s, "XLIFF 2 wird nicht gelesen; bitte als XLIFF 1.2 speichern");
     }
     if (s.Collecting != TState::None)
-      return Stop(s, "<" + std::string(n.Local) + "> in <" + (s.Collecting == TState::InSource ? "source" : "target") +
+      return Stop(s, "<" + std::string(n.Local) + "> in <" +
+                         (s.Collecting == TState::InSource ? "source" : s.Collecting == TState::InTarget ? "target" : "context") +
                          "> wird nicht unterstützt; ein Text des Spiels hat keine Auszeichnung");
     const bool ours = IsXliffNamespace(n.Ns);
     const std::string local = ours ? std::string(n.Local) : std::string();
@@ -92,9 +93,17 @@ void OnStart(void* data, const char* name, const char** attrs) noexcept {
       u.Line = LineOf(s.Parser);
       u.Id = Attribute(attrs, "id");
       u.Resname = Attribute(attrs, "resname");
+      u.Restype = Attribute(attrs, "restype");
       s.Units.push_back(std::move(u));
     } else if (parent == "trans-unit" && local == "source") {
       s.Collecting = TState::InSource;
+    } else if (parent == "context-group" && local == "context" && s.Open.size() >= 3 &&
+               s.Open[s.Open.size() - 3] == "trans-unit" && Attribute(attrs, "context-type") == "sourcefile") {
+      auto& u = s.Units.back();
+      if (!u.Location) {
+        u.Location.emplace();
+        s.Collecting = TState::InLocation;
+      }
     } else if (parent == "trans-unit" && local == "target") {
       auto& u = s.Units.back();
       if (u.Target) return Stop(s, "die trans-unit hat mehr als ein <target>");
@@ -118,7 +127,10 @@ void OnText(void* data, const char* text, int len) noexcept {
   if (s.Collecting == TState::None || s.Units.empty()) return;
   try {
     auto& u = s.Units.back();
-    (s.Collecting == TState::InSource ? u.Source : *u.Target).append(text, static_cast<std::size_t>(len));
+    std::string& to = s.Collecting == TState::InSource ? u.Source
+                      : s.Collecting == TState::InTarget ? *u.Target
+                                                         : *u.Location;
+    to.append(text, static_cast<std::size_t>(len));
   } catch (...) {
     Stop(s, "zu wenig Speicher");
   }

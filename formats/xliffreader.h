@@ -13,6 +13,10 @@ struct TXliffUnit {
   int Line = 0;                        // where its <trans-unit> begins
   std::optional<std::string> Id;       // UTF-8, as the attributes hold them
   std::optional<std::string> Resname;
+  std::optional<std::string> Restype;
+  // A <context context-type="sourcefile"> of a location context group: where
+  // translate-toolkit's po2xliff keeps the PO reference it came from.
+  std::optional<std::string> Location;
   std::optional<std::string> State;    // the target's state attribute
   std::string Source;                  // UTF-8
   std::optional<std::string> Target;   // nothing when the unit has no <target>

@@ -28,7 +28,7 @@ set -eu
 cli=$1
 wine=""
 case $cli in *.exe) wine=wine ;; esac
-tools="iconv msgcat msgfmt msgmerge msgfilter pot2po podebug soffice $wine"
+tools="iconv msgcat msgfmt msgmerge msgfilter pot2po podebug pofilter xliff2po po2xliff omegat soffice $wine"
 for tool in $tools; do
   command -v "$tool" >/dev/null 2>&1 ||
     { echo "SKIP: $tool fehlt (scripts/install-deps.sh installiert es)"; exit 77; }
@@ -238,6 +238,92 @@ import_check "xlsx" "$fix/alt" "$out/ger.xlsx" "$fix/GER"
 import_check "LibreOffice xlsx" "$fix/alt" "$out/LibreOffice xlsx/ger.xlsx" "$fix/GER"
 import_check "LibreOffice ods" "$fix/alt" "$out/LibreOffice ods/ger.ods" "$fix/GER"
 
+# --- XLIFF ------------------------------------------------------------------
+under_test --install-dir "$(arg "$game")" export GER --source ENG -o "$(arg "$out/ger.xlf")"
+if [ -n "$host" ]; then
+  on_host --install-dir "$game" export GER --source ENG -o "$work/linux/ger.xlf"
+  cmp -s "$work/linux/ger.xlf" "$out/ger.xlf" || fail "ger.xlf des Linux-Builds ist anders"
+fi
+import_check "XLIFF unverändert" "$fix/GER" "$out/ger.xlf" "$fix/GER"
+# A game whose texts are all out of date takes every translated unit; where
+# the target only repeats the source (GER empty or the same as ENG) the
+# unit is not translated and the old text stays.
+mkdir -p "$fix/xliff-alt"
+for from in "$fix/GER"/*; do
+  f=${from##*/}
+  if [ -s "$from" ] && ! cmp -s "$from" "$fix/ENG/$f"; then cp "$from" "$fix/xliff-alt/$f"; else printf alt >"$fix/xliff-alt/$f"; fi
+done
+import_check "XLIFF in veralteten Texten" "$fix/alt" "$out/ger.xlf" "$fix/xliff-alt"
+
+# translate-toolkit: pofilter reads the XLIFF and writes the units its checks
+# flag (with prefixed namespaces), which import as they are; xliff2po makes a
+# PO of it that msgfmt takes, podebug puts every text in brackets, po2xliff
+# turns that back into XLIFF, and it imports.
+pofilter --progress=none -t simplecaps "$out/ger.xlf" "$out/pofilter.xlf" 2>/dev/null || fail "pofilter"
+grep -q "trans-unit" "$out/pofilter.xlf" || fail "pofilter fand nichts, der Test prüft dann nichts"
+import_check "pofilter" "$fix/GER" "$out/pofilter.xlf" "$fix/GER"
+xliff2po --progress=none "$out/ger.xlf" "$out/xliff2po.po" 2>/dev/null || fail "xliff2po"
+msgfmt -c -o /dev/null "$out/xliff2po.po" 2>"$work/err" || fail "msgfmt -c lehnt die PO von xliff2po ab: $(cat "$work/err")"
+[ "$(grep -c '^msgid' "$out/xliff2po.po")" = $((n + 1)) ] || fail "xliff2po sieht nicht jeden Eintrag"
+podebug --progress=none --rewrite=bracket -i "$out/xliff2po.po" -o "$out/xliff2po-debug.po" 2>/dev/null || fail "podebug"
+po2xliff --progress=none "$out/xliff2po-debug.po" "$out/po2xliff.xlf" 2>/dev/null || fail "po2xliff"
+mkdir -p "$fix/po2xliff"
+cp "$fix/podebug"/* "$fix/po2xliff/"
+# XLIFF writes the CR LF of "\r\n" as LF, which podebug then keeps after the bracket.
+printf '[]\r\n' >"$fix/po2xliff/014-UMBRUCH"
+import_check "po2xliff" "$fix/GER" "$out/po2xliff.xlf" "$fix/po2xliff"
+
+# OmegaT: a project with the XLIFF as its source and a memory in tm/auto that
+# knows two of the English texts. Every entry with a text is a segment;
+# OmegaT fills in the units whose target only repeated the source and keeps
+# the rest; the translated file imports.
+omegat_project() {  # omegat_project DIR
+  mkdir -p "$1/source" "$1/target" "$1/tm/auto" "$1/glossary" "$1/dictionary" "$1/omegat"
+  cat >"$1/omegat.project" <<'PROJECT'
+<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<omegat>
+  <project version="1.0">
+    <source_dir>source</source_dir>
+    <target_dir>target</target_dir>
+    <tm_dir>tm</tm_dir>
+    <glossary_dir>glossary</glossary_dir>
+    <glossary_file>glossary/glossary.txt</glossary_file>
+    <dictionary_dir>dictionary</dictionary_dir>
+    <source_lang>EN</source_lang>
+    <target_lang>DE</target_lang>
+    <source_tok>org.omegat.tokenizer.LuceneEnglishTokenizer</source_tok>
+    <target_tok>org.omegat.tokenizer.LuceneGermanTokenizer</target_tok>
+    <sentence_seg>false</sentence_seg>
+    <support_default_translations>true</support_default_translations>
+    <remove_tags>false</remove_tags>
+  </project>
+</omegat>
+PROJECT
+  cat >"$1/tm/auto/memory.tmx" <<'MEMORY'
+<?xml version="1.0" encoding="UTF-8"?>
+<tmx version="1.4">
+  <header creationtool="vorlix-test" creationtoolversion="1" segtype="paragraph" o-tmf="none" adminlang="EN" srclang="EN" datatype="plaintext"/>
+  <body>
+    <tu><tuv xml:lang="EN"><seg>Empty in German</seg></tuv><tuv xml:lang="DE"><seg>Leer auf Deutsch</seg></tuv></tu>
+    <tu><tuv xml:lang="EN"><seg>1/2</seg></tuv><tuv xml:lang="DE"><seg>½</seg></tuv></tu>
+  </body>
+</tmx>
+MEMORY
+}
+omegat_project "$work/omegat"
+cp "$out/ger.xlf" "$work/omegat/source/ger.xlf"
+omegat --mode=console-translate "--config-dir=$work/omegat-config" "$work/omegat" >"$work/omegat.log" 2>&1 ||
+  fail "OmegaT: $(tail -n 5 "$work/omegat.log")"
+[ -s "$work/omegat/target/ger.xlf" ] || fail "OmegaT schrieb kein target/ger.xlf: $(tail -n 5 "$work/omegat.log")"
+# Segments: every entry but LEER_BEIDE and UMBRUCH, which hold nothing to translate.
+segments=$(awk -F'\t' '$1 ~ /^Total:/ {gsub(/ /, "", $2); print $2}' "$work/omegat/omegat/project_stats.txt")
+[ "$segments" = $((n - 2)) ] || fail "OmegaT zählt $segments Segmente statt $((n - 2))"
+mkdir -p "$fix/omegat"
+cp "$fix/GER"/* "$fix/omegat/"
+printf 'Leer auf Deutsch' >"$fix/omegat/007-LEER"
+printf '\275' >"$fix/omegat/001-HALB"
+import_check "OmegaT" "$fix/GER" "$work/omegat/target/ger.xlf" "$fix/omegat"
+
 # Both builds offer the same: the help of every command, line for line.
 if [ -n "$host" ]; then
   for command in "" languages export import check stats diff; do
@@ -251,4 +337,4 @@ if [ -n "$host" ]; then
   done
 fi
 
-echo "PO und Arbeitsmappen durch msgfmt, gettext, translate-toolkit und LibreOffice: in Ordnung"
+echo "PO, XLIFF und Arbeitsmappen durch msgfmt, gettext, translate-toolkit, OmegaT und LibreOffice: in Ordnung"
