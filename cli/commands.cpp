@@ -322,6 +322,8 @@ namespace {
 // What the dry run shows of a text: one line, breaks visible.
 constexpr std::size_t PreviewChars = 40;
 
+}  // namespace
+
 void PrintPreview(const TTextTable& table, const TApplied& applied, std::ostream& out) {
   const std::vector<int> slotOf = table.FileOrder();
   for (const auto& r : applied.Replaced) {
@@ -331,8 +333,6 @@ void PrintPreview(const TTextTable& table, const TApplied& applied, std::ostream
     out << ": \"" << OneLineText(r.Old, PreviewChars) << "\" → \"" << OneLineText(t.Text, PreviewChars) << "\"\n";
   }
 }
-
-}  // namespace
 
 int CmdImport(const TImportOptions& opt, std::ostream& out) {
   if (opt.Input == StandardStream && opt.Format.empty())

@@ -2,6 +2,7 @@
 // The commands of vorlix-cli. Each returns the exit status or raises
 // ECliError / EFileError (status 1) or EUsageError (status 2).
 
+#include "formats/changes.h"
 #include "text/table.h"
 
 #include <iosfwd>
@@ -52,7 +53,17 @@ struct TDiffOptions {
   bool Excel = false;
 };
 
+struct TReplaceOptions {
+  std::string Code;
+  std::string Search, Replacement;
+  bool Regex = false;
+  bool IgnoreCase = false;
+  std::string Keys;     // only keys with this beginning
+  bool DryRun = false;  // show what would change, write nothing
+};
+
 int CmdLanguages(std::ostream& out);
+int CmdReplace(const TReplaceOptions& opt, std::ostream& out);
 int CmdExport(const TExportOptions& opt, std::ostream& out);
 int CmdImport(const TImportOptions& opt, std::ostream& out);
 // The entries whose text differs from the other game's, as an import-ready CSV.
@@ -73,6 +84,9 @@ std::vector<std::string> CodesOrAll(const std::vector<std::string>& given);
 
 // The code as the user typed it, in the program's code page; raises EUsageError.
 std::string CodeArg(const std::string& code);
+
+// Per changed entry its old and new text on one line, as import --dry-run shows them.
+void PrintPreview(const TTextTable& table, const formats::TApplied& applied, std::ostream& out);
 
 // The name that stands for standard input or output, as in every Unix tool.
 inline constexpr char StandardStream[] = "-";

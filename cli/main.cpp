@@ -183,6 +183,24 @@ int main(int argc, char** argv) {
   importCmd->add_flag("--dry-run", importOpt.DryRun,
                       "Alles prüfen und zeigen, was sich ändern würde, aber nichts speichern");
 
+  TReplaceOptions replaceOpt;
+  auto* replaceCmd = app.add_subcommand("replace", "In allen Texten einer Sprache suchen und ersetzen");
+  replaceCmd->footer("SEARCH wird wörtlich gesucht, mit --regex als regulärer Ausdruck (ECMAScript; in REPLACEMENT\n"
+                     "stehen $1 … $9 für die Gruppen). \\n in SEARCH und REPLACEMENT ist der Zeilenumbruch des\n"
+                     "Eintrags (CR LF oder LF). Gespeichert wird wie bei import: bei einem Fehler nichts, und nicht,\n"
+                     "wenn ein anderes Programm die Dateien inzwischen geändert hat.\n"
+                     "Beispiele:\n"
+                     "  vorlix-cli replace GER --dry-run Polizei Streife     zeigen, was sich ändern würde\n"
+                     "  vorlix-cli replace GER --regex '(\\d+) €' '€ $1'      Gruppen in der Ersetzung\n"
+                     "  vorlix-cli replace GER --keys CAR_ -i gt GT          nur Schlüssel, die mit CAR_ beginnen");
+  replaceCmd->add_option("CODE", replaceOpt.Code, "Sprachcode, z. B. GER")->required();
+  replaceCmd->add_option("SEARCH", replaceOpt.Search, "Der gesuchte Text")->required();
+  replaceCmd->add_option("REPLACEMENT", replaceOpt.Replacement, "Der neue Text (darf leer sein)")->required();
+  replaceCmd->add_flag("--regex", replaceOpt.Regex, "SEARCH ist ein regulärer Ausdruck (ECMAScript)");
+  replaceCmd->add_flag("-i,--ignore-case", replaceOpt.IgnoreCase, "a-z und A-Z gleich behandeln wie die Suche im Editor");
+  replaceCmd->add_option("--keys", replaceOpt.Keys, "Nur Einträge, deren Schlüssel so beginnt")->type_name("PREFIX");
+  replaceCmd->add_flag("--dry-run", replaceOpt.DryRun, "Zeigen, was sich ändern würde, aber nichts speichern");
+
   TCheckOptions checkOpt;
   auto* checkCmd = app.add_subcommand("check", "Schlüsseldatei und Sprachen auf Fehler prüfen");
   checkCmd->footer("Eine Zeile je Problem: CODE index key: was (DBG ist die Schlüsseldatei text.dbg),\n"
@@ -230,7 +248,7 @@ int main(int argc, char** argv) {
       ->type_name("FILE");
   diffCmd->add_flag("--excel", diffOpt.Excel, "CSV für Tabellenkalkulationen: mit BOM und ';' getrennt");
 
-  for (auto* cmd : {languages, exportCmd, importCmd, checkCmd, statsCmd, diffCmd}) {
+  for (auto* cmd : {languages, exportCmd, importCmd, replaceCmd, checkCmd, statsCmd, diffCmd}) {
     cmd->get_help_ptr()->group("Optionen");
     for (auto* opt : cmd->get_options())
       if (opt->get_positional()) opt->type_name("");
@@ -249,6 +267,7 @@ int main(int argc, char** argv) {
     if (*languages) return CmdLanguages(std::cout);
     if (*exportCmd) return CmdExport(exportOpt, std::cout);
     if (*importCmd) return CmdImport(importOpt, std::cout);
+    if (*replaceCmd) return CmdReplace(replaceOpt, std::cout);
     if (*checkCmd) return CmdCheck(checkOpt, std::cout);
     if (*statsCmd) return CmdStats(statsOpt, std::cout);
     if (*diffCmd) return CmdDiff(diffOpt, std::cout, std::cerr);
