@@ -224,6 +224,9 @@ int main(int argc, char** argv) {
         return value;
       })
       ->check(CLI::PositiveNumber);
+  checkCmd->add_option("--format", checkOpt.Format,
+                       "json: ein JSON-Dokument mit einem Objekt je Problem und Hinweis (für Skripte und CI)")
+      ->type_name("FORMAT");
   checkCmd->add_flag("--strict", checkOpt.Strict, "Hinweise zählen als Probleme (Exit-Status 3), etwa vor einer Veröffentlichung");
 
   TStatsOptions statsOpt;
@@ -234,7 +237,7 @@ int main(int argc, char** argv) {
   statsCmd->add_option("CODE", statsOpt.Codes, "Nur diese Sprachen (sonst alle)");
   statsCmd->add_option("--source", statsOpt.Source, "Vergleichssprache (Vorgabe: ENG, wenn vorhanden)")
       ->type_name("REF");
-  statsCmd->add_option("--format", statsOpt.Format, "csv für Skripte; sonst eine Tabelle")->type_name("FORMAT");
+  statsCmd->add_option("--format", statsOpt.Format, "csv oder json für Skripte; sonst eine Tabelle")->type_name("FORMAT");
 
   TDiffOptions diffOpt;
   auto* diffCmd = app.add_subcommand("diff", "Geänderte Texte gegenüber einem anderen Spielordner als Patch (CSV)");

@@ -298,7 +298,7 @@ TEST(CliPo, OptionsThatDoNotFitAreUsageErrors) {
       {"export", "GER", "--format", "po", "--sorted"},
       {"export", "GER", "--format", "pot", "--source", "ENG"},
       {"export", "GER", "--source", "ENG"},
-      {"export", "GER", "--format", "xliff"},
+      {"export", "GER", "--format", "tmx"},
       {"import", "GER", "x.po", "--encoding", "windows-1252"},
   };
   for (auto args : cases) {

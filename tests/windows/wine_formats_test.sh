@@ -1,5 +1,5 @@
 #!/bin/sh
-# PO files and workbooks of vorlix-cli through the real programs translators
+# PO, XLIFF and workbook files of vorlix-cli through the real programs translators
 # use, the files as the witness: a made-up game whose texts are the ones
 # spreadsheets and translation tools mangle (007, 1/2, =1+1, a 20-digit
 # number, CR LF, a lone LF, every byte 1-255, empty texts, spaces at the
@@ -12,6 +12,11 @@
 # - Workbooks: the .xlsx is opened and saved by LibreOffice, as .xlsx and as
 #   .ods, and imported into a game whose texts are all out of date: both
 #   files of the language are again byte for byte those of the fixture.
+# - XLIFF: imports back unchanged, and after translate-toolkit (pofilter;
+#   xliff2po, podebug and po2xliff) and OmegaT (console-translate with a
+#   memory in tm/auto; every entry with a text a segment) byte for byte as
+#   these tools' changes give.
+# - JSON of check and stats, read back by Python's json module.
 #
 # The expected files are built here from the texts, without vorlix-cli.
 #
@@ -28,7 +33,7 @@ set -eu
 cli=$1
 wine=""
 case $cli in *.exe) wine=wine ;; esac
-tools="iconv msgcat msgfmt msgmerge msgfilter pot2po podebug pofilter xliff2po po2xliff omegat soffice $wine"
+tools="iconv msgcat msgfmt msgmerge msgfilter pot2po podebug pofilter xliff2po po2xliff omegat soffice python3 $wine"
 for tool in $tools; do
   command -v "$tool" >/dev/null 2>&1 ||
     { echo "SKIP: $tool fehlt (scripts/install-deps.sh installiert es)"; exit 77; }
@@ -47,8 +52,10 @@ else
   work=$(mktemp -d)
 fi
 # LibreOffice's profile goes by a file URL: a folder without space or umlaut.
+# So does OmegaT's project (it cannot read its project file in such a folder).
 profile=$(mktemp -d)
-trap '[ -n "${VORLIX_KEEP:-}" ] || rm -rf "$work" "$profile"' EXIT
+omegat=$(mktemp -d)
+trap '[ -n "${VORLIX_KEEP:-}" ] || rm -rf "$work" "$profile" "$omegat"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # The path as the program under test is given it.
@@ -310,23 +317,53 @@ PROJECT
 </tmx>
 MEMORY
 }
-omegat_project "$work/omegat"
-cp "$out/ger.xlf" "$work/omegat/source/ger.xlf"
-omegat --mode=console-translate "--config-dir=$work/omegat-config" "$work/omegat" >"$work/omegat.log" 2>&1 ||
+omegat_project "$omegat/project"
+cp "$out/ger.xlf" "$omegat/project/source/ger.xlf"
+omegat --mode=console-translate "--config-dir=$omegat/config" "$omegat/project" >"$work/omegat.log" 2>&1 ||
   fail "OmegaT: $(tail -n 5 "$work/omegat.log")"
-[ -s "$work/omegat/target/ger.xlf" ] || fail "OmegaT schrieb kein target/ger.xlf: $(tail -n 5 "$work/omegat.log")"
+[ -s "$omegat/project/target/ger.xlf" ] || fail "OmegaT schrieb kein target/ger.xlf: $(tail -n 5 "$work/omegat.log")"
+cp "$omegat/project/target/ger.xlf" "$out/omegat.xlf"
 # Segments: every entry but LEER_BEIDE and UMBRUCH, which hold nothing to translate.
-segments=$(awk -F'\t' '$1 ~ /^Total:/ {gsub(/ /, "", $2); print $2}' "$work/omegat/omegat/project_stats.txt")
+segments=$(awk -F'\t' '$1 ~ /^Total:/ {gsub(/ /, "", $2); print $2}' "$omegat/project/omegat/project_stats.txt")
 [ "$segments" = $((n - 2)) ] || fail "OmegaT zählt $segments Segmente statt $((n - 2))"
 mkdir -p "$fix/omegat"
 cp "$fix/GER"/* "$fix/omegat/"
 printf 'Leer auf Deutsch' >"$fix/omegat/007-LEER"
 printf '\275' >"$fix/omegat/001-HALB"
-import_check "OmegaT" "$fix/GER" "$work/omegat/target/ger.xlf" "$fix/omegat"
+import_check "OmegaT" "$fix/GER" "$out/omegat.xlf" "$fix/omegat"
+
+# --- JSON -------------------------------------------------------------------
+# check and stats for scripts: what a JSON reader (Python's) reads back is
+# what the text output says. The fixture's control bytes are problems, so
+# check exits 3 as it does without --format json.
+status=0
+$wine "$cli" --install-dir "$(arg "$game")" check --format json >"$out/check.json" 2>"$work/err" || status=$?
+[ "$status" = 3 ] || fail "check --format json: Status $status statt 3: $(cat "$work/err")"
+status=0
+$wine "$cli" --install-dir "$(arg "$game")" check >"$work/check.txt" 2>"$work/err" || status=$?
+[ "$status" = 3 ] || fail "check: Status $status statt 3: $(cat "$work/err")"
+under_test --install-dir "$(arg "$game")" stats --format json
+cp "$work/out" "$out/stats.json"
+python3 - "$out/check.json" "$work/check.txt" "$out/stats.json" $n <<'PYTHON' || fail "JSON von check oder stats nicht wie erwartet"
+import json, sys
+check = json.load(open(sys.argv[1], encoding="utf-8"))
+text = open(sys.argv[2], encoding="utf-8").read().replace("\r\n", "\n").splitlines()
+stats = json.load(open(sys.argv[3], encoding="utf-8"))
+entries = int(sys.argv[4])
+assert check["problemCount"] == len(check["problems"]) > 0, check["problemCount"]
+assert check["summary"] == text[-1], (check["summary"], text[-1])
+for p in check["problems"]:
+    assert set(p) == {"kind", "language", "index", "key", "message"}, p
+    line = p["language"] + ("" if p["index"] is None else " %d" % p["index"]) + ("" if p["key"] is None else " " + p["key"])
+    assert line + ": " + p["message"] in text, line
+assert [l["code"] for l in stats["languages"]] == ["ENG", "GER"], stats
+assert all(l["entries"] == entries for l in stats["languages"]), stats
+assert stats["reference"] == "ENG" and stats["languages"][0]["isReference"]
+PYTHON
 
 # Both builds offer the same: the help of every command, line for line.
 if [ -n "$host" ]; then
-  for command in "" languages export import check stats diff; do
+  for command in "" languages export import replace check stats diff; do
     # shellcheck disable=SC2086 # the empty command is no argument
     under_test $command --help
     tr -d '\r' <"$work/out" >"$work/help.tested"
