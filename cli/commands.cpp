@@ -284,25 +284,38 @@ int CmdExport(const TExportOptions& opt, std::ostream& out) {
     sourceCode = CodeArg(opt.Source);
     source = LoadForReading(sourceCode);
   }
+  // --untranslated compares with the reference: the one named, else ENG when the game has it.
+  std::unique_ptr<TTextTable> ownReference;
+  const TTextTable* reference = source.get();
+  if (opt.Untranslated && !reference) {
+    const std::string refCode = ReferenceCode("");
+    if (!refCode.empty() && UpperAscii(refCode) != UpperAscii(code)) {
+      ownReference = LoadForReading(refCode);
+      reference = ownReference.get();
+    }
+  }
+  const TExtrasTables extras =
+      ExportExtras(opt, *table, code, reference, source ? sourceCode : std::string(), format != TFormat::Csv);
   if (IsPo(format)) {
-    WriteOutput(opt.Output, BuildPo(*table, code, source.get(), sourceCode), out);
+    WriteOutput(opt.Output, BuildPo(*table, code, source.get(), sourceCode, extras.Extras), out);
     return 0;
   }
   if (opt.Sorted) SortByKey(*table);
-  std::vector<int> slots(table->TextCount);
-  for (int i = 0; i < table->TextCount; ++i) slots[i] = i;
+  std::vector<int> slots;
+  for (int i = 0; i < table->TextCount; ++i)
+    if (extras.Extras.Includes(table->Texts[i].OrigIndex)) slots.push_back(i);
   if (format == TFormat::Xlsx && opt.Output == StandardStream) {
     // libxlsxwriter writes only named files.
     const TScratchFile scratch(".xlsx");
-    WriteXlsx(scratch.Path(), *table, slots, source.get());
+    WriteXlsx(scratch.Path(), *table, slots, source.get(), extras.Extras);
     WriteOutput(opt.Output, scratch.Read(), out);
     return 0;
   }
   if (format == TFormat::Xlsx) {
-    WriteXlsx(OutputPath(opt.Output), *table, slots, source.get());
+    WriteXlsx(OutputPath(opt.Output), *table, slots, source.get(), extras.Extras);
     return 0;
   }
-  WriteOutput(opt.Output, out, [&](std::ostream& to) { WriteCsv(to, *table, slots, opt.Excel); });
+  WriteOutput(opt.Output, out, [&](std::ostream& to) { WriteCsv(to, *table, slots, opt.Excel, extras.Extras); });
   return 0;
 }
 
