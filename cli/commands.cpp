@@ -193,12 +193,16 @@ std::vector<std::string> ContextCodes(const std::string& spec, const std::string
       if (seen.insert(UpperAscii(c)).second) codes.push_back(c);
     return codes;
   }
+  // As the game names them, however they were typed.
+  const std::vector<std::string> game = ListLanguages(InstallDir);
   std::size_t start = 0;
   while (start <= spec.size()) {
     const auto comma = spec.find(',', start);
     const std::string item = spec.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     if (item.empty()) throw EUsageError("--context erwartet Sprachcodes durch Komma getrennt oder all, z. B. FRA,SPA");
-    const std::string c = CodeArg(item);
+    std::string c = CodeArg(item);
+    for (const auto& g : game)
+      if (UpperAscii(g) == UpperAscii(c)) c = g;
     if (seen.insert(UpperAscii(c)).second) codes.push_back(c);
     if (comma == std::string::npos) break;
     start = comma + 1;
