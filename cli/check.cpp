@@ -241,10 +241,27 @@ std::string GroupMessage(const formats::TConsistencyGroup& g, const std::string&
 }
 
 std::string LengthMessage(const formats::TLengthHint& h, const std::string& ref, double ratio) {
-  if (h.Kind == formats::TLengthHint::MoreLines)
-    return std::to_string(h.Mine) + " Zeilen, in " + ref + ' ' + std::to_string(h.Reference);
-  return std::to_string(h.Mine) + " Zeichen, in " + ref + ' ' + std::to_string(h.Reference) + " (mehr als das " +
-         RatioText(ratio) + "-fache)";
+  const std::string mine = std::to_string(h.Mine), theirs = std::to_string(h.Reference);
+  switch (h.Kind) {
+    case formats::TLengthHint::MoreLines: return mine + " Zeilen, in " + ref + ' ' + theirs;
+    case formats::TLengthHint::Longer:
+      return mine + " Zeichen, in " + ref + ' ' + theirs + " (mehr als das " + RatioText(ratio) + "-fache)";
+    case formats::TLengthHint::MoreLinesThanAll: return mine + " Zeilen, in den anderen Sprachen höchstens " + theirs;
+    case formats::TLengthHint::LongerThanBudget:
+      return mine + " Zeichen, in den anderen Sprachen höchstens " + theirs + " (mehr als das " + RatioText(ratio) +
+             "-fache)";
+  }
+  return {};
+}
+
+const char* LengthKind(formats::TLengthHint::TKind kind) {
+  switch (kind) {
+    case formats::TLengthHint::MoreLines: return "more-lines";
+    case formats::TLengthHint::Longer: return "longer";
+    case formats::TLengthHint::MoreLinesThanAll: return "more-lines-than-all";
+    case formats::TLengthHint::LongerThanBudget: return "over-budget";
+  }
+  return "";
 }
 
 std::string KeyOf(const std::vector<std::optional<std::string>>& keys, int i) {
@@ -295,8 +312,7 @@ void HintsAsJson(const std::vector<TLanguageHints>& all, const std::string& refC
       items.push_back(item + ", \"entries\": " + formats::JsonArray(entries) + "}");
     }
     for (const auto& h : lang.Hints.Lengths)
-      items.push_back(JsonItem(h.Kind == formats::TLengthHint::MoreLines ? "more-lines" : "longer", lang.Code, h.Index,
-                               KeyOf(keys, h.Index), LengthMessage(h, ref, ratio)));
+      items.push_back(JsonItem(LengthKind(h.Kind), lang.Code, h.Index, KeyOf(keys, h.Index), LengthMessage(h, ref, ratio)));
   }
 }
 
@@ -337,6 +353,21 @@ int CmdCheck(const TCheckOptions& opt, std::ostream& out) {
       report.File(refCode, "als Vergleichssprache nicht lesbar; die Platzhalter werden nicht verglichen");
   }
 
+  // Every language of the game, read quietly, measures the others: with three
+  // or more, a text's length is held against all of them instead of the reference alone.
+  std::vector<std::pair<std::string, std::vector<std::optional<std::string>>>> measures;
+  if (refTexts) {
+    std::ostream quiet(nullptr);
+    TReport quietReport(quiet);
+    std::set<std::string> seen;
+    for (const auto& c : ListLanguages(InstallDir)) {
+      if (!seen.insert(UpperAscii(c)).second || !IsSafeLanguageCode(c)) continue;
+      TReadFile read = CheckEightBitFile(ToNativePath(LanguageFilePath(InstallDir, c)), "text." + c, c, keys, quietReport);
+      if (read.Readable && read.Strings.size() == keys.size()) measures.emplace_back(UpperAscii(c), std::move(read.Strings));
+    }
+  }
+  const bool budgets = measures.size() >= 3;
+
   std::vector<TLanguageHints> hints;
   for (const auto& code : codes) {
     const std::string name = "text." + code;
@@ -355,6 +386,12 @@ int CmdCheck(const TCheckOptions& opt, std::ostream& out) {
     const bool compare = refTexts && UpperAscii(code) != UpperAscii(refCode) && lang.Strings.size() == refTexts->size();
     if (compare) {
       auto found = formats::FindHints(lang.Strings, *refTexts, opt.MaxLengthRatio);
+      if (budgets) {
+        std::vector<const std::vector<std::optional<std::string>>*> others;
+        for (const auto& [c, strings] : measures)
+          if (c != UpperAscii(code)) others.push_back(&strings);
+        found.Lengths = formats::FindBudgetHints(lang.Strings, others, opt.MaxLengthRatio);
+      }
       if (found.Count() > 0) hints.push_back({code, std::move(found), lang.Strings});
     }
     for (int i = 0; i < static_cast<int>(lang.Strings.size()); ++i) {

@@ -207,6 +207,10 @@ int main(int argc, char** argv) {
                    "dann unter \"Hinweise\" was Übersetzer prüfen sollten: ein Text der Vergleichssprache,\n"
                    "verschieden übersetzt; verschiedene Texte, gleich übersetzt; mehr Zeilen als dort oder\n"
                    "länger als --max-length-ratio mal so lang (nur bei Vergleichstexten ab 10 Zeichen).\n"
+                   "Hat das Spiel drei Sprachen oder mehr, gilt für die Länge statt der Vergleichssprache das\n"
+                   "Budget: die meisten Zeilen und Zeichen, die eine der anderen Sprachen für den Eintrag hat.\n"
+                   "--format json gibt ein JSON-Dokument aus (ein Objekt je Problem und Hinweis: kind, language,\n"
+                   "index, key, message), mit demselben Exit-Status.\n"
                    "Dann eine Zusammenfassung. Exit-Status 0 ohne Probleme, 3 mit (mit --strict zählen\n"
                    "Hinweise als Probleme), 1 wenn check selbst scheitert.\n"
                    "Alle Dateien werden nur zum Lesen geöffnet.");
