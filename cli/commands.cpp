@@ -353,7 +353,7 @@ void PrintPreview(const TTextTable& table, const TApplied& applied, std::ostream
 
 int CmdImport(const TImportOptions& opt, std::ostream& out) {
   if (opt.Input == StandardStream && opt.Format.empty())
-    throw EUsageError("Von der Standardeingabe (-) braucht import --format (csv, po, xlsx oder ods)");
+    throw EUsageError("Von der Standardeingabe (-) braucht import --format (csv, po, xlsx, ods oder xliff)");
   const TFormat format = FormatOf(opt.Format, opt.Input);
   TImportRequest request;
   request.Encoding = EncodingOf(opt.Encoding);

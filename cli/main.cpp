@@ -136,7 +136,11 @@ int main(int argc, char** argv) {
                     "  vorlix-cli export GER --excel -o ger.csv         CSV für Excel (BOM, ';')\n"
                     "  vorlix-cli export POL --source ENG -o pol.po     PO: msgid Englisch, msgstr Polnisch\n"
                     "  vorlix-cli export ENG -o eng.pot                 PO-Vorlage zum Übersetzen\n"
-                    "  vorlix-cli export GER --format xlsx -o - | ...   Arbeitsmappe auf die Standardausgabe");
+                    "  vorlix-cli export GER --format xlsx -o - | ...   Arbeitsmappe auf die Standardausgabe\n"
+                    "  vorlix-cli export GER --context all -o ger.xlf   XLIFF für OmegaT, die anderen Sprachen als Notizen\n"
+                    "  vorlix-cli export GER --untranslated -o rest.po  nur, was noch zu übersetzen ist\n"
+                    "PO, .xlsx und XLIFF tragen je Eintrag das Längenbudget: die meisten Zeichen und Zeilen,\n"
+                    "die eine der Sprachen des Spiels für ihn hat.");
   exportCmd->add_option("CODE", exportOpt.Code, "Sprachcode, z. B. ENG")->required();
   exportCmd->add_option("-o,--output", exportOpt.Output, "Zieldatei statt der Standardausgabe (- für die Standardausgabe)")
       ->type_name("FILE");
@@ -162,6 +166,9 @@ int main(int argc, char** argv) {
                     "CSV: Spalten index und text, key optional (muss dann passen); ',' oder ';' getrennt,\n"
                     "     UTF-8 mit oder ohne BOM, mit --encoding windows-1252 auch Windows-1252.\n"
                     "PO:  jede Meldung mit nicht leerem msgstr, die nicht fuzzy ist, ersetzt ihren Text.\n"
+                    "XLIFF: jede trans-unit mit nicht leerem target, gefunden über ihre id; übergangen wird ein\n"
+                    "     target, das nur die source wiederholt und nicht fertig ist (mit --only-translated\n"
+                    "     jedes, dessen state nicht translated, signed-off oder final ist).\n"
                     "Zeilenumbrüche: ein Text nur mit LF (wie Tabellenkalkulationen und Poedit sie liefern)\n"
                     "bekommt CR LF, wenn der bisherige Text (ist er einzeilig oder leer: der Text der\n"
                     "Vergleichssprache) CR LF hat. Die Zusammenfassung nennt, wie viele Texte das betraf.\n"
