@@ -6,6 +6,10 @@
 #include "text/filestamp.h"
 #include "text/writer.h"
 
+#include <pthread.h>
+
+#include <exception>
+#include <functional>
 #include <regex>
 
 namespace vorlix::formats {
@@ -84,9 +88,55 @@ std::regex Compile(const std::string& pattern, bool ignoreCase) {
   }
 }
 
+TApplied ReplaceInTextsHere(TTextTable& table, const TReplaceRequest& request);
+
+// libstdc++'s regular expressions recurse once per character matched, by a
+// depth that grows with the pattern's nesting: on the 1 MiB main stack of a
+// Windows program a text of a few thousand characters overflows it. The
+// matching runs on a thread of its own with a stack that holds the longest
+// text a regular expression is let at, RegexTextBytes.
+constexpr std::size_t RegexStackBytes = std::size_t{512} << 20;
+constexpr std::size_t RegexTextBytes = 20000;
+
+void RunWithLargeStack(const std::function<void()>& work) {
+  struct TJob {
+    const std::function<void()>* Work;
+    std::exception_ptr Error;
+  } job{&work, nullptr};
+  pthread_attr_t attr;
+  if (pthread_attr_init(&attr) != 0) throw EPlacedError("zu wenig Speicher");
+  pthread_attr_setstacksize(&attr, RegexStackBytes);
+  pthread_t thread;
+  const int started = pthread_create(
+      &thread, &attr,
+      [](void* data) -> void* {
+        auto& j = *static_cast<TJob*>(data);
+        try {
+          (*j.Work)();
+        } catch (...) {
+          j.Error = std::current_exception();
+        }
+        return nullptr;
+      },
+      &job);
+  pthread_attr_destroy(&attr);
+  if (started != 0) throw EPlacedError("zu wenig Speicher für den regulären Ausdruck");
+  pthread_join(thread, nullptr);
+  if (job.Error) std::rethrow_exception(job.Error);
+}
+
 }  // namespace
 
 TApplied ReplaceInTexts(TTextTable& table, const TReplaceRequest& request) {
+  if (!request.Regex) return ReplaceInTextsHere(table, request);
+  TApplied applied;
+  RunWithLargeStack([&] { applied = ReplaceInTextsHere(table, request); });
+  return applied;
+}
+
+namespace {
+
+TApplied ReplaceInTextsHere(TTextTable& table, const TReplaceRequest& request) {
   const std::string search = InCodePage(request.Search, "SEARCH");
   const std::string replacement = InCodePage(request.Replacement, "REPLACEMENT");
   const std::string prefix = Folded(InCodePage(request.KeyPrefix, "--keys"));
@@ -109,6 +159,9 @@ TApplied ReplaceInTexts(TTextTable& table, const TReplaceRequest& request) {
     if (Folded(entry.Key).starts_with(prefix)) {
       const std::string lineBreak = BreakOf(entry.Text);
       if (request.Regex) {
+        if (entry.Text.size() > RegexTextBytes)
+          throw EPlacedError("Eintrag " + std::to_string(i) + " \"" + Cp1252ToUtf8(entry.Key) + "\": der Text ist für --regex zu lang (mehr als " +
+                             std::to_string(RegexTextBytes) + " Zeichen); ohne --regex wird er durchsucht");
         try {
           result = std::regex_replace(entry.Text, patterns.For(lineBreak), WithBreaks(replacement, lineBreak, false));
         } catch (const std::regex_error&) {
@@ -141,6 +194,8 @@ TApplied ReplaceInTexts(TTextTable& table, const TReplaceRequest& request) {
   }
   return applied;
 }
+
+}  // namespace
 
 TImport ReadReplace(const std::string& installDir, const std::string& code, const TReplaceRequest& request) {
   TImport import;

@@ -77,11 +77,15 @@ TEST(CliReplace, RefusesWritingNothing) {
       {"bad regex", {"--regex", "(", "x"}, 1, "ungültiger regulärer Ausdruck"},
       {"empty search", {"", "x"}, 1, "SEARCH ist leer"},
       {"missing replacement", {"Polizei"}, 2, ""},
+      {"a text too long for a regex", {"--regex", "x", "y"}, 1, "Eintrag 4 \"LONG\": der Text ist für --regex zu lang"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TGameDir game;
-    game.WriteLanguage("GER", Keys, Ger);
+    std::vector<std::string> keys = Keys, ger = Ger;
+    keys.push_back("LONG");
+    ger.push_back(std::string(20001, 'a'));
+    game.WriteLanguage("GER", keys, ger);
     const std::string b8 = game.Read("text.GER"), b16 = game.Read("unicodeText.GER");
     std::vector<std::string> args = {"--install-dir", game.Dir(), "replace", "GER"};
     args.insert(args.end(), c.args.begin(), c.args.end());
@@ -91,6 +95,16 @@ TEST(CliReplace, RefusesWritingNothing) {
     EXPECT_EQ(game.Read("text.GER"), b8);
     EXPECT_EQ(game.Read("unicodeText.GER"), b16);
   }
+}
+
+TEST(CliReplace, NestedRegexOnTheLongestTextDoesNotOverflowTheStack) {
+  // The recursion of the regex engine, as deep as the text is long, needs far more than a main thread's stack.
+  TGameDir game;
+  game.WriteLanguage("GER", {"LONG"}, {std::string(20000, 'a')});
+  const auto r = Cli({"--install-dir", game.Dir(), "replace", "GER", "--regex", "(((a)|(b))+)+", "x"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Out, "1 Text geändert.\n");
+  EXPECT_EQ(game.Load("GER")->Texts[0].Text, "x");
 }
 
 }  // namespace
