@@ -43,12 +43,6 @@ if [ ! -f "$csv/libcsv.c" ]; then
   "$root/scripts/debian-source.sh" libcsv=3.0.3+dfsg-6 \
     3e0a27ba29b9435d8bf7cbd825a1cdbec8375dedc8bffaf7ea458c15f238bc3f "$csv"
 fi
-# expat reads XLIFF; until the Windows libraries hold it, its Debian source is built with ours.
-expat="$out/deps/expat"
-if [ ! -f "$expat/expat/lib/xmlparse.c" ]; then
-  "$root/scripts/debian-source.sh" expat=2.5.0-1+deb12u2 \
-    6fc87dbd01f49999ed368cfb37c08d35e41348dda2281d60642f3aa14cb77e32 "$expat"
-fi
 # CLI11 is header-only; copied so that the host's /usr/include stays out of the build.
 mkdir -p "$out/deps/cli11"
 cp -r /usr/include/CLI "$out/deps/cli11/"
@@ -73,7 +67,6 @@ cmake -S "$root" -B "$out" -G Ninja $toolchain \
   -DVORLIX_WERROR=ON \
   -DVORLIX_BUILD_GUI=$gui -DVORLIX_BUILD_TESTS=ON -DVORLIX_BUILD_BENCH=OFF \
   -DVORLIX_LIBCSV_SOURCE_DIR="$csv" \
-  -DVORLIX_EXPAT_SOURCE_DIR="$expat" \
   -DVORLIX_CLI11_INCLUDE_DIR="$out/deps/cli11" \
   -DVORLIX_WINDOWS_LIBS="$libs" \
   -DVORLIX_GTEST_SOURCE_DIR=/usr/src/googletest \

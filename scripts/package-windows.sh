@@ -41,14 +41,9 @@ crlf /usr/share/common-licenses/GPL-3 >"$l/Qt-GPL-3.0.txt"
 crlf /usr/share/doc/libqt6core6/copyright >"$l/Qt-copyright.txt"
 crlf "$out/deps/libcsv/COPYING.LESSER" >"$l/libcsv-LGPL-2.1.txt"
 crlf "$out/deps/libcsv/debian/copyright" >"$l/libcsv-copyright.txt"
-# expat (XLIFF), built from its source like libcsv while the Windows libraries lack it.
-if [ -f "$out/deps/expat/COPYING" ]; then
-  crlf "$out/deps/expat/COPYING" >"$l/expat-MIT.txt"
-  crlf "$out/deps/expat/debian/copyright" >"$l/expat-copyright.txt"
-fi
 crlf /usr/share/doc/libcli11-dev/copyright >"$l/CLI11-copyright.txt"
 # The static libraries inside vorlix-cli.exe (gettext's libgettextpo,
-# libxlsxwriter, liborcus with mdds and Boost, zlib): the licence texts
+# libxlsxwriter, expat, zlib): the licence texts
 # scripts/build-windows-libs.sh keeps beside them, named by library.
 libs=$("$root/scripts/build-windows-libs.sh")
 for d in "$libs/share/licenses/"*/; do
