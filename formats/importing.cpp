@@ -4,6 +4,7 @@
 #include "formats/po.h"
 #include "formats/workbook.h"
 #include "codepage/codepage.h"
+#include "formats/xliff.h"
 #include "install/installation.h"
 #include "text/errors.h"
 #include "text/fileio.h"
@@ -58,6 +59,13 @@ TImport ReadImport(const TImportRequest& request, const std::function<std::strin
         import.Applied = ApplyChanges(table, po.Changes, reference.get());
         import.Untranslated = po.Untranslated;
         import.Fuzzy = po.Fuzzy;
+        break;
+      }
+      case TImportFormat::Xliff: {
+        const TXliffChanges xliff = ReadXliffChanges(input, table, request.OnlyTranslated, request.CodePage);
+        import.Applied = ApplyChanges(table, xliff.Changes, reference.get());
+        import.Untranslated = xliff.Untranslated;
+        import.NotDone = xliff.NotDone;
         break;
       }
       case TImportFormat::Xlsx:

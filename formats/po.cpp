@@ -48,6 +48,17 @@ std::string FromPoText(const std::string& utf8, int line, const TCodePage& codeP
   return ToCodePage(FromControlPictures(utf8, false), line, codePage);
 }
 
+std::string PoCommentText(std::string_view bytes, const TCodePage& codePage) {
+  std::string out;
+  for (const char c : ToPoText(bytes, codePage)) {
+    if (c == '\r') out += "\\r";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\\') out += "\\\\";
+    else out += c;
+  }
+  return out;
+}
+
 std::string LanguageTag(const std::string& code) {
   // ISO 639-2 codes, which games commonly use, to the tags translation editors expect.
   static const std::map<std::string, std::string> tags = {
@@ -270,7 +281,7 @@ std::string RecordedCodePage(po_file_t file) {
 }  // namespace
 
 std::string BuildPo(const TTextTable& table, const std::string& code, const TTextTable* source,
-                    const std::string& sourceCode, const TCodePage& codePage) {
+                    const std::string& sourceCode, const TCodePage& codePage, const TExportExtras& extras) {
   const bool isTemplate = source == nullptr;
   const std::vector<int> slotOf = table.FileOrder();
   const std::vector<int> sourceSlotOf = source ? source->FileOrder() : std::vector<int>();
@@ -285,12 +296,16 @@ std::string BuildPo(const TTextTable& table, const std::string& code, const TTex
     po_message_set_msgstr(header, Header(code, isTemplate ? code : sourceCode, isTemplate, codePage).c_str());
     po_message_insert(it.get(), header);
     for (int i = 0; i < table.TextCount; ++i) {
+      if (!extras.Includes(i)) continue;
       const std::string text = ToPoText(table.Texts[slotOf[i]].Text, codePage);
       const std::string id = isTemplate ? text : ToPoText(source->Texts[sourceSlotOf[i]].Text, codePage);
       // An empty msgid is still a message of its own: the context sets it apart from the header.
       const auto& sourceText = isTemplate ? table.Texts[slotOf[i]].Text : source->Texts[sourceSlotOf[i]].Text;
-      Add(it.get(), Cp1252ToUtf8(names[i]), id, isTemplate ? std::string() : text,
-          id.empty() ? "Der Ausgangstext ist leer." : "", IsCFormat(sourceText));
+      std::string comment = id.empty() ? "Der Ausgangstext ist leer." : "";
+      const auto line = [&comment](const std::string& text) { comment += (comment.empty() ? "" : "\n") + text; };
+      for (const auto& c : extras.Context) line(Cp1252ToUtf8(c.Code) + ": " + PoCommentText(ContextText(c, i), codePage));
+      if (!extras.Budgets.empty()) line(BudgetText(extras.Budgets[i]));
+      Add(it.get(), Cp1252ToUtf8(names[i]), id, isTemplate ? std::string() : text, comment, IsCFormat(sourceText));
     }
   }
   // The library writes only to named files.

@@ -8,10 +8,12 @@
 namespace vorlix::formats {
 
 void WriteCsv(std::ostream& to, const TTextTable& table, const std::vector<int>& slots, bool excel,
-              const TCodePage& codePage) {
+              const TCodePage& codePage, const TExportExtras& extras) {
   const char sep = excel ? ';' : ',';
   std::string record = excel ? std::string(Utf8Bom) : std::string();
-  record += CsvRecord({"index", "key", "text"}, sep);
+  std::vector<std::string> header = {"index", "key", "text"};
+  for (const auto& c : extras.Context) header.push_back(Cp1252ToUtf8(c.Code));
+  record += CsvRecord(header, sep);
   to.write(record.data(), static_cast<std::streamsize>(record.size()));
   const auto utf8 = [&codePage](std::string& out, std::string_view bytes) { codePage.AppendUtf8(out, bytes); };
   for (const int s : slots) {
@@ -21,6 +23,10 @@ void WriteCsv(std::ostream& to, const TTextTable& table, const std::vector<int>&
     AppendCsvField(record, t.Key, sep, utf8);
     record += sep;
     AppendCsvField(record, t.Text, sep, utf8);
+    for (const auto& c : extras.Context) {
+      record += sep;
+      AppendCsvField(record, ContextText(c, t.OrigIndex), sep, utf8);
+    }
     record += "\r\n";
     to.write(record.data(), static_cast<std::streamsize>(record.size()));
   }

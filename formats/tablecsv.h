@@ -2,6 +2,7 @@
 // The table's entries as the CSV that export and diff write and import reads.
 
 #include "codepage/codepage.h"
+#include "formats/exportextras.h"
 #include "text/table.h"
 
 #include <ostream>
@@ -11,9 +12,10 @@ namespace vorlix::formats {
 
 // The header "index,key,text", then one record per slot; for spreadsheets
 // (`excel`) with byte-order mark and ';'; keys and texts turned from
-// `codePage` into UTF-8. Written record by record: the whole text is never
-// held at once.
+// `codePage` into UTF-8. The context languages of `extras` follow as
+// columns named by their codes, which import ignores. Written record by
+// record: the whole text is never held at once.
 void WriteCsv(std::ostream& to, const TTextTable& table, const std::vector<int>& slots, bool excel,
-              const TCodePage& codePage);
+              const TCodePage& codePage, const TExportExtras& extras = {});
 
 }  // namespace vorlix::formats

@@ -5,6 +5,7 @@
 #include "formats/placederror.h"
 #include "formats/recordedcodepage.h"
 #include "formats/workbook.h"
+#include "codepage/codepage.h"
 
 #include <utility>
 
@@ -17,8 +18,11 @@ namespace vorlix::formats {
 
 namespace {
 
+// The heading's mark of a column that is only there to be read.
+constexpr char NotImported[] = " (nicht importiert)";
+
 void WriteXlsxFile(const std::string& path, const TTextTable& table, const std::vector<int>& slots,
-                   const TTextTable* source, const TCodePage& codePage) {
+                   const TTextTable* source, const TCodePage& codePage, const TExportExtras& extras) {
   const auto fail = [&](const std::string& what) { throw EPlacedError(what, 0, path); };
   lxw_workbook* book = workbook_new(path.c_str());
   if (!book) fail("lässt sich nicht anlegen");
@@ -45,6 +49,8 @@ void WriteXlsxFile(const std::string& path, const TTextTable& table, const std::
     columns.emplace_back("source", 60);
     columns.emplace_back("Notiz", 30);
   }
+  for (const auto& c : extras.Context) columns.emplace_back(Cp1252ToUtf8(c.Code) + NotImported, 40);
+  if (!extras.Budgets.empty()) columns.emplace_back("Länge" + std::string(NotImported), 24);
   for (lxw_col_t c = 0; c < columns.size(); ++c) {
     worksheet_set_column(sheet, c, c, columns[c].second, cell);
     worksheet_write_string(sheet, 0, c, columns[c].first.c_str(), head);
@@ -59,8 +65,12 @@ void WriteXlsxFile(const std::string& path, const TTextTable& table, const std::
     if (source) {
       const int at = t.OrigIndex < source->TextCount ? sourceSlotOf[t.OrigIndex] : -1;
       fields.push_back(at >= 0 ? ToCellText(source->Texts[at].Text, codePage) : std::string());
+      fields.emplace_back();  // Notiz, left without a cell
     }
+    for (const auto& c : extras.Context) fields.push_back(ToCellText(ContextText(c, t.OrigIndex), codePage));
+    if (!extras.Budgets.empty()) fields.push_back(BudgetText(extras.Budgets[t.OrigIndex]));
     for (lxw_col_t c = 0; c < fields.size(); ++c) {
+      if (source && c == 4) continue;  // Notiz
       const lxw_error e = worksheet_write_string(sheet, row, c, fields[c].c_str(), cell);
       if (e != LXW_NO_ERROR)
         throw EPlacedError("Zelle " + ColumnName(static_cast<int>(c)) + std::to_string(row + 1) + ": " +
@@ -144,11 +154,11 @@ std::vector<TRecord> ReadWorkbook(std::string_view bytes, TWorkbookKind kind, co
 }
 
 void WriteXlsx(const std::string& path, const TTextTable& table, const std::vector<int>& slots,
-               const TTextTable* source, const TCodePage& codePage) {
+               const TTextTable* source, const TCodePage& codePage, const TExportExtras& extras) {
   // Refused before the file exists: a workbook with a cut text would import as that cut text.
   RefuseOverlongCells(path, table, slots, source);
   try {
-    WriteOutputFileByName(path, [&](const std::string& file) { WriteXlsxFile(file, table, slots, source, codePage); });
+    WriteOutputFileByName(path, [&](const std::string& file) { WriteXlsxFile(file, table, slots, source, codePage, extras); });
   } catch (const EPlacedError& e) {
     // The writer names the temporary it wrote.
     throw EPlacedError(e.Text(), e.Line(), path);
