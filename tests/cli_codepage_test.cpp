@@ -55,7 +55,7 @@ void MakeGame(const TGameDir& game, const std::vector<std::string>& texts) {
 // for byte.
 TEST(CliCodePage, EveryCodePageThroughEveryFormatAndBack) {
   for (const auto& lang : Languages) {
-    for (const std::string format : {"csv", "po", "xlsx"}) {
+    for (const std::string format : {"csv", "po", "xlsx", "xlf"}) {
       const std::string cp = std::to_string(lang.CodePage);
       SCOPED_TRACE(cp + " " + format + " " + lang.Utf8);
       const std::vector<std::string> texts = {lang.Text, AllBytes(), "Koniec"};
@@ -64,7 +64,7 @@ TEST(CliCodePage, EveryCodePageThroughEveryFormatAndBack) {
       TScratchDir dir;
       const std::string file = dir.Str() + "/pol." + format;
       std::vector<std::string> exportArgs = {"--install-dir", source.Dir(), "--codepage", cp, "export", "POL", "-o", file};
-      if (format == "po") exportArgs.insert(exportArgs.end(), {"--source", "ENG"});
+      if (format == "po" || format == "xlf") exportArgs.insert(exportArgs.end(), {"--source", "ENG"});
       const auto ex = Cli(exportArgs);
       ASSERT_EQ(ex.Status, 0) << ex.Err;
       if (format != "xlsx") {
@@ -256,4 +256,16 @@ TEST(CliCodePage, CheckQuotesTextsInTheCodePage) {
   EXPECT_EQ(r.Status, 3) << r.Err;
   EXPECT_NE(r.Out.find("RUS 0 a: \"Выход\"\n  RUS 1 ключ: \"Выйти\""), std::string::npos) << r.Out;
   EXPECT_NE(r.Out.find("RUS 2 c: Platzhalter keine, in ENG aber %d"), std::string::npos) << r.Out;
+}
+
+// replace takes SEARCH and REPLACEMENT in the code page in force.
+TEST(CliCodePage, ReplaceInTheCodePage) {
+  TGameDir game;
+  MakeGame(game, {"Za\xbf\xf3\xb3\xe6", "x", "y"});
+  const auto r = Cli({"--install-dir", game.Dir(), "--codepage", "1250", "replace", "POL", "żółć", "źółć"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(game.Load("POL")->Texts[0].Text, "Za\x9f\xf3\xb3\xe6");
+  const auto refused = Cli({"--install-dir", game.Dir(), "--codepage", "1250", "replace", "POL", "x", "Ж"});
+  EXPECT_EQ(refused.Status, 1);
+  EXPECT_NE(refused.Err.find("lässt sich in Windows-1250 nicht darstellen"), std::string::npos) << refused.Err;
 }
