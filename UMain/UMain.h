@@ -99,6 +99,7 @@ private:
   TMessageSeam* messages_ = nullptr;
   bool mayShow_ = true;
   bool programSelects_ = false;
+  bool linkPressed_ = false;  // the left button went down on Label2
   TKeyListModel* keys_ = nullptr;
   std::unique_ptr<TMemoText> memo_;  // memText's text as bytes
   // The file position (OrigIndex) of the entry whose text memText shows; -1

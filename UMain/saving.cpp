@@ -10,19 +10,35 @@
 #include "text/writer.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QScopeGuard>
+
+#include <filesystem>
 
 namespace vorlix {
 
 QString TfrmMain::SaveWarningText(const std::string& installDir, const std::string& code) {
   const QString cr = QStringLiteral("\r");
-  // The game's files are named as the platform names paths, with its one separator.
-  const QString text = ToDisplay(ShownPath(installDir + "\\Text\\Text."));
-  const QString wide = ToDisplay(ShownPath(installDir + "\\Text\\unicodeText."));
-  const QString lang = ToDisplay(code);
+#ifdef _WIN32
+  // The folder as the registry holds it, then the file's name: the path the
+  // user finds in Explorer.
+  const QString text = ToDisplay(installDir + "\\Text\\Text." + code);
+  const QString wide = ToDisplay(installDir + "\\Text\\unicodeText." + code);
+#else
+  // Where the files lie on this system (in a Wine prefix, say), found as
+  // they are written: the user copies them from there.
+  const auto found = [](const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path native = std::filesystem::weakly_canonical(ToNativePath(path), ec);
+    if (ec) native = ToNativePath(path);
+    return QFile::decodeName(QByteArray::fromStdString(native.string()));
+  };
+  const QString text = found(LanguageFilePath(installDir, code));
+  const QString wide = found(WideLanguageFilePath(installDir, code));
+#endif
   return QStringLiteral("Klicke erst auf OK, wenn Du ein ") + cr + cr + QStringLiteral("Backup der Datei ") + text +
-         lang + cr + QStringLiteral("und der Datei ") + wide + lang + cr + cr + QStringLiteral("gemacht hast.") + cr +
-         cr + QStringLiteral("Ich übernehme keine Verantwortung für Schäden am Spiel oder PC!");
+         cr + QStringLiteral("und der Datei ") + wide + cr + cr + QStringLiteral("gemacht hast.") + cr + cr +
+         QStringLiteral("Ich übernehme keine Verantwortung für Schäden am Spiel oder PC!");
 }
 
 QString TfrmMain::ChangedElsewhereText(const std::vector<std::string>& files) {
