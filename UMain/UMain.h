@@ -84,8 +84,9 @@ private:
   QMessageBox::StandardButton Message(const TMessage& message);
 
   // Asks before writing over files that differ from `accepted`; on "Ja" they
-  // become the accepted ones. False on "Nein".
-  bool MayOverwrite(TLanguageStamp& accepted);
+  // become the accepted ones. False on "Nein". `busy`: asked under the busy
+  // cursor, which gives way to the normal one for the question alone.
+  bool MayOverwrite(TLanguageStamp& accepted, bool busy);
 
   int SelectedRow() const;
   // Selects a row without running lstKeysClick.

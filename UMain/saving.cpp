@@ -60,10 +60,16 @@ struct TSaveDeclined {};
 
 }  // namespace
 
-bool TfrmMain::MayOverwrite(TLanguageStamp& accepted) {
+bool TfrmMain::MayOverwrite(TLanguageStamp& accepted, bool busy) {
   TLanguageStamp now = StampLanguageFiles(accepted.InstallDir, accepted.Code);
   const auto changed = ChangedFiles(accepted, now);
   if (changed.empty()) return true;
+  // The question needs the normal cursor, the work after it the busy one; the
+  // cursor changes only when there is a question.
+  if (busy) QApplication::restoreOverrideCursor();
+  const auto again = qScopeGuard([busy] {
+    if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+  });
   TMessage ask{ChangedElsewhereText(changed), QStringLiteral("Warnung!"), QMessageBox::Warning,
                QMessageBox::Yes | QMessageBox::No, QMessageBox::No};
   if (Message(ask) != QMessageBox::Yes) return false;
@@ -80,17 +86,14 @@ void TfrmMain::cmdSaveClick() {
   // again just before the files are replaced: the warning sends the user off
   // to copy the files, just when another program may write them.
   TLanguageStamp accepted = loaded_;
-  if (!MayOverwrite(accepted)) return;
+  if (!MayOverwrite(accepted, false)) return;
   if (Message(SaveWarningText(InstallDir, code), QStringLiteral("Warnung!"), QMessageBox::Warning,
               QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
     return;
   try {
     TBusyCursor busy;
     SaveLanguage(code, [&] {
-      // The question needs the normal cursor; the work after it the busy one.
-      QApplication::restoreOverrideCursor();
-      const auto again = qScopeGuard([] { QApplication::setOverrideCursor(Qt::WaitCursor); });
-      if (!MayOverwrite(accepted)) throw TSaveDeclined{};
+      if (!MayOverwrite(accepted, true)) throw TSaveDeclined{};
     });
   } catch (const TSaveDeclined&) {
     return;
