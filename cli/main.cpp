@@ -42,7 +42,8 @@ int Fail(const ECliError& e) {
 std::string VersionText() {
   return "vorlix-cli " VORLIX_VERSION "\n"
          "Copyright (C) 2026 die Vorlix-Entwickler\n"
-         "Lizenz GPL-3.0-or-later: GNU GPL Version 3 oder später <https://gnu.org/licenses/gpl.html>.\n"
+         "Lizenz GPL-3.0-or-later: GNU GPL Version 3 oder später\n"
+         "<https://gnu.org/licenses/gpl.html>.\n"
          "Dies ist freie Software: Du darfst sie ändern und weitergeben.\n"
          "Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.";
 }

@@ -179,7 +179,9 @@ std::string Wrapped(const std::string& text, std::size_t columns) {
         if (line[i] == ' ' && chars > indent && line.find_first_not_of(' ', i) != std::string::npos) cut = i;
         ++chars;
       }
-      if (cut == std::string::npos) break;  // one word longer than the line
+      // A word longer than the line stands alone on its own.
+      if (cut == std::string::npos) cut = line.find(' ', line.find_first_not_of(' ', indent));
+      if (cut == std::string::npos || line.find_first_not_of(' ', cut) == std::string::npos) break;
       out += line.substr(0, cut) + '\n';
       const auto rest = line.find_first_not_of(' ', cut);
       line = std::string(indent, ' ') + line.substr(rest);

@@ -232,7 +232,9 @@ TEST(LoadLanguage, FileHeldByAnotherProgramIsInUse) {
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     OVERLAPPED whole{};
-    if (locked) ASSERT_TRUE(LockFileEx(held, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole));
+    if (locked) {
+      ASSERT_TRUE(LockFileEx(held, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole));
+    }
     TTextTable table;
     try {
       LoadLanguage(table, game.Dir(), "ENG", nullptr);

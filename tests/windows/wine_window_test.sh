@@ -140,14 +140,15 @@ has_text 163 221 91 15 'txtSearch ("Suchbegriff")'
 # Tahoma's 11-pixel bitmaps in the box of its outlines, the f lose that row
 # and read as t ("Öttnen"): one stroke there, and lone pixels of the stems.
 import -window "$wid" -crop "88x25+$((120 + dx))+$((24 + dy))" +repage "$shots/wine-oeffnen.png"
-strokes=$(convert "$shots/wine-oeffnen.png" -colorspace Gray -threshold 60% -negate -depth 8 txt:- |
+# Inside the dotted focus frame that the button may have.
+strokes=$(convert "$shots/wine-oeffnen.png" -crop 78x17+5+3 +repage -colorspace Gray -threshold 60% -negate -depth 8 txt:- |
   awk -F'[,: ]+' '/^[0-9]/ { if ($0 ~ /#FFFFFF|white/) ink[$2 "," $1] = 1 }
     END {
-      for (y = 0; y < 25; y++) {
-        n = 0; for (x = 0; x < 88; x++) n += ink[y "," x]
+      for (y = 0; y < 17; y++) {
+        n = 0; for (x = 0; x < 78; x++) n += ink[y "," x]
         if (n < 3) continue   # empty, or the two dots of the Ö
         runs = 0; len = 0
-        for (x = 0; x <= 88; x++) if (ink[y "," x]) len++; else { if (len >= 2) runs++; len = 0 }
+        for (x = 0; x <= 78; x++) if (ink[y "," x]) len++; else { if (len >= 2) runs++; len = 0 }
         print runs; exit
       }
       print 0
