@@ -52,8 +52,14 @@ void EnsureTahoma() {
   for (const char* file : WineTahoma) {
     const QString path = HostPath(file);
     if (path.isEmpty()) continue;
+#ifdef _WIN32
+    // Windows' text drawing (Wine's) would cut the bitmaps; FreeType, which
+    // Qt draws with elsewhere, gives them their own box and draws them whole.
     QFile font(path);
     if (font.open(QIODevice::ReadOnly)) QFontDatabase::addApplicationFontFromData(WithoutEmbeddedBitmaps(font.readAll()));
+#else
+    QFontDatabase::addApplicationFont(path);
+#endif
   }
 }
 

@@ -9,7 +9,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QAbstractButton>
+#include <QFile>
+#include <QFontDatabase>
 #include <QFontInfo>
+#include <QMap>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +45,7 @@ private slots:
   void groupFramesRunThroughTheirCaptions();
   void enableEditSwitchesBothStates();
   void label2OpensTheUpdatePage();
+  void fontWithoutEmbeddedBitmapsKeepsItsOutlines();
   void label2OpensOnPressAndReleaseOnItOnce_data();
   void label2OpensOnPressAndReleaseOnItOnce();
   void realBoxShowsItsTextAsPlainText_data();
@@ -342,6 +346,36 @@ void TestStartup::label2OpensTheUpdatePage() {
   QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral(VORLIX_UPDATE_URL "/"))});
   QTest::mouseClick(Find<QLabel>(*window, "Label1"), Qt::LeftButton);
   QCOMPARE(opened.size(), 1);
+}
+
+// Wine's Tahoma without its bitmap tables: every other table stays where it
+// was, and the font is still Tahoma. Data of another shape stays as it is.
+void TestStartup::fontWithoutEmbeddedBitmapsKeepsItsOutlines() {
+  QFile file(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
+  if (!file.open(QIODevice::ReadOnly)) QSKIP("Wine's Tahoma is not installed");
+  const QByteArray font = file.readAll();
+  const auto tables = [](const QByteArray& sfnt) {
+    QMap<QByteArray, QByteArray> records;  // tag → offset and length
+    const int count = (uchar(sfnt[4]) << 8) | uchar(sfnt[5]);
+    for (int i = 0; i < count; ++i) records[sfnt.mid(12 + 16 * i, 4)] = sfnt.mid(12 + 16 * i + 8, 8);
+    return records;
+  };
+  const auto before = tables(font);
+  QVERIFY(before.contains("EBDT") && before.contains("EBLC"));
+  const QByteArray stripped = WithoutEmbeddedBitmaps(font);
+  auto after = tables(stripped);
+  QVERIFY(!after.contains("EBDT") && !after.contains("EBLC"));
+  auto expected = before;
+  expected.remove("EBDT");
+  expected.remove("EBLC");
+  QCOMPARE(after, expected);
+  QCOMPARE(stripped.size(), font.size());
+  const int id = QFontDatabase::addApplicationFontFromData(stripped);
+  QVERIFY(id >= 0);
+  QVERIFY(QFontDatabase::applicationFontFamilies(id).contains(QStringLiteral("Tahoma")));
+  QFontDatabase::removeApplicationFont(id);
+  for (const QByteArray& other : {QByteArray(), QByteArray("OTTO"), QByteArray(12, '\xff')})
+    QCOMPARE(WithoutEmbeddedBitmaps(other), other);
 }
 
 // A click is a press and a release on the link; a double-click opens it once.
