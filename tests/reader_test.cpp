@@ -222,7 +222,11 @@ TEST(LoadLanguage, FileErrorsHaveTheirKindAndText) {
 // Another program holds the file (Excel, the running game): no missing
 // rights, so no "Dateizugriff verweigert", whose remedy would not help.
 TEST(LoadLanguage, FileHeldByAnotherProgramIsInUse) {
+  // Wine keeps other readers out of a file opened without sharing, but not
+  // out of a locked range: that case is Windows' own.
+  const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
   for (const bool locked : {false, true}) {
+    if (locked && wine) continue;
     SCOPED_TRACE(locked ? "locked range" : "opened without sharing");
     TGameDir game;
     game.WriteLanguage("ENG", {"k"}, {"t"});
