@@ -1,10 +1,25 @@
 #include "UMain/UMain.h"
 #include "UMain/appearance.h"
-#include "UMain/messages.h"
-#include "codepage/systemcodepage.h"
+#include "UMain/arguments.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
+
+#include <cstdio>
+
+namespace {
+
+// A program without a console (Windows) says it in a box, elsewhere on the terminal.
+void Tell(const QString& text, bool error) {
+#ifdef _WIN32
+  vorlix::TMessageBoxes().Show(nullptr, vorlix::TMessage{text, error ? QStringLiteral("Fehler") : vorlix::AppTitle,
+                                                         error ? QMessageBox::Critical : QMessageBox::Information,
+                                                         QMessageBox::Ok});
+#else
+  std::fputs((text + QLatin1Char('\n')).toLocal8Bit().constData(), error ? stderr : stdout);
+#endif
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -12,30 +27,19 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("Vorlix"));
   vorlix::LoadGermanTranslations(app);
 
-  QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral("Editor für die Texte von Need For Speed Hot Pursuit 2"));
-  parser.addHelpOption();
-  const QCommandLineOption installDir(QStringLiteral("install-dir"),
-                                      QStringLiteral("Installationsordner des Spiels (statt der Registry)"),
-                                      QStringLiteral("ORDNER"));
-  parser.addOption(installDir);
-  const QCommandLineOption codePage(QStringLiteral("codepage"),
-                                    QStringLiteral("Codepage der Texte: 874, 1250 bis 1258 (statt der des Systems)"),
-                                    QStringLiteral("N"));
-  parser.addOption(codePage);
-  parser.process(app);
+  const vorlix::TArguments args = vorlix::ParseArguments(QApplication::arguments());
+  if (args.Help) {
+    Tell(vorlix::UsageText(), false);
+    return 0;
+  }
+  if (!args.Error.isEmpty()) {
+    Tell(args.Error + QStringLiteral("\n\n") + vorlix::UsageText(), true);
+    return 2;
+  }
 
   vorlix::TStartup startup;
-  if (parser.isSet(installDir)) startup.GivenDir = parser.value(installDir).toStdString();
-  if (parser.isSet(codePage)) {
-    const std::string given = parser.value(codePage).toStdString();
-    startup.CodePage = vorlix::ParseCodePage(given);
-    if (!startup.CodePage) {
-      vorlix::TMessageBoxes().Show(nullptr, {QString::fromStdString(vorlix::UnknownCodePageText(given) + "."),
-                                             QStringLiteral("Fehler"), QMessageBox::Critical, QMessageBox::Ok});
-      return 2;
-    }
-  }
+  startup.GivenDir = args.GivenDir;
+  startup.CodePage = args.CodePage;
   vorlix::TfrmMain frmMain(std::move(startup));
   if (!frmMain.MayShow()) return 0;
   frmMain.show();

@@ -44,9 +44,10 @@ game "$work/pl1257" 'Za\375\363\371\343 g\346\372l\340'
 shown() {
   out=$1
   shift
-  env "$@" QT_QPA_PLATFORM=xcb &
+  env QT_QPA_PLATFORM=xcb "$@" &
   pid=$!
   wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vorlix \.:\. BETA 2$' | head -n 1) || fail "kein Fenster"
+  [ -n "$wid" ] || fail "kein Fenster ($*)"
   sleep 1
   xdotool mousemove --window "$wid" 164 36 click 1  # Öffnen
   sleep 1
