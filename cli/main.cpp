@@ -235,6 +235,8 @@ int main(int argc, char** argv) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     return UsageError(e);
+  } catch (...) {
+    return Fail(CurrentErrorText(), ExitFailed);
   }
 
   try {
@@ -258,7 +260,8 @@ int main(int argc, char** argv) {
     path = Cp1252ToUtf8(path);
 #endif
     return Fail(ECliError(ErrorText(e.Facts()) + (place.empty() ? "" : " (" + place + ")"), 0, path));
-  } catch (const std::exception& e) {
-    return Fail(e.what(), ExitFailed);
+  } catch (...) {
+    // Whatever else: in German, out of memory included.
+    return Fail(CurrentErrorText(), ExitFailed);
   }
 }

@@ -1,6 +1,7 @@
 #include "text/ordering.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -140,8 +141,35 @@ struct TFoldedEqual {
   bool operator()(char a, char b) const { return FoldCase(a) == FoldCase(b); }
 };
 
-struct TFoldedHash {
-  std::size_t operator()(char c) const { return static_cast<unsigned char>(FoldCase(c)); }
+// Horspool's search with a-z folded to A-Z, its shifts in a table of all 256
+// bytes: the standard searcher, given a folding hash, keeps them in a hash
+// map, which costs a lookup of its own at every step.
+class TFoldedSearcher {
+public:
+  explicit TFoldedSearcher(std::string_view term) : term_(term) {
+    for (char& c : term_) c = FoldCase(c);
+    const std::size_t m = term_.size();
+    shift_.fill(m);
+    for (std::size_t k = 0; k + 1 < m; ++k) {
+      const auto c = static_cast<unsigned char>(term_[k]);
+      shift_[c] = m - 1 - k;
+      if (c >= 'A' && c <= 'Z') shift_[c - 'A' + 'a'] = m - 1 - k;
+    }
+  }
+  bool In(std::string_view text) const {
+    const std::size_t m = term_.size();
+    for (std::size_t at = 0; m <= text.size() && at <= text.size() - m;
+         at += shift_[static_cast<unsigned char>(text[at + m - 1])]) {
+      std::size_t k = m;
+      while (k > 0 && FoldCase(text[at + k - 1]) == term_[k - 1]) --k;
+      if (k == 0) return true;
+    }
+    return false;
+  }
+
+private:
+  std::string term_;  // folded
+  std::array<std::size_t, 256> shift_{};
 };
 
 // The first slot from `from` on whose text contains what `searcher` looks for.
@@ -168,9 +196,12 @@ int FindKeyPrefix(const TTextTable& table, int start, std::string_view pattern) 
 int FindInTexts(const TTextTable& table, int after, std::string_view term, bool ignoreCase) {
   if (term.empty()) return -1;
   // Horspool's search, its shift table built once for all texts.
-  if (ignoreCase)
-    return FirstTextWith(table, after + 1,
-                         std::boyer_moore_horspool_searcher(term.begin(), term.end(), TFoldedHash(), TFoldedEqual()));
+  if (ignoreCase) {
+    const TFoldedSearcher searcher(term);
+    for (int i = std::max(after + 1, 0); i < table.TextCount; ++i)
+      if (searcher.In(table.Texts[i].Text)) return i;
+    return -1;
+  }
   return FirstTextWith(table, after + 1, std::boyer_moore_horspool_searcher(term.begin(), term.end()));
 }
 
