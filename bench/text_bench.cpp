@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <fcntl.h>
@@ -187,8 +188,9 @@ void BM_Search_Floor_FoldedSearch(benchmark::State& state) {
 }
 
 // The case-ignoring search with a long term and with short ones (2 and 3
-// letters), which shift least and so cost most per byte; none occurs.
-const char* const kIgnoreCaseTerms[] = {kMissing, "xq", "xqz"};
+// letters), which Horspool's search shifts least; none occurs. Those that
+// begin with the commonest letter ("e") make a plain scan compare most.
+const char* const kIgnoreCaseTerms[] = {kMissing, "xq", "xqz", "eq", "eqz", "eqzxj", "eqzxjwvk"};
 
 std::string_view TermOf(const benchmark::State& state) { return kIgnoreCaseTerms[state.range(1)]; }
 
@@ -227,12 +229,17 @@ void BM_Search_Candidate_HashedHorspool(benchmark::State& state) {
   LabelWithTerm(state);
 }
 
-// Every position compared, with the same comparison.
+// Every position compared, each byte folded by a lookup in a table of all 256.
 void BM_Search_Candidate_PlainScan(benchmark::State& state) {
   auto table = std::make_unique<TTextTable>();
   GenerateLoaded(ShapeOf(state), *table);
   const std::string_view term = TermOf(state);
-  const auto eq = [](char a, char b) { return Upper(a) == Upper(b); };
+  static const auto fold = [] {
+    std::array<unsigned char, 256> f{};
+    for (int c = 0; c < 256; ++c) f[c] = static_cast<unsigned char>(Upper(static_cast<char>(c)));
+    return f;
+  }();
+  const auto eq = [](char a, char b) { return fold[static_cast<unsigned char>(a)] == fold[static_cast<unsigned char>(b)]; };
   for (auto _ : state) {
     int hit = -1;
     for (int i = 0; i < table->TextCount && hit < 0; ++i) {
@@ -283,7 +290,7 @@ BENCHMARK(BM_Search_Floor_memmem) SHAPES;
 BENCHMARK(BM_Search_FindInTexts) SHAPES;
 BENCHMARK(BM_Search_Floor_FoldedSearch) SHAPES;
 #define SHAPES_AND_TERMS \
-  ->ArgsProduct({{0, 1}, {0, 1, 2}})->Unit(benchmark::kMicrosecond)
+  ->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4, 5, 6}})->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_Search_FindInTexts_IgnoreCase) SHAPES_AND_TERMS;
 BENCHMARK(BM_Search_Candidate_HashedHorspool) SHAPES_AND_TERMS;
 BENCHMARK(BM_Search_Candidate_PlainScan) SHAPES_AND_TERMS;

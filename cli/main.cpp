@@ -184,7 +184,8 @@ int main(int argc, char** argv) {
                    "länger als --max-length-ratio mal so lang (nur bei Vergleichstexten ab 10 Zeichen).\n"
                    "Dann eine Zusammenfassung. Exit-Status 0 ohne Probleme, 3 mit (mit --strict zählen\n"
                    "Hinweise als Probleme), 1 wenn check selbst scheitert.\n"
-                   "Alle Dateien werden nur zum Lesen geöffnet.");
+                   "Alle Dateien werden nur gelesen; ein Speichern, das ein Abbruch unterbrochen hat, wird\n"
+                   "vorher abgeschlossen wie beim Laden (das alte Dateipaar kommt zurück).");
   checkCmd->add_option("CODE", checkOpt.Codes, "Nur diese Sprachen (sonst alle)");
   checkCmd->add_option("--source", checkOpt.Source,
                        "Vergleichssprache für printf-Platzhalter, CR LF und Hinweise (Vorgabe: ENG, wenn vorhanden)")
