@@ -126,8 +126,15 @@ void LoadAndSave(const std::string& dir, const std::string& code, TLanguage lang
     SaveLanguage(eng, dir, code);
     EXPECT_EQ(refusal, TErrorKind::NotFound) << "saved";
   } catch (const EFileError& e) {
+    EXPECT_NE(refusal, TErrorKind::NotFound) << "not saved: " << e.what();
+#ifdef _WIN32
+    // Windows (and Wine) name an overlong temporary or journal in several ways.
+    if (!IsSafeLanguageCode(code)) {
+      EXPECT_EQ(e.Kind(), refusal) << e.what();
+    }
+#else
     EXPECT_EQ(e.Kind(), refusal) << e.what();
-    EXPECT_NE(refusal, TErrorKind::NotFound) << e.what();
+#endif
   }
 }
 

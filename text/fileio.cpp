@@ -56,7 +56,8 @@ std::string FollowLinks(std::string path) {
   switch (code) {
     case ERROR_FILE_NOT_FOUND: ThrowFileError(TErrorKind::NotFound, path);
     case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME: ThrowFileError(TErrorKind::PathNotFound, path);
+    case ERROR_INVALID_NAME:
+    case ERROR_FILENAME_EXCED_RANGE: ThrowFileError(TErrorKind::PathNotFound, path);
     case ERROR_TOO_MANY_OPEN_FILES: ThrowFileError(TErrorKind::TooManyOpenFiles, path);
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
