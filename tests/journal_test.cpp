@@ -195,6 +195,30 @@ TEST(Journal, KillBetweenTheRenamesIsRolledBackWhateverPathNamesTheFolder) {
   }
 }
 
+// An earlier version recorded each target by the path it was given; such a
+// journal is settled too, also when the folder is named otherwise now.
+TEST(Journal, AJournalThatRecordsPathsIsSettledToo) {
+  TGameDir game;
+  game.WriteLanguage("ENG", Keys, Old);
+  ASSERT_TRUE(SaveKilledBetweenTheRenames(game.Dir(), "ENG", New));
+  std::string journal = game.Read("~vorlix-text.ENG.journal");
+  for (const char* name : {"text.ENG", "unicodeText.ENG"}) {
+    const std::string bare = std::string("\t") + name + "\t";
+    const auto at = journal.find(bare);
+    ASSERT_NE(at, std::string::npos) << journal;
+    journal.replace(at, bare.size(), "\t" + (game.TextDir() / name).string() + "\t");
+  }
+  game.Write("~vorlix-text.ENG.journal", journal);
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(game.TextDir());
+  auto after = std::make_unique<TTextTable>();
+  EXPECT_NO_THROW(LoadLanguage(*after, "..", "ENG", nullptr, SystemFilesForReading()));
+  std::filesystem::current_path(cwd);
+  EXPECT_EQ(after->Texts[0].Text, "alt");
+  ExpectWhole(game, false);
+  EXPECT_EQ(game.Names(), (std::vector<std::string>{"text.ENG", "text.dbg", "unicodeText.ENG"}));
+}
+
 // A damaged journal was never written whole by us and is removed; a whole one
 // that names other files is kept, unsettled. Neither changes a file.
 TEST(Journal, AForeignOrDamagedJournalChangesNothing) {
