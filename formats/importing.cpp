@@ -3,6 +3,7 @@
 #include "formats/placederror.h"
 #include "formats/po.h"
 #include "formats/workbook.h"
+#include "formats/xliff.h"
 #include "install/codepage.h"
 #include "install/installation.h"
 #include "text/errors.h"
@@ -58,6 +59,13 @@ TImport ReadImport(const TImportRequest& request, const std::function<std::strin
         import.Applied = ApplyChanges(table, po.Changes, reference.get());
         import.Untranslated = po.Untranslated;
         import.Fuzzy = po.Fuzzy;
+        break;
+      }
+      case TImportFormat::Xliff: {
+        const TXliffChanges xliff = ReadXliffChanges(input, table, request.OnlyTranslated);
+        import.Applied = ApplyChanges(table, xliff.Changes, reference.get());
+        import.Untranslated = xliff.Untranslated;
+        import.NotDone = xliff.NotDone;
         break;
       }
       case TImportFormat::Xlsx:

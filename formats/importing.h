@@ -14,7 +14,7 @@
 
 namespace vorlix::formats {
 
-enum class TImportFormat { Csv, Po, Xlsx, Ods };
+enum class TImportFormat { Csv, Po, Xlsx, Ods, Xliff };
 
 struct TImportRequest {
   std::string InstallDir;
@@ -23,6 +23,7 @@ struct TImportRequest {
   std::string InputName;   // the input as the user named it, for errors
   TImportFormat Format = TImportFormat::Csv;
   TCsvEncoding Encoding = TCsvEncoding::Utf8;
+  bool OnlyTranslated = false;  // XLIFF: pass over units whose state says they are not done
 };
 
 struct TImport {
@@ -31,6 +32,7 @@ struct TImport {
   TApplied Applied;
   int Untranslated = 0;  // PO: messages with an empty msgstr, left alone
   int Fuzzy = 0;         // PO: messages marked fuzzy, left alone
+  int NotDone = 0;       // XLIFF with OnlyTranslated: units not done, left alone
 };
 
 // Loads the language as the editor does, then takes the input from

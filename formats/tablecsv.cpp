@@ -7,10 +7,13 @@
 
 namespace vorlix::formats {
 
-void WriteCsv(std::ostream& to, const TTextTable& table, const std::vector<int>& slots, bool excel) {
+void WriteCsv(std::ostream& to, const TTextTable& table, const std::vector<int>& slots, bool excel,
+              const TExportExtras& extras) {
   const char sep = excel ? ';' : ',';
   std::string record = excel ? std::string(Utf8Bom) : std::string();
-  record += CsvRecord({"index", "key", "text"}, sep);
+  std::vector<std::string> header = {"index", "key", "text"};
+  for (const auto& c : extras.Context) header.push_back(Cp1252ToUtf8(c.Code));
+  record += CsvRecord(header, sep);
   to.write(record.data(), static_cast<std::streamsize>(record.size()));
   for (const int s : slots) {
     const TText& t = table.Texts[s];
@@ -19,6 +22,10 @@ void WriteCsv(std::ostream& to, const TTextTable& table, const std::vector<int>&
     AppendCsvField(record, t.Key, sep, AppendCp1252AsUtf8);
     record += sep;
     AppendCsvField(record, t.Text, sep, AppendCp1252AsUtf8);
+    for (const auto& c : extras.Context) {
+      record += sep;
+      AppendCsvField(record, ContextText(c, t.OrigIndex), sep, AppendCp1252AsUtf8);
+    }
     record += "\r\n";
     to.write(record.data(), static_cast<std::streamsize>(record.size()));
   }

@@ -6,6 +6,7 @@
 // keep the functions but refuse workbooks.
 
 #include "formats/changes.h"
+#include "formats/exportextras.h"
 #include "text/table.h"
 
 #include <string>
@@ -39,12 +40,14 @@ void RefuseOverlongCells(const std::string& path, const TTextTable& table, const
 
 // Writes the slots of `table` to an .xlsx file: columns index, key, text —
 // with a source table also "source", its text of the same entry, and an
-// empty "Notiz" column for the translator. The limits of a cell are checked
+// empty "Notiz" column for the translator; then a column per context
+// language of `extras` and one of the budget, each headed "… (nicht
+// importiert)", which import passes over. The limits of a cell are checked
 // first; the file is written through a temporary in its folder and renamed
 // into place when complete. Raises EPlacedError naming the file, or
 // EFileError.
 void WriteXlsx(const std::string& path, const TTextTable& table, const std::vector<int>& slots,
-               const TTextTable* source);
+               const TTextTable* source, const TExportExtras& extras = {});
 
 enum class TWorkbookKind { Xlsx, Ods };
 

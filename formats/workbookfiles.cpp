@@ -4,6 +4,7 @@
 #include "formats/output.h"
 #include "formats/placederror.h"
 #include "formats/workbook.h"
+#include "install/codepage.h"
 
 #include <utility>
 
@@ -16,8 +17,11 @@ namespace vorlix::formats {
 
 namespace {
 
+// The heading's mark of a column that is only there to be read.
+constexpr char NotImported[] = " (nicht importiert)";
+
 void WriteXlsxFile(const std::string& path, const TTextTable& table, const std::vector<int>& slots,
-                   const TTextTable* source) {
+                   const TTextTable* source, const TExportExtras& extras) {
   const auto fail = [&](const std::string& what) { throw EPlacedError(what, 0, path); };
   lxw_workbook* book = workbook_new(path.c_str());
   if (!book) fail("lässt sich nicht anlegen");
@@ -42,6 +46,8 @@ void WriteXlsxFile(const std::string& path, const TTextTable& table, const std::
     columns.emplace_back("source", 60);
     columns.emplace_back("Notiz", 30);
   }
+  for (const auto& c : extras.Context) columns.emplace_back(Cp1252ToUtf8(c.Code) + NotImported, 40);
+  if (!extras.Budgets.empty()) columns.emplace_back("Länge" + std::string(NotImported), 24);
   for (lxw_col_t c = 0; c < columns.size(); ++c) {
     worksheet_set_column(sheet, c, c, columns[c].second, cell);
     worksheet_write_string(sheet, 0, c, columns[c].first.c_str(), head);
@@ -56,8 +62,12 @@ void WriteXlsxFile(const std::string& path, const TTextTable& table, const std::
     if (source) {
       const int at = t.OrigIndex < source->TextCount ? sourceSlotOf[t.OrigIndex] : -1;
       fields.push_back(at >= 0 ? ToCellText(source->Texts[at].Text) : std::string());
+      fields.emplace_back();  // Notiz, left without a cell
     }
+    for (const auto& c : extras.Context) fields.push_back(ToCellText(ContextText(c, t.OrigIndex)));
+    if (!extras.Budgets.empty()) fields.push_back(BudgetText(extras.Budgets[t.OrigIndex]));
     for (lxw_col_t c = 0; c < fields.size(); ++c) {
+      if (source && c == 4) continue;  // Notiz
       const lxw_error e = worksheet_write_string(sheet, row, c, fields[c].c_str(), cell);
       if (e != LXW_NO_ERROR)
         throw EPlacedError("Zelle " + ColumnName(static_cast<int>(c)) + std::to_string(row + 1) + ": " +
@@ -136,11 +146,11 @@ std::vector<TRecord> ReadWorkbook(std::string_view bytes, TWorkbookKind kind) {
 }
 
 void WriteXlsx(const std::string& path, const TTextTable& table, const std::vector<int>& slots,
-               const TTextTable* source) {
+               const TTextTable* source, const TExportExtras& extras) {
   // Refused before the file exists: a workbook with a cut text would import as that cut text.
   RefuseOverlongCells(path, table, slots, source);
   try {
-    WriteOutputFileByName(path, [&](const std::string& file) { WriteXlsxFile(file, table, slots, source); });
+    WriteOutputFileByName(path, [&](const std::string& file) { WriteXlsxFile(file, table, slots, source, extras); });
   } catch (const EPlacedError& e) {
     // The writer names the temporary it wrote.
     throw EPlacedError(e.Text(), e.Line(), path);

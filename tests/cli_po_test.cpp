@@ -99,6 +99,7 @@ msgstr ""
 "X-Vorlix-Language: GER\n"
 "X-Vorlix-Source-Language: ENG\n"
 
+#. Länge: höchstens 10 Zeichen, 2 Zeilen
 #, c-format
 msgctxt "a"
 msgid ""
@@ -109,14 +110,17 @@ msgstr ""
 "da"
 
 #. Der Ausgangstext ist leer.
+#. Länge: höchstens 5 Zeichen, 1 Zeile
 msgctxt "k#1"
 msgid ""
 msgstr "leer?"
 
+#. Länge: höchstens 3 Zeichen, 1 Zeile
 msgctxt "k#2"
 msgid "␁\t␟"
 msgstr "␁\t␟"
 
+#. Länge: höchstens 3 Zeichen, 1 Zeile
 msgctxt "#3"
 msgid "q\"\\"
 msgstr "ä€"
@@ -298,7 +302,7 @@ TEST(CliPo, OptionsThatDoNotFitAreUsageErrors) {
       {"export", "GER", "--format", "po", "--sorted"},
       {"export", "GER", "--format", "pot", "--source", "ENG"},
       {"export", "GER", "--source", "ENG"},
-      {"export", "GER", "--format", "xliff"},
+      {"export", "GER", "--format", "tmx"},
       {"import", "GER", "x.po", "--encoding", "windows-1252"},
   };
   for (auto args : cases) {

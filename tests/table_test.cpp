@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <new>
+#include <regex>
 #include <stdexcept>
 #include <system_error>
 
@@ -90,6 +91,8 @@ TEST(ErrorText, EveryExceptionHasAGermanText) {
       {[] { throw std::out_of_range("vector::_M_range_check"); }, fault},
       {[] { throw std::overflow_error("overflow"); }, fault},
       {[] { throw TForeign(); }, fault},
+      {[] { throw std::regex_error(std::regex_constants::error_complexity); },
+       "Der reguläre Ausdruck lässt sich auf diesen Text nicht anwenden (zu aufwendig)"},
       {[] { throw 42; }, fault},
       {[] { throw std::runtime_error("Der Ordner ist weg"); }, "Der Ordner ist weg"},
       {[] { ThrowFileError(TErrorKind::NotFound, "x"); }, "Datei nicht gefunden"},

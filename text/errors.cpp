@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <new>
+#include <regex>
 #include <system_error>
 
 namespace vorlix {
@@ -49,6 +50,9 @@ std::string ErrorTextOf(const std::exception& error) {
     f.Code = system->code().value();
     return ErrorText(f);
   }
+  // A regular expression too deep or too large for the text it is matched with.
+  if (dynamic_cast<const std::regex_error*>(&error))
+    return "Der reguläre Ausdruck lässt sich auf diesen Text nicht anwenden (zu aufwendig)";
   // The program raises runtime errors with German texts of its own; the
   // standard library raises these only for a fault of the program.
   const bool own = dynamic_cast<const std::runtime_error*>(&error) && !dynamic_cast<const std::range_error*>(&error) &&
