@@ -3,8 +3,8 @@
 #include "cli/clierror.h"
 #include "cli/commands.h"
 #include "formats/changes.h"
+#include "formats/entrychecks.h"
 #include "formats/hints.h"
-#include "formats/placeholders.h"
 #include "formats/pictures.h"
 #include "install/codepage.h"
 #include "install/installation.h"
@@ -21,8 +21,6 @@
 #include <set>
 
 namespace vorlix::cli {
-
-using formats::PrintfPlaceholders;
 
 namespace {
 
@@ -168,30 +166,6 @@ void CheckWideFile(const std::string& path, const std::string& name, const std::
   }
 }
 
-void CheckText(const std::string& code, int index, const std::string& key, const std::string& text,
-               TReport& report) {
-  for (std::size_t k = 0; k < text.size(); ++k) {
-    const auto c = static_cast<unsigned char>(text[k]);
-    if (c < 0x20 && c != '\r' && c != '\n') {
-      report.Entry(code, index, key, "Steuerzeichen " + Hex(c, 2) + " an Stelle " + std::to_string(k + 1));
-      break;
-    }
-  }
-  for (std::size_t k = 0; k < text.size(); ++k) {
-    if (text[k] == '\r' && (k + 1 == text.size() || text[k + 1] != '\n')) {
-      report.Entry(code, index, key, "CR ohne LF an Stelle " + std::to_string(k + 1));
-      break;
-    }
-  }
-}
-
-std::string Joined(const std::vector<std::string>& items, const char* none) {
-  if (items.empty()) return none;
-  std::string out;
-  for (const auto& s : items) out += (out.empty() ? "" : " ") + s;
-  return out;
-}
-
 // How a hint shows a text: one line, breaks visible.
 constexpr std::size_t HintChars = 60;
 
@@ -206,11 +180,7 @@ std::string RatioText(double ratio) {
   return text;
 }
 
-struct TLanguageHints {
-  std::string Code;
-  formats::THints Hints;
-  std::vector<std::optional<std::string>> Texts;
-};
+}  // namespace
 
 void PrintHints(const std::vector<TLanguageHints>& all, const std::string& refCode,
                 const std::vector<std::optional<std::string>>& refTexts,
@@ -242,8 +212,6 @@ void PrintHints(const std::vector<TLanguageHints>& all, const std::string& refCo
     }
   }
 }
-
-}  // namespace
 
 int CmdCheck(const TCheckOptions& opt, std::ostream& out) {
   TReport report(out);
@@ -298,18 +266,8 @@ int CmdCheck(const TCheckOptions& opt, std::ostream& out) {
     for (int i = 0; i < static_cast<int>(lang.Strings.size()); ++i) {
       if (!lang.Strings[i]) continue;
       const std::string key = i < static_cast<int>(keys.size()) && keys[i] ? *keys[i] : std::string();
-      CheckText(code, i, key, *lang.Strings[i], report);
-      if (!compare || !(*refTexts)[i]) continue;
-      // Spreadsheets and translation editors give bare LF; the game breaks lines with CR LF.
-      const std::size_t bareLf = formats::FindBareLf(*lang.Strings[i]);
-      if (bareLf != std::string::npos && (*refTexts)[i]->find("\r\n") != std::string::npos)
-        report.Entry(code, i, key,
-                     "LF ohne CR an Stelle " + std::to_string(bareLf + 1) + ", in " + Cp1252ToUtf8(refCode) + " mit CR LF");
-      const auto mine = PrintfPlaceholders(*lang.Strings[i]);
-      const auto theirs = PrintfPlaceholders(*(*refTexts)[i]);
-      if (mine != theirs)
-        report.Entry(code, i, key,
-                     "Platzhalter " + Joined(mine, "keine") + ", in " + refCode + " aber " + Joined(theirs, "keine"));
+      const std::string* ref = compare && (*refTexts)[i] ? &*(*refTexts)[i] : nullptr;
+      for (const auto& what : formats::TextProblems(*lang.Strings[i], ref, refCode)) report.Entry(code, i, key, what);
     }
   }
 

@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include "cli/check.h"
 #include "cli/clierror.h"
 #include "formats/importing.h"
 #include "formats/output.h"
@@ -211,15 +212,15 @@ int CmdExport(const TExportOptions& opt, std::ostream& out) {
   if (format == TFormat::Xlsx && opt.Output == StandardStream) {
     // libxlsxwriter writes only named files.
     const TScratchFile scratch(".xlsx");
-    WriteXlsx(scratch.Path(), *table, slots, source.get());
+    WriteXlsx(scratch.Path(), *table, slots, source.get(), code);
     WriteOutput(opt.Output, scratch.Read(), out);
     return 0;
   }
   if (format == TFormat::Xlsx) {
-    WriteXlsx(OutputPath(opt.Output), *table, slots, source.get());
+    WriteXlsx(OutputPath(opt.Output), *table, slots, source.get(), code);
     return 0;
   }
-  WriteOutput(opt.Output, out, [&](std::ostream& to) { WriteCsv(to, *table, slots, opt.Excel); });
+  WriteOutput(opt.Output, out, [&](std::ostream& to) { WriteCsv(to, *table, slots, opt.Excel, *table); });
   return 0;
 }
 
@@ -249,11 +250,56 @@ void PrintPreview(const TTextTable& table, const TApplied& applied, std::ostream
   }
 }
 
+void PrintConflicts(const TTextTable& table, const std::vector<TConflict>& conflicts, std::ostream& out) {
+  const std::vector<int> slotOf = table.FileOrder();
+  out << "Konflikte, in der Datei und im Spiel geändert (" << conflicts.size() << "):\n";
+  for (const auto& c : conflicts) {
+    const TText& t = table.Texts[slotOf[c.Index]];
+    out << "  " << c.Index;
+    if (!t.Key.empty()) out << ' ' << Cp1252ToUtf8(t.Key);
+    if (c.Line > 0) out << " (Zeile " << c.Line << ')';
+    out << ": beim Export " << c.Start << ", im Spiel jetzt \"" << OneLineText(c.Game, PreviewChars)
+        << "\", in der Datei \"" << OneLineText(c.File, PreviewChars) << "\"\n";
+  }
+}
+
+void PrintChecks(const std::string& code, const TTextTable& table, const TChangedChecks& checks, std::ostream& out) {
+  if (checks.Count() == 0) return;
+  const std::vector<int> slotOf = table.FileOrder();
+  out << "Prüfung der geänderten Einträge (wie check):\n";
+  for (const auto& p : checks.Problems) {
+    const std::string& key = table.Texts[slotOf[p.Index]].Key;
+    out << Cp1252ToUtf8(code) << ' ' << p.Index << (key.empty() ? "" : " " + Cp1252ToUtf8(key)) << ": " << p.Text
+        << '\n';
+  }
+  if (checks.Hints.Count() > 0)
+    PrintHints({{code, checks.Hints, checks.Texts}}, checks.ReferenceCode, checks.ReferenceTexts, checks.Keys,
+               DefaultMaxLengthRatio, out);
+}
+
+void PrintRecordSummary(const TApplied& applied, TConflictRule rule, bool ignoreStart, std::ostream& out) {
+  if (ignoreStart) return;
+  if (applied.Recorded == 0 && applied.WithoutStart > 0)
+    out << "Die Datei nennt nicht, von welchem Text ihre Einträge ausgingen (Spalte start, Kommentar vorlix-start): "
+           "jeder Text wird übernommen wie bisher.\n";
+  else if (applied.WithoutStart > 0)
+    out << "Ohne Ausgangstext: " << applied.WithoutStart
+        << (applied.WithoutStart == 1 ? " Eintrag, übernommen wie bisher.\n" : " Einträge, übernommen wie bisher.\n");
+  if (applied.Kept > 0)
+    out << "In der Datei nicht geändert, im Spiel inzwischen schon: " << applied.Kept
+        << (applied.Kept == 1 ? " Eintrag behält" : " Einträge behalten") << " den Text des Spiels.\n";
+  if (!applied.Conflicts.empty() && rule != TConflictRule::Refuse)
+    out << "Konflikte: " << applied.Conflicts.size()
+        << (rule == TConflictRule::Theirs ? ", mit --theirs gilt der Text der Datei.\n"
+                                          : ", mit --ours bleibt der Text des Spiels.\n");
+}
+
 }  // namespace
 
 int CmdImport(const TImportOptions& opt, std::ostream& out) {
   if (opt.Input == StandardStream && opt.Format.empty())
     throw EUsageError("Von der Standardeingabe (-) braucht import --format (csv, po, xlsx oder ods)");
+  if (opt.Theirs && opt.Ours) throw EUsageError("--theirs und --ours schließen einander aus");
   const TFormat format = FormatOf(opt.Format, opt.Input);
   TImportRequest request;
   request.Encoding = EncodingOf(opt.Encoding);
@@ -262,25 +308,43 @@ int CmdImport(const TImportOptions& opt, std::ostream& out) {
   request.InstallDir = InstallDir;
   request.Code = CodeArg(opt.Code);
   if (!opt.Source.empty()) request.SourceCode = CodeArg(opt.Source);
+  if (!opt.Language.empty()) request.ConfirmedLanguage = CodeArg(opt.Language);
   request.InputName = opt.Input == StandardStream ? std::string(StandardInputName) : opt.Input;
+  if (opt.Input != StandardStream) request.FileName = opt.Input;
   request.Format = IsPo(format)                 ? TImportFormat::Po
                    : format == TFormat::Xlsx    ? TImportFormat::Xlsx
                    : format == TFormat::Ods     ? TImportFormat::Ods
                                                 : TImportFormat::Csv;
+  request.IgnoreStart = opt.IgnoreStart;
+  request.Conflicts = opt.Theirs ? TConflictRule::Theirs : opt.Ours ? TConflictRule::Ours : TConflictRule::Refuse;
   const TImport import = ReadImport(request, [&] { return ReadInputFile(opt.Input); });
+  const TApplied& applied = import.Applied;
   if (opt.DryRun) {
     RefuseIfChanged(import.Loaded);
-    PrintPreview(*import.Table, import.Applied, out);
-  } else {
-    SaveImport(import);
+    PrintPreview(*import.Table, applied, out);
   }
-  const TApplied& applied = import.Applied;
+  const bool conflicted = !applied.Conflicts.empty() && request.Conflicts == TConflictRule::Refuse;
+  if (conflicted) PrintConflicts(*import.Table, applied.Conflicts, out);
+  PrintChecks(request.Code, *import.Table, import.Checks, out);
+  if (conflicted)
+    throw ECliError(std::to_string(applied.Conflicts.size()) +
+                        (applied.Conflicts.size() == 1 ? " Konflikt" : " Konflikte") +
+                        ": in der Datei und im Spiel geändert; nichts wurde gespeichert. --theirs übernimmt die "
+                        "Texte der Datei, --ours behält die des Spiels",
+                    0, request.InputName);
+  if (opt.Strict && import.Checks.Count() > 0)
+    throw ECliError("--strict: " + std::to_string(import.Checks.Count()) +
+                        (import.Checks.Count() == 1 ? " Problem oder Hinweis" : " Probleme und Hinweise") +
+                        " in den geänderten Einträgen; nichts wurde gespeichert",
+                    0, request.InputName);
+  if (!opt.DryRun) SaveImport(import);
   out << applied.Changed << (applied.Changed == 1 ? " Text geändert." : " Texte geändert.") << '\n';
   if (applied.BreaksRestored)
     out << "Zeilenumbrüche als CR LF wiederhergestellt: " << applied.BreaksRestored
         << (applied.BreaksRestored == 1 ? " Text.\n" : " Texte.\n");
   if (IsPo(format) && (import.Untranslated || import.Fuzzy))
     out << "Übergangen: " << import.Untranslated << " ohne Übersetzung, " << import.Fuzzy << " unsicher (fuzzy).\n";
+  PrintRecordSummary(applied, request.Conflicts, opt.IgnoreStart, out);
   if (opt.DryRun) out << "Probelauf: nichts gespeichert.\n";
   return 0;
 }
@@ -306,7 +370,7 @@ int CmdDiff(const TDiffOptions& opt, std::ostream& out, std::ostream& info) {
                       Cp1252ToUtf8(a.Key) + "\" hier, \"" + Cp1252ToUtf8(b.Key) + "\" in " + opt.Against);
     if (a.Text != b.Text) differing.push_back(mineSlot[i]);
   }
-  WriteOutput(opt.Output, out, [&](std::ostream& to) { WriteCsv(to, *mine, differing, opt.Excel); });
+  WriteOutput(opt.Output, out, [&](std::ostream& to) { WriteCsv(to, *mine, differing, opt.Excel, *other); });
   info << differing.size() << (differing.size() == 1 ? " Eintrag unterscheidet sich." : " Einträge unterscheiden sich.")
        << '\n';
   return 0;

@@ -175,6 +175,15 @@ int main(int argc, char** argv) {
       ->type_name("ENC");
   importCmd->add_flag("--dry-run", importOpt.DryRun,
                       "Alles prüfen und zeigen, was sich ändern würde, aber nichts speichern");
+  importCmd->add_flag("--theirs", importOpt.Theirs, "Konflikte: der Text der Datei gilt");
+  importCmd->add_flag("--ours", importOpt.Ours, "Konflikte: der Text des Spiels bleibt");
+  importCmd->add_flag("--ignore-start", importOpt.IgnoreStart,
+                      "Jeden Text der Datei übernehmen, auch die unveränderten (etwa in eine andere Installation)");
+  importCmd->add_option("--language", importOpt.Language,
+                        "Bestätigt, dass die Datei aus dieser Sprache nach CODE soll (sie nennt eine andere)")
+      ->type_name("CODE");
+  importCmd->add_flag("--strict", importOpt.Strict,
+                      "Nichts speichern, wenn check in einem geänderten Eintrag etwas findet (auch Hinweise)");
 
   TCheckOptions checkOpt;
   auto* checkCmd = app.add_subcommand("check", "Schlüsseldatei und Sprachen auf Fehler prüfen");

@@ -6,6 +6,7 @@
 #include "formats/placederror.h"
 #include "formats/placeholders.h"
 #include "formats/scratchfile.h"
+#include "formats/startrecord.h"
 #include "install/codepage.h"
 
 #include <map>
@@ -237,13 +238,21 @@ void RefuseZeroBytes(const std::string& bytes) {
   }
 }
 
-void CheckCharset(po_file_t file) {
-  // The header comes as a copy of its own, which is ours to free.
+std::string HeaderField(const std::string& header, const char* name) {
+  std::unique_ptr<char, void (*)(void*)> field(po_header_field(header.c_str(), name), std::free);
+  return field ? std::string(field.get()) : std::string();
+}
+
+// The header comes as a copy of its own, which is ours to free.
+std::string FileHeader(po_file_t file) {
   std::unique_ptr<char, void (*)(void*)> header(const_cast<char*>(po_file_domain_header(file, nullptr)), std::free);
-  if (!header) return;
-  std::unique_ptr<char, void (*)(void*)> type(po_header_field(header.get(), "Content-Type"), std::free);
-  if (!type) return;
-  const std::string value = type.get();
+  return header ? std::string(header.get()) : std::string();
+}
+
+void CheckCharset(const std::string& header) {
+  if (header.empty()) return;
+  const std::string value = HeaderField(header, "Content-Type");
+  if (value.empty()) return;
   std::string lower = LowerAscii(value);
   const auto at = lower.find("charset=");
   if (at == std::string::npos) return;
@@ -256,6 +265,20 @@ void CheckCharset(po_file_t file) {
 }
 
 }  // namespace
+
+std::string RecordedLanguage(const std::string& header) {
+  std::string language = HeaderField(header, "X-Vorlix-Language");
+  const std::string source = HeaderField(header, "X-Vorlix-Source-Language");
+  const auto trim = [](std::string s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.erase(0, 1);
+    return s;
+  };
+  language = trim(language);
+  if (language.empty() || UpperAscii(language) == UpperAscii(trim(source))) return {};
+  const auto bytes = Utf8ToCp1252(language);
+  return bytes ? *bytes : std::string();
+}
 
 std::string BuildPo(const TTextTable& table, const std::string& code, const TTextTable* source,
                     const std::string& sourceCode) {
@@ -277,8 +300,10 @@ std::string BuildPo(const TTextTable& table, const std::string& code, const TTex
       const std::string id = isTemplate ? text : ToPoText(source->Texts[sourceSlotOf[i]].Text);
       // An empty msgid is still a message of its own: the context sets it apart from the header.
       const auto& sourceText = isTemplate ? table.Texts[slotOf[i]].Text : source->Texts[sourceSlotOf[i]].Text;
-      Add(it.get(), Cp1252ToUtf8(names[i]), id, isTemplate ? std::string() : text,
-          id.empty() ? "Der Ausgangstext ist leer." : "", IsCFormat(sourceText));
+      std::string comment = id.empty() ? "Der Ausgangstext ist leer." : "";
+      if (!isTemplate)
+        comment += (comment.empty() ? "" : "\n") + std::string(StartCommentPrefix) + StartRecord(table.Texts[slotOf[i]].Text);
+      Add(it.get(), Cp1252ToUtf8(names[i]), id, isTemplate ? std::string() : text, comment, IsCFormat(sourceText));
     }
   }
   // The library writes only to named files.
@@ -304,7 +329,8 @@ TPoChanges ReadPoChanges(const std::string& bytes, const TTextTable& table) {
   TPoFile file(po_file_read(copy.Path().c_str(), &Handler), po_file_free);
   scope.ThrowIfAny();
   if (!file) throw EPlacedError("die Datei lässt sich nicht lesen");
-  CheckCharset(file.get());
+  const std::string header = FileHeader(file.get());
+  CheckCharset(header);
 
   std::vector<po_message_t> messages;
   for (const char* const* domain = po_file_domains(file.get()); domain && *domain; ++domain) {
@@ -314,21 +340,31 @@ TPoChanges ReadPoChanges(const std::string& bytes, const TTextTable& table) {
   const bool linesKnown = lines.size() == messages.size();
 
   TPoChanges result;
+  result.Language = RecordedLanguage(header);
   for (std::size_t k = 0; k < messages.size(); ++k) {
     po_message_t m = messages[k];
     const char* context = po_message_msgctxt(m);
     const std::string id = po_message_msgid(m);
     if ((!context && id.empty()) || po_message_is_obsolete(m)) continue;
     const int line = linesKnown ? lines[k] : 0;
-    if (!context)
-      throw EPlacedError("Meldung ohne msgctxt; jeder Eintrag wird über msgctxt (seinen Schlüssel) gefunden", line);
+    const auto problem = [&](std::string text) {
+      result.Problems.Add({line, {}, -1, context ? std::string(context) : std::string(), std::move(text)});
+    };
+    if (!context) {
+      problem("Meldung ohne msgctxt; jeder Eintrag wird über msgctxt (seinen Schlüssel) gefunden");
+      continue;
+    }
     const auto name = Utf8ToCp1252(context);
     const auto found = name ? indexByName.find(*name) : indexByName.end();
-    if (found == indexByName.end())
-      throw EPlacedError("unbekannter Eintrag \"" + std::string(context) + "\" (nicht in der Schlüsseldatei dieses Spiels)",
-                         line);
-    if (po_message_msgid_plural(m))
-      throw EPlacedError("Eintrag \"" + std::string(context) + "\" hat Pluralformen, die das Spiel nicht kennt", line);
+    if (found == indexByName.end()) {
+      result.Problems.Add(line, "unbekannter Eintrag \"" + std::string(context) +
+                                    "\" (nicht in der Schlüsseldatei dieses Spiels)");
+      continue;
+    }
+    if (po_message_msgid_plural(m)) {
+      problem("der Eintrag hat Pluralformen, die das Spiel nicht kennt");
+      continue;
+    }
     const std::string str = po_message_msgstr(m);
     if (str.empty()) {
       ++result.Untranslated;
@@ -341,7 +377,15 @@ TPoChanges ReadPoChanges(const std::string& bytes, const TTextTable& table) {
     TChange change;
     change.Line = line;
     change.Index = found->second;
-    change.Text = FromPoText(str, line);
+    std::string why;
+    auto text = ToCp1252(FromControlPictures(str, false), why);
+    if (!text) {
+      problem(why);
+      continue;
+    }
+    change.Text = std::move(*text);
+    if (const char* comments = po_message_extracted_comments(m))
+      if (std::string start = StartInComments(comments); !start.empty()) change.Start = std::move(start);
     result.Changes.push_back(std::move(change));
   }
   return result;

@@ -8,9 +8,13 @@
 
 namespace vorlix::formats {
 
-// The header "index,key,text", then one record per slot; for spreadsheets
-// (`excel`) with byte-order mark and ';'. Written record by record: the
-// whole text is never held at once.
-void WriteCsv(std::ostream& to, const TTextTable& table, const std::vector<int>& slots, bool excel);
+// The header "index,key,text,start", then one record per slot; for
+// spreadsheets (`excel`) with byte-order mark and ';'. "start" records the
+// text each entry starts from (startrecord.h): its text in `start`, the same
+// entries in file order (`table` itself for an export; the other game for a
+// patch, which starts from that game's texts). Written record by record:
+// the whole text is never held at once.
+void WriteCsv(std::ostream& to, const TTextTable& table, const std::vector<int>& slots, bool excel,
+              const TTextTable& start);
 
 }  // namespace vorlix::formats

@@ -37,14 +37,19 @@ std::size_t CellCharacters(std::string_view cp1252);
 void RefuseOverlongCells(const std::string& path, const TTextTable& table, const std::vector<int>& slots,
                          const TTextTable* source);
 
+// The document property naming the language a workbook holds.
+inline constexpr char LanguageProperty[] = "Vorlix-Language";
+
 // Writes the slots of `table` to an .xlsx file: columns index, key, text —
 // with a source table also "source", its text of the same entry, and an
-// empty "Notiz" column for the translator. The limits of a cell are checked
-// first; the file is written through a temporary in its folder and renamed
-// into place when complete. Raises EPlacedError naming the file, or
-// EFileError.
+// empty "Notiz" column for the translator — and last, hidden, "start": the
+// record of the text each entry starts from (startrecord.h). `code`, the
+// language, is recorded as the document property LanguageProperty. The
+// limits of a cell are checked first; the file is written through a
+// temporary in its folder and renamed into place when complete. Raises
+// EPlacedError naming the file, or EFileError.
 void WriteXlsx(const std::string& path, const TTextTable& table, const std::vector<int>& slots,
-               const TTextTable* source);
+               const TTextTable* source, const std::string& code = {});
 
 enum class TWorkbookKind { Xlsx, Ods };
 
@@ -53,6 +58,10 @@ enum class TWorkbookKind { Xlsx, Ods };
 // out. A cell in a column of the header row that the file holds as a number,
 // a date, a truth value or a formula is refused with its row and column.
 std::vector<TRecord> ReadWorkbook(std::string_view bytes, TWorkbookKind kind);
+
+// The language a workbook's document property LanguageProperty names
+// (Windows-1252), or "" when it has none.
+std::string WorkbookLanguage(std::string_view bytes, TWorkbookKind kind);
 
 // "A" for column 0, "AA" for column 26.
 std::string ColumnName(int column);

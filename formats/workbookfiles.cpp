@@ -3,6 +3,8 @@
 #include "formats/limits.h"
 #include "formats/output.h"
 #include "formats/placederror.h"
+#include "formats/startrecord.h"
+#include "install/codepage.h"
 #include "formats/workbook.h"
 
 #include <utility>
@@ -25,7 +27,7 @@ namespace vorlix::formats {
 namespace {
 
 void WriteXlsxFile(const std::string& path, const TTextTable& table, const std::vector<int>& slots,
-                   const TTextTable* source) {
+                   const TTextTable* source, const std::string& code) {
   const auto fail = [&](const std::string& what) { throw EPlacedError(what, 0, path); };
   lxw_workbook* book = workbook_new(path.c_str());
   if (!book) fail("lässt sich nicht anlegen");
@@ -36,6 +38,7 @@ void WriteXlsxFile(const std::string& path, const TTextTable& table, const std::
       if (book) workbook_close(book);
     }
   } closer{book};
+  if (!code.empty()) workbook_set_custom_property_string(book, LanguageProperty, Cp1252ToUtf8(code).c_str());
   lxw_worksheet* sheet = workbook_add_worksheet(book, "Texte");
   lxw_format* cell = workbook_add_format(book);
   format_set_num_format(cell, "@");
@@ -50,8 +53,11 @@ void WriteXlsxFile(const std::string& path, const TTextTable& table, const std::
     columns.emplace_back("source", 60);
     columns.emplace_back("Notiz", 30);
   }
+  // The record of each text's start, last and hidden: for the import, not the translator.
+  columns.emplace_back(StartColumn, 10);
   for (lxw_col_t c = 0; c < columns.size(); ++c) {
-    worksheet_set_column(sheet, c, c, columns[c].second, cell);
+    lxw_row_col_options hidden{1, 0, 0};
+    worksheet_set_column_opt(sheet, c, c, columns[c].second, cell, c + std::size_t{1} == columns.size() ? &hidden : nullptr);
     worksheet_write_string(sheet, 0, c, columns[c].first.c_str(), head);
   }
   worksheet_freeze_panes(sheet, 1, 0);
@@ -64,7 +70,9 @@ void WriteXlsxFile(const std::string& path, const TTextTable& table, const std::
     if (source) {
       const int at = t.OrigIndex < source->TextCount ? sourceSlotOf[t.OrigIndex] : -1;
       fields.push_back(at >= 0 ? ToCellText(source->Texts[at].Text) : std::string());
+      fields.emplace_back();  // Notiz
     }
+    fields.push_back(StartRecord(t.Text));
     for (lxw_col_t c = 0; c < fields.size(); ++c) {
       const lxw_error e = worksheet_write_string(sheet, row, c, fields[c].c_str(), cell);
       if (e != LXW_NO_ERROR)
@@ -464,11 +472,11 @@ std::vector<TRecord> ReadWorkbook(std::string_view bytes, TWorkbookKind kind) {
 }
 
 void WriteXlsx(const std::string& path, const TTextTable& table, const std::vector<int>& slots,
-               const TTextTable* source) {
+               const TTextTable* source, const std::string& code) {
   // Refused before the file exists: a workbook with a cut text would import as that cut text.
   RefuseOverlongCells(path, table, slots, source);
   try {
-    WriteOutputFileByName(path, [&](const std::string& file) { WriteXlsxFile(file, table, slots, source); });
+    WriteOutputFileByName(path, [&](const std::string& file) { WriteXlsxFile(file, table, slots, source, code); });
   } catch (const EPlacedError& e) {
     // The writer names the temporary it wrote.
     throw EPlacedError(e.Text(), e.Line(), path);
