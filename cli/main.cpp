@@ -160,6 +160,11 @@ int main(int argc, char** argv) {
                     "Zeilenumbrüche: ein Text nur mit LF (wie Tabellenkalkulationen und Poedit sie liefern)\n"
                     "bekommt CR LF, wenn der bisherige Text (ist er einzeilig oder leer: der Text der\n"
                     "Vergleichssprache) CR LF hat. Die Zusammenfassung nennt, wie viele Texte das betraf.\n"
+                    "Jeder Export nennt je Eintrag den Text, von dem er ausging (Spalte start, in PO der Kommentar\n"
+                    "vorlix-start): übernommen wird nur, was in der Datei anders ist; was auch im Spiel inzwischen\n"
+                    "anders ist, ist ein Konflikt und wird mit --theirs oder --ours entschieden, sonst nichts gespeichert.\n"
+                    "Eine Datei einer anderen Sprache (PO-Kopf, Eigenschaft der Arbeitsmappe, Dateiname wie ger.csv)\n"
+                    "wird abgelehnt, außer --language bestätigt sie. Die geänderten Einträge prüft import wie check.\n"
                     "Bei jedem Fehler wird nichts gespeichert. --dry-run zeigt je Eintrag, was sich ändern würde\n"
                     "(alter und neuer Text auf einer Zeile, Umbrüche als ␍␊), und speichert nichts.\n"
                     "FILE - liest die Standardeingabe; dann ist --format nötig.");

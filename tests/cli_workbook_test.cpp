@@ -133,6 +133,12 @@ TEST(CliWorkbook, SurvivesLibreOffice) {
     ASSERT_EQ(kept.Status, 0) << kept.Err;
     EXPECT_EQ(kept.Out, "0 Texte geändert.\nIn der Datei nicht geändert, im Spiel inzwischen schon: " +
                             std::to_string(Keys.size()) + " Einträge behalten den Text des Spiels.\n");
+    // It kept the language too, a document property.
+    const auto other = Cli({"--install-dir", game.Dir(), "import", "ENG", file.string()});
+    EXPECT_EQ(other.Status, 1);
+    EXPECT_NE(other.Err.find("die Datei ist aus der Sprache GER (Dokumenteigenschaft Vorlix-Language), nicht aus ENG"),
+              std::string::npos)
+        << other.Err;
     const auto r = Cli({"--install-dir", game.Dir(), "import", "GER", file.string(), "--ignore-start"});
     ASSERT_EQ(r.Status, 0) << r.Err;
     EXPECT_EQ(game.Read("text.GER"), OffsetTableFile(Eng));
