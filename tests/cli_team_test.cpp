@@ -51,6 +51,15 @@ std::string Replaced(std::string text, const std::string& what, const std::strin
   return text;
 }
 
+// A translator's file in one format. Workbooks are made from the CSV export's
+// cells, as a spreadsheet saves them (the record in its own column).
+struct TFormat {
+  const char* name;
+  const char* extension;
+  bool workbook;
+};
+
+#ifndef _WIN32
 // The fields of a CSV text as vorlix-cli writes it (quotes where needed).
 std::vector<std::vector<std::string>> CsvRows(const std::string& csv) {
   std::vector<std::vector<std::string>> rows(1);
@@ -80,15 +89,6 @@ std::vector<std::vector<std::string>> CsvRows(const std::string& csv) {
   return rows;
 }
 
-// A translator's file in one format. Workbooks are made from the CSV export's
-// cells, as a spreadsheet saves them (the record in its own column).
-struct TFormat {
-  const char* name;
-  const char* extension;
-  bool workbook;
-};
-
-#ifndef _WIN32
 std::string Escaped(const std::string& text) {
   std::string out;
   for (const char c : text) {
