@@ -105,7 +105,10 @@ std::vector<TChange> ChangesFromRecords(const std::vector<TRecord>& records, TIm
     }
     if (auto text = ToCp1252(rec.Fields[colText], why)) c.Text = std::move(*text);
     else problem(colText, why, c.Index, fileKey), good = false;
-    if (colStart >= 0 && !rec.Fields[colStart].empty()) c.Start = rec.Fields[colStart];
+    if (colStart >= 0 && !rec.Fields[colStart].empty()) {
+      if (IsStartRecord(rec.Fields[colStart])) c.Start = rec.Fields[colStart];
+      else problem(colStart, BadStartText(rec.Fields[colStart]), c.Index, fileKey), good = false;
+    }
     if (cells) {
       c.IndexColumn = colIndex;
       c.KeyColumn = colKey;

@@ -7,6 +7,13 @@
 
 namespace vorlix::formats {
 
+bool IsRecordableCode(std::string_view code) {
+  if (code.empty() || code.size() > 16) return false;
+  for (const char c : code)
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+  return true;
+}
+
 std::string LanguageInFileName(const std::string& path, const std::vector<std::string>& codes) {
   std::string_view name = path;
   if (const auto slash = name.find_last_of("/\\"); slash != std::string_view::npos) name.remove_prefix(slash + 1);

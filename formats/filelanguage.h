@@ -3,6 +3,7 @@
 // language is never imported into another by mistake.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorlix::formats {
@@ -13,6 +14,10 @@ namespace vorlix::formats {
 // space ("text.GER.csv", "pol_teil1.xlsx"). Case does not matter; "" when
 // it names none.
 std::string LanguageInFileName(const std::string& path, const std::vector<std::string>& codes);
+
+// True for what a file may name as its language: 1 to 16 ASCII letters and
+// digits (the file is hostile; its words end up in messages).
+bool IsRecordableCode(std::string_view code);
 
 struct TFileLanguage {
   std::string Code;  // Windows-1252; empty: the file says nothing

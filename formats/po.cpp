@@ -2,6 +2,7 @@
 
 #include "formats/csv.h"
 #include "formats/entrynames.h"
+#include "formats/filelanguage.h"
 #include "formats/pictures.h"
 #include "formats/placederror.h"
 #include "formats/placeholders.h"
@@ -276,8 +277,8 @@ std::string RecordedLanguage(const std::string& header) {
   };
   language = trim(language);
   if (language.empty() || UpperAscii(language) == UpperAscii(trim(source))) return {};
-  const auto bytes = Utf8ToCp1252(language);
-  return bytes ? *bytes : std::string();
+  // Only a code a game could have: the header is the file's, and its words end up in a message.
+  return IsRecordableCode(language) ? language : std::string();
 }
 
 std::string BuildPo(const TTextTable& table, const std::string& code, const TTextTable* source,
@@ -384,8 +385,14 @@ TPoChanges ReadPoChanges(const std::string& bytes, const TTextTable& table) {
       continue;
     }
     change.Text = std::move(*text);
-    if (const char* comments = po_message_extracted_comments(m))
-      if (std::string start = StartInComments(comments); !start.empty()) change.Start = std::move(start);
+    if (const char* comments = po_message_extracted_comments(m)) {
+      if (std::string start = StartInComments(comments); IsStartRecord(start)) {
+        change.Start = std::move(start);
+      } else if (!start.empty()) {
+        problem(BadStartText(start));
+        continue;
+      }
+    }
     result.Changes.push_back(std::move(change));
   }
   return result;

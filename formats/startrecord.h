@@ -18,6 +18,12 @@ inline constexpr std::string_view StartCommentPrefix = "vorlix-start: ";
 // The record of a game text (its bytes as the game holds them).
 std::string StartRecord(std::string_view text);
 
+// True when `field` has the form of a record (a file may hold anything there).
+bool IsStartRecord(std::string_view field);
+
+// What is wrong with a field that should hold a record, for the problem list.
+std::string BadStartText(std::string_view field);
+
 // True when `text` (a text as an exchange file gives it, in the game's code
 // page) is the text `record` was taken of: as it stands, or with its bare
 // line breaks given their CR back, as the export wrote it for spreadsheets

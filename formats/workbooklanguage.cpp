@@ -1,6 +1,7 @@
 // The language a workbook records: a custom document property, which
 // Excel and LibreOffice keep when they save (.xlsx: docProps/custom.xml,
 // .ods: meta.xml).
+#include "formats/filelanguage.h"
 #include "formats/limits.h"
 #include "formats/workbook.h"
 #include "formats/zipcheck.h"
@@ -28,10 +29,7 @@ std::string PropertyValue(std::string_view xml) {
     std::string_view value = xml.substr(k + 1, end - k - 1);
     while (!value.empty() && (value.front() == ' ' || value.front() == '\n')) value.remove_prefix(1);
     while (!value.empty() && (value.back() == ' ' || value.back() == '\n')) value.remove_suffix(1);
-    if (value.empty() || value.size() > 16) return {};
-    for (const char c : value)
-      if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return {};
-    return std::string(value);
+    return IsRecordableCode(value) ? std::string(value) : std::string();
   }
   return {};
 }

@@ -125,6 +125,8 @@ TEST(CliImport, RefusesBadInputAndChangesNothing) {
       {"zero character", std::string("index,text\r\n0,a\0b\r\n", 19), "U+0000"},
       {"header without text", "index,key\r\n0,b.menu\r\n", "\"index\" und \"text\""},
       {"short record", "index,text\r\n0\r\n", "bad.csv:2: 1 Felder statt 2"},
+      {"start that is no record", "index,text,start\r\n0,x,12345678\r\n",
+       "bad.csv:2: Schlüssel \"b.menu\": der Ausgangstext \"12345678\" ist nicht, wie der Export ihn schreibt"},
       {"empty file", "", "Kopfzeile"},
   };
   for (const auto& c : cases) {
