@@ -250,6 +250,15 @@ std::string FileHeader(po_file_t file) {
   return header ? std::string(header.get()) : std::string();
 }
 
+// The library joins a message's extracted comments into a string of its own,
+// which is ours to free; when there are none it gives a constant "".
+std::string ExtractedComments(po_message_t m) {
+  const char* joined = po_message_extracted_comments(m);
+  if (!joined || !*joined) return {};
+  std::unique_ptr<char, void (*)(void*)> owned(const_cast<char*>(joined), std::free);
+  return owned.get();
+}
+
 void CheckCharset(const std::string& header) {
   if (header.empty()) return;
   const std::string value = HeaderField(header, "Content-Type");
@@ -385,7 +394,7 @@ TPoChanges ReadPoChanges(const std::string& bytes, const TTextTable& table) {
       continue;
     }
     change.Text = std::move(*text);
-    if (const char* comments = po_message_extracted_comments(m)) {
+    if (const std::string comments = ExtractedComments(m); !comments.empty()) {
       if (std::string start = StartInComments(comments); IsStartRecord(start)) {
         change.Start = std::move(start);
       } else if (!start.empty()) {
