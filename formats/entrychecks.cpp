@@ -59,6 +59,7 @@ std::vector<std::string> TextProblems(const std::string& text, const std::string
 TChangedChecks CheckChanged(const TTextTable& table, const std::vector<int>& changed, const TTextTable* reference,
                             const std::string& refCode, double maxRatio) {
   TChangedChecks checks;
+  if (changed.empty()) return checks;
   const bool compare = reference && reference->TextCount == table.TextCount;
   const std::vector<int> slotOf = table.FileOrder();
   const std::vector<int> refSlotOf = compare ? reference->FileOrder() : std::vector<int>();
