@@ -129,9 +129,9 @@ void FindChangeProblems(const TTextTable& table, const std::vector<TChange>& cha
   const std::vector<int> slotOf = table.FileOrder();
   std::vector<int> seenAt(table.TextCount, 0);
   for (const auto& c : changes) {
-    const std::string fileKey = c.Key ? Cp1252ToUtf8(*c.Key) : std::string();
+    const auto fileKey = [&c] { return c.Key ? Cp1252ToUtf8(*c.Key) : std::string(); };
     if (c.Index < 0 || c.Index >= table.TextCount) {
-      problems.Add({c.Line, CellName(c.IndexColumn, c.Line), -1, fileKey,
+      problems.Add({c.Line, CellName(c.IndexColumn, c.Line), -1, fileKey(),
                     "Index " + std::to_string(c.Index) + " gibt es nicht (die Sprache hat " +
                         std::to_string(table.TextCount) + " Einträge)"});
       continue;
@@ -145,7 +145,7 @@ void FindChangeProblems(const TTextTable& table, const std::vector<TChange>& cha
     const int slot = slotOf[c.Index];
     if (c.Key && *c.Key != std::string_view(table.Texts[slot].Key))
       problems.Add({c.Line, CellName(c.KeyColumn, c.Line), -1, {},
-                    "Schlüssel \"" + fileKey + "\" passt nicht zu Index " + std::to_string(c.Index) + " (dort steht \"" +
+                    "Schlüssel \"" + fileKey() + "\" passt nicht zu Index " + std::to_string(c.Index) + " (dort steht \"" +
                         Cp1252ToUtf8(table.Texts[slot].Key) + "\")"});
   }
 }
