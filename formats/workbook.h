@@ -56,7 +56,8 @@ enum class TWorkbookKind { Xlsx, Ods };
 // The rows of the first sheet of a workbook as records (Line = the row's
 // number), every cell through FromCellText; rows without any cell are left
 // out. A cell in a column of the header row that the file holds as a number,
-// a date, a truth value or a formula is refused with its row and column.
+// a date, a truth value or a formula is refused with its row and column
+// (EImportProblems, listing every such cell).
 std::vector<TRecord> ReadWorkbook(std::string_view bytes, TWorkbookKind kind);
 
 // The language a workbook's document property LanguageProperty names

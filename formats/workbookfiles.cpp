@@ -444,6 +444,7 @@ std::vector<TRecord> ReadWorkbook(std::string_view bytes, TWorkbookKind kind) {
     for (auto it = grid.begin(); it != grid.end() && it->first.first == first; ++it) width = it->first.second + 1;
   }
   std::vector<TRecord> records;
+  TImportProblems converted;  // every cell the spreadsheet stored as other than text
   for (auto it = grid.begin(); it != grid.end();) {
     const ss::row_t row = it->first.first;
     TRecord rec;
@@ -454,11 +455,12 @@ std::vector<TRecord> ReadWorkbook(std::string_view bytes, TWorkbookKind kind) {
       const ss::col_t col = it->first.second;
       if (col >= width) continue;
       const TCell& cell = it->second;
-      if (cell.Kind != TCellKind::String)
-        throw EPlacedError("Zelle " + ColumnName(col) + std::to_string(row + 1) + " ist " + KindName(cell.Kind) +
-                               " gespeichert, nicht als Text; bitte die Spalte als Text (Zahlenformat \"@\") "
-                               "formatieren und den Text neu eingeben",
-                           row + 1);
+      if (cell.Kind != TCellKind::String) {
+        converted.Add(row + 1, "Zelle " + ColumnName(col) + std::to_string(row + 1) + " ist " + KindName(cell.Kind) +
+                                   " gespeichert, nicht als Text; bitte die Spalte als Text (Zahlenformat \"@\") "
+                                   "formatieren und den Text neu eingeben");
+        continue;
+      }
       rec.Fields[static_cast<std::size_t>(col)] = FromCellText(cell.Text);
       any = any || !cell.Text.empty();
     }
@@ -468,6 +470,7 @@ std::vector<TRecord> ReadWorkbook(std::string_view bytes, TWorkbookKind kind) {
                              CountText(MaxTexts) + " und die Kopfzeile)",
                          row + 1);
   }
+  converted.RaiseIfAny();
   return records;
 }
 

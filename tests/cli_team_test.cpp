@@ -392,4 +392,27 @@ TEST(CliTeam, ANewLineBreakTakesTheLanguagesForm) {
   }
 }
 
+#ifndef _WIN32
+TEST(CliTeam, EveryCellTheSpreadsheetConvertedIsListed) {
+  TGameDir game;
+  MakeGame(game);
+  TScratchDir dir;
+  const auto number = [](const std::string& ref) { return "<c r=\"" + ref + "\"><v>7</v></c>"; };
+  const std::string rows =
+      "<row r=\"1\">" + SharedCell("A1", 0) + SharedCell("B1", 1) + SharedCell("C1", 2) + "</row>" +
+      "<row r=\"2\">" + SharedCell("A2", 3) + SharedCell("B2", 4) + number("C2") + "</row>" +
+      "<row r=\"3\">" + number("A3") + SharedCell("B3", 5) + number("C3") + "</row>";
+  const std::string strings = Si("index") + Si("key") + Si("text") + Si("0") + Si("menu.start") + Si("menu.quit");
+  const std::string file = dir.Str() + "/ger.xlsx";
+  WriteFileBytes(file, ZipArchive(XlsxMembers(rows, strings)));
+  const std::string before = game.Read("text.GER");
+  const auto r = Import(game, file);
+  EXPECT_EQ(r.Status, 1);
+  const std::string how = " gespeichert, nicht als Text; bitte die Spalte als Text (Zahlenformat \"@\") formatieren und den Text neu eingeben\n";
+  EXPECT_EQ(r.Err, file + ":2: Zelle C2 ist als Zahl" + how + file + ":3: Zelle A3 ist als Zahl" + how + file +
+                       ":3: Zelle C3 ist als Zahl" + how + "3 Probleme in der Datei; nichts wurde gespeichert\n");
+  EXPECT_EQ(game.Read("text.GER"), before);
+}
+#endif
+
 }  // namespace
