@@ -1,6 +1,6 @@
 #pragma once
 // Workbooks for spreadsheet programs: .xlsx written with libxlsxwriter,
-// .xlsx and .ods read with liborcus. Every cell is a string in the text
+// .xlsx and .ods read with zlib and expat. Every cell is a string in the text
 // number format "@", so that no spreadsheet turns "007" into 7 or "1/2"
 // into a date. Builds without one of the libraries (the Windows cross-build)
 // keep the functions but refuse workbooks.
@@ -23,7 +23,7 @@ namespace vorlix::formats {
 // breaks alone is written as pictures, LF too: .ods keeps it as empty
 // paragraphs, which its reader takes for an empty cell. A space at the
 // start of a line or after another space becomes U+2420: .ods stores such
-// spaces as markup that liborcus drops. Windows-1252 has none of these
+// spaces as markup that other readers drop. Windows-1252 has none of these
 // pictures, so the mapping loses nothing.
 std::string ToCellText(std::string_view cp1252);
 std::string FromCellText(std::string_view utf8);

@@ -1,24 +1,42 @@
 #pragma once
-// What the workbook reader checks and reads in a workbook's XML itself,
-// beside liborcus: liborcus 0.17 reads an entity it does not know ("&xxe;")
-// as its name, and an empty string of an .xlsx (<t></t>) as the string
-// before it.
+// The XML of a workbook, read with expat: of an .xlsx the relationships that
+// lead to its first sheet, its shared strings and that sheet; of an .ods
+// content.xml, its first table. Nothing else of the archive is read. A
+// document type declaration is refused, and with it every entity but XML's
+// own five and character references.
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <utility>
 
 namespace vorlix::formats {
 
-// Raises EPlacedError (text `fail` + what is wrong) for an entity reference
-// other than the five XML defines and character references.
-void RefuseUnknownEntities(std::string_view xml, const std::string& member, const std::string& fail);
+enum class TCellKind { String, Number, Date, Bool, Formula };
 
-// The strings of an .xlsx's shared strings part (xl/sharedStrings.xml) in
-// order: each <si> the text of its <t> elements, phonetic runs left out.
-// Raises EPlacedError when there are more than `maxStrings` or the XML is
-// damaged.
-std::vector<std::string> ReadSharedStrings(std::string_view xml, std::int64_t maxStrings, const std::string& fail);
+struct TCell {
+  TCellKind Kind = TCellKind::String;
+  std::string Text;  // UTF-8, a String's only
+};
+
+// The cells of a sheet with content, by row and column (both from 0), as the
+// file stores them: nothing is converted. Within the bounds of a language:
+// rows, columns, cells and their text together.
+using TGrid = std::map<std::pair<int, int>, TCell>;
+
+// The unpacked bytes of a member of the archive, or nothing when it has none.
+using TMemberReader = std::function<std::optional<std::string>(std::string_view name)>;
+
+// The first sheet of an .xlsx, found through its relationships as a
+// spreadsheet program finds it. Raises EPlacedError (text `fail` + what is
+// wrong, in German).
+TGrid ReadXlsxSheet(const TMemberReader& member, const std::string& fail);
+
+// The first table of an .ods's content.xml. Each paragraph of a cell is a
+// line of its text. Raises EPlacedError as above.
+TGrid ReadOdsSheet(std::string_view contentXml, const std::string& fail);
 
 }  // namespace vorlix::formats

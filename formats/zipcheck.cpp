@@ -29,10 +29,7 @@ private:
   std::string_view bytes_;
 };
 
-struct TMember {
-  std::string Name;
-  std::uint32_t Flags, Method, Crc, Packed, Unpacked, LocalAt;
-};
+using TMember = TCheckedZip::TMember;
 
 // Unpacks a member into a buffer that is reused, counting the bytes: as soon
 // as there are more than it claims, it is refused. With `keep`, the bytes are
@@ -78,12 +75,11 @@ void Unpack(const TBytes& zip, const TMember& m, std::size_t dataAt, const std::
   if (crc != m.Crc) throw EPlacedError(fail + "\"" + m.Name + "\" ist beschädigt (Prüfsumme falsch)");
 }
 
-bool IsXml(const std::string& name) { return name.ends_with(".xml") || name.ends_with(".rels"); }
-
 }  // namespace
 
-void CheckZip(std::string_view bytes, const TZipLimits& limits, std::string_view what, const TZipXmlVisitor& visitXml) {
-  const std::string fail = "keine lesbare " + std::string(what) + "-Datei: ";
+TCheckedZip::TCheckedZip(std::string_view bytes, const TZipLimits& limits, std::string_view what)
+    : bytes_(bytes), fail_("keine lesbare " + std::string(what) + "-Datei: ") {
+  const std::string& fail = fail_;
   const TBytes zip(bytes);
   // The end record stands last, followed only by its comment, whose length it gives.
   std::size_t end = std::string_view::npos;
@@ -115,7 +111,7 @@ void CheckZip(std::string_view bytes, const TZipLimits& limits, std::string_view
     if (at + CentralSize + nameLen + extraLen + commentLen > dirAt + dirSize)
       throw EPlacedError(fail + "das Inhaltsverzeichnis des Zip-Archivs ist beschädigt");
     TMember m{std::string(zip.View(at + CentralSize, nameLen)), zip.U16(at + 8), zip.U16(at + 10), zip.U32(at + 16),
-              zip.U32(at + 20), zip.U32(at + 24), zip.U32(at + 42)};
+              zip.U32(at + 20), zip.U32(at + 24), zip.U32(at + 42), 0};
     at += CentralSize + nameLen + extraLen + commentLen;
     if (m.Packed == 0xFFFFFFFF || m.Unpacked == 0xFFFFFFFF || m.LocalAt == 0xFFFFFFFF)
       throw EPlacedError(fail + "\"" + m.Name + "\" ist größer, als eine Arbeitsmappe einer Sprache sein kann (Zip64)");
@@ -134,7 +130,7 @@ void CheckZip(std::string_view bytes, const TZipLimits& limits, std::string_view
   }
   // Other readers walk the directory to its end, whatever the count says.
   if (at != std::size_t{dirAt} + dirSize) throw EPlacedError(fail + "das Inhaltsverzeichnis des Zip-Archivs ist beschädigt");
-  for (const TMember& m : members) {
+  for (TMember& m : members) {
     // The local header repeats name and sizes; a reader may believe either.
     if (!zip.Has(m.LocalAt, LocalSize) || zip.U32(m.LocalAt) != LocalSignature)
       throw EPlacedError(fail + "\"" + m.Name + "\" steht nicht, wo das Inhaltsverzeichnis sagt");
@@ -148,14 +144,21 @@ void CheckZip(std::string_view bytes, const TZipLimits& limits, std::string_view
         (!sizesAfter && (localPacked != m.Packed || localUnpacked != m.Unpacked)) ||
         (sizesAfter && ((localPacked != 0 && localPacked != m.Packed) || (localUnpacked != 0 && localUnpacked != m.Unpacked))))
       throw EPlacedError(fail + "\"" + m.Name + "\" nennt im Archiv zwei verschiedene Größen");
-    if (visitXml && IsXml(m.Name)) {
-      std::string xml;
-      Unpack(zip, m, static_cast<std::size_t>(dataAt), fail, &xml);
-      visitXml(m.Name, xml);
-    } else {
-      Unpack(zip, m, static_cast<std::size_t>(dataAt), fail, nullptr);
-    }
+    m.DataAt = static_cast<std::size_t>(dataAt);
+    Unpack(zip, m, m.DataAt, fail, nullptr);
   }
+  members_ = std::move(members);
+}
+
+std::optional<std::string> TCheckedZip::Member(std::string_view name) const {
+  for (const TMember& m : members_) {
+    if (m.Name != name) continue;
+    std::string bytes;
+    bytes.reserve(m.Unpacked);
+    Unpack(TBytes(bytes_), m, m.DataAt, fail_, &bytes);
+    return bytes;
+  }
+  return std::nullopt;
 }
 
 }  // namespace vorlix::formats

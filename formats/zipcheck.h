@@ -1,15 +1,17 @@
 #pragma once
-// A workbook is a zip archive, and its reader unpacks a member into as many
-// bytes as the archive claims it holds. Before any reader sees the archive,
-// its central directory is read here with every offset and size checked, and
-// each member is unpacked once into a small buffer that is thrown away: the
-// claimed sizes must stay within what a workbook of the largest language can
-// need, and each member must hold exactly what it claims.
+// A workbook is a zip archive. Its central directory is read here with every
+// offset and size checked, and each member is unpacked once into a small
+// buffer that is thrown away: the claimed sizes must stay within what a
+// workbook of the largest language can need, and each member must hold
+// exactly what it claims. Only then does the reader ask for the members it
+// needs, which are unpacked here again, with zlib, into at most their
+// (bounded) claimed size.
 
 #include <cstdint>
-#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorlix::formats {
 
@@ -19,13 +21,28 @@ struct TZipLimits {
   std::uint64_t TotalBytes;   // unpacked bytes of all members together
 };
 
-// Called with the name and the unpacked bytes of each member that is XML
-// (".xml", ".rels"), one after the other; it may raise.
-using TZipXmlVisitor = std::function<void(const std::string& name, std::string_view xml)>;
+// An archive whose checks have passed. Keeps a view of `bytes`, which must
+// outlive it.
+class TCheckedZip {
+public:
+  // Raises EPlacedError with a German text naming what is wrong or which
+  // limit was passed. `what` names the kind of file for the messages (".xlsx").
+  TCheckedZip(std::string_view bytes, const TZipLimits& limits, std::string_view what);
 
-// Raises EPlacedError with a German text naming what is wrong or which limit
-// was passed. `what` names the kind of file for the messages (".xlsx").
-void CheckZip(std::string_view bytes, const TZipLimits& limits, std::string_view what,
-              const TZipXmlVisitor& visitXml = {});
+  // The unpacked bytes of the member named `name` (the first of that name),
+  // or nothing when the archive has none.
+  std::optional<std::string> Member(std::string_view name) const;
+
+  struct TMember {
+    std::string Name;
+    std::uint32_t Flags, Method, Crc, Packed, Unpacked, LocalAt;
+    std::size_t DataAt = 0;
+  };
+
+private:
+  std::string_view bytes_;
+  std::string fail_;
+  std::vector<TMember> members_;
+};
 
 }  // namespace vorlix::formats

@@ -1,7 +1,7 @@
 // The workbook reader on arbitrary bytes: the first byte chooses .xlsx or
 // .ods, the rest is the archive. Every input either gives records within the
-// bounds of a language or raises EPlacedError with a German text; the zip
-// check keeps liborcus from unpacking more than the archive really holds.
+// bounds of a language or raises EPlacedError with a German text, within
+// the memory the archive's bounds allow.
 
 #include "fuzz/check.h"
 #include "formats/changes.h"

@@ -26,11 +26,14 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # Leaks inside the libraries we use (see the file) are not ours to find.
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 status=0
-for target in load registry csv po workbook memo; do
+for target in load registry csv po workbook workbookxml memo; do
   # The PO target runs the gettext library, whose own leaks are named by the
   # suppressions only with full stacks (the library has no frame pointers).
   unwind=""
   [ "$target" = po ] && unwind=":fast_unwind_on_malloc=0"
+  # A hostile workbook needs room: the archives that once cost gigabytes are 2–6 KB.
+  max_len=8192
+  case $target in workbook*) max_len=65536 ;; esac
   kept="fuzz/corpus/$target"
   if [ -d "$kept" ]; then
     echo "fuzz_$target: replaying $(ls "$kept" | wc -l) kept inputs"
@@ -44,7 +47,7 @@ for target in load registry csv po workbook memo; do
   mkdir -p "$corpus" "$seeds/$target"
   log="$out/fuzz-$target.log"
   echo "fuzz_$target: $seconds s"
-  if ! ASAN_OPTIONS="$ASAN_OPTIONS$unwind" "$out/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
+  if ! ASAN_OPTIONS="$ASAN_OPTIONS$unwind" "$out/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=$max_len -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$out/findings/$target-" "$corpus" "$seeds/$target" $( [ -d "$kept" ] && echo "$kept" ) \
       >"$log" 2>&1; then
     status=1

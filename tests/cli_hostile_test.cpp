@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <tuple>
 
 using namespace vorlix::test;
 
@@ -89,7 +90,7 @@ std::string OdsRow(const std::string& index, const std::string& text) {
 TEST(CliWorkbook, RefusesHostileWorkbooksWithinBoundedMemory) {
   std::vector<THostile> cases;
   {
-    // 1.9 kB that claim 4 GiB: liborcus would allocate what the archive claims.
+    // 1.9 kB that claim 4 GiB: a reader believing the claim would allocate it.
     auto members = XlsxMembers(Header, HeaderStrings);
     members[4].ClaimedSize = 0xFFFFFFF0u;
     cases.push_back({"claimed 4 GiB", ".xlsx", ZipArchive(members),
@@ -150,6 +151,19 @@ TEST(CliWorkbook, RefusesHostileWorkbooksWithinBoundedMemory) {
   cases.push_back({"undeclared entity", ".xlsx", Xlsx("<row r=\"2\">" + SharedCell("A2", 2) + SharedCell("B2", 3) + "</row>",
                                                       HeaderStrings + Si("a&xxe;b")),
                    "xl/sharedStrings.xml enthält die unbekannte XML-Entität \"&xxe;\""});
+  cases.push_back({"damaged XML", ".xlsx",
+                   ZipArchive(XlsxMembers(Header, "</sst>")),  // closed twice
+                   "xl/sharedStrings.xml ist kein fehlerfreies XML (Zeile 1"});
+  {
+    auto members = XlsxMembers(Header, HeaderStrings);
+    members[5].Head = "<?xml version=\"1.0\"?><!DOCTYPE sst [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
+                      "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\">]><sst>";
+    cases.push_back({"entities in a document type", ".xlsx", ZipArchive(members),
+                     "keine lesbare .xlsx-Datei: xl/sharedStrings.xml enthält eine Dokumenttyp-Deklaration"});
+  }
+  cases.push_back({"a shared string that is not there", ".xlsx",
+                   Xlsx("<row r=\"2\">" + SharedCell("A2", 2) + SharedCell("B2", 4) + "</row>"),
+                   "Zelle B2 in xl/worksheets/sheet1.xml verweist auf einen gemeinsamen Text, den es nicht gibt"});
   cases.push_back({"not a zip archive", ".xlsx", "PK\x03\x04 ist kein Archiv",
                    "keine lesbare .xlsx-Datei: kein Zip-Archiv (sein Inhaltsverzeichnis fehlt)"});
   {
@@ -176,8 +190,23 @@ TEST(CliWorkbook, RefusesHostileWorkbooksWithinBoundedMemory) {
   for (const auto& h : cases) ExpectRefused(h);
 }
 
-// liborcus takes an empty string of an .xlsx for the one before it; the
-// reader takes its own.
+// Archives found by fuzzing (fuzz_workbook) on which the reader once
+// allocated gigabytes or read past the end of its buffer (and aborted): their
+// end record counts no files while the archive holds some.
+TEST(CliWorkbook, RefusesArchivesTheFuzzerFound) {
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"zip-error-2gib.xlsx", "keine lesbare .xlsx-Datei: das Archiv enthält keine Arbeitsmappe (xl/workbook.xml fehlt)"},
+      {"malformed-xml-4gib.xlsx", "keine lesbare .xlsx-Datei: das Archiv enthält keine Arbeitsmappe"},
+      {"parser-overrun.ods", "keine lesbare .ods-Datei: content.xml fehlt im Archiv"},
+  };
+  for (const auto& [name, want] : files) {
+    const std::filesystem::path file = std::filesystem::path(VORLIX_HOSTILE_DIR) / name;
+    ExpectRefused({name.c_str(), file.extension().string(), ReadFileBytes(file), want});
+  }
+}
+
+// An empty string of an .xlsx (<t></t>, <t/>) is read as empty, not as the
+// string before it.
 TEST(CliWorkbook, EmptySharedStringsImportEmpty) {
   TGame game;
   TScratchDir dir;
@@ -193,6 +222,49 @@ TEST(CliWorkbook, EmptySharedStringsImportEmpty) {
   const TRun r = Limited(game.Dir, {"import", "GER", file});
   ASSERT_EQ(r.Status, 0) << r.Err;
   EXPECT_EQ(game.Dir.Read("text.GER"), OffsetTableFile({"", "X", "", "ab"}));
+}
+
+// What spreadsheet programs write beyond our own export: a first sheet found
+// through the relationships under another name, inline strings with a
+// phonetic run; in .ods runs of spaces, line breaks and paragraphs, comments
+// on a cell and runs of empty rows and columns.
+TEST(CliWorkbook, ReadsWhatSpreadsheetsWrite) {
+  const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+  auto xlsx = XlsxMembers(Header + "<row r=\"2\">" + SharedCell("A2", 2) +
+                              "<c r=\"B2\" t=\"inlineStr\"><is><r><t>in</t></r><r><t>line</t></r>"
+                              "<rPh sb=\"0\" eb=\"1\"><t>no</t></rPh></is></c></row>",
+                          HeaderStrings);
+  xlsx[2].Data = "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:r=\"" + rel +
+                 "\"><sheets><sheet name=\"Texte\" sheetId=\"2\" r:id=\"rId7\"/>"
+                 "<sheet name=\"Andere\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+  xlsx[3].Data = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                 "<Relationship Id=\"rId1\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+                 "<Relationship Id=\"rId7\" Type=\"" + rel + "/worksheet\" Target=\"/xl/worksheets/texte.xml\"/>"
+                 "<Relationship Id=\"rId2\" Type=\"" + rel + "/sharedStrings\" Target=\"./sharedStrings.xml\"/>"
+                 "</Relationships>";
+  xlsx[4].Name = "xl/worksheets/texte.xml";
+  const std::string ods =
+      ZipArchive(OdsMembers(OdsHeader() +
+                            "<table:table-row table:number-rows-repeated=\"3\"><table:table-cell "
+                            "table:number-columns-repeated=\"1024\"/></table:table-row><table:table-row>" +
+                            OdsCell("1") +
+                            "<table:table-cell office:value-type=\"string\"><office:annotation><text:p>Notiz"
+                            "</text:p></office:annotation><text:p>a<text:s text:c=\"2\"/>b</text:p><text:p>c"
+                            "<text:line-break/>d<text:span>e</text:span></text:p></table:table-cell>"
+                            "<table:table-cell table:number-columns-repeated=\"16000\"/></table:table-row>"
+                            "<table:table-row table:number-rows-repeated=\"1048000\"><table:table-cell "
+                            "table:number-columns-repeated=\"1024\"/></table:table-row>"));
+  for (const auto& [name, bytes, want] : std::vector<std::tuple<std::string, std::string, std::string>>{
+           {"in.xlsx", ZipArchive(xlsx), "inline"}, {"in.ods", ods, "a  b\nc\nde"}}) {
+    SCOPED_TRACE(name);
+    TGame game;
+    TScratchDir dir;
+    const std::string file = dir.Str() + "/" + name;
+    WriteFileBytes(file, bytes);
+    const TRun r = Limited(game.Dir, {"import", "GER", file});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(game.Dir.Read("text.GER"), OffsetTableFile({"eins", want, "drei", "vier"}));
+  }
 }
 
 TEST(CliPo, RefusesZeroBytesWithTheirLine) {

@@ -16,7 +16,7 @@ root=$scratch/root
 
 "$root/usr/bin/vorlix-cli" --help | grep -q export
 "$root/usr/bin/vorlix" --help >/dev/null
-dpkg-deb --info "$deb" | grep -q 'Depends:.*liborcus' || { echo "Depends lacks liborcus (workbooks)"; exit 1; }
+dpkg-deb --info "$deb" | grep -q 'Depends:.*libexpat1' || { echo "Depends lacks libexpat1 (workbooks)"; exit 1; }
 # The installed program writes and reads workbooks.
 cp -r "$build/demo/game" "$scratch/game"
 "$root/usr/bin/vorlix-cli" --install-dir "$scratch/game" export ENG -o "$scratch/eng.xlsx"

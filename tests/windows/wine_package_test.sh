@@ -49,8 +49,8 @@ unpacked="$(unix "$zipdir")/Vorlix"
 for f in vorlix.exe vorlix-cli.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll \
          platforms/qwindows.dll styles/qwindowsvistastyle.dll LIESMICH.txt LIZENZ.txt \
          Lizenzen/Qt-LGPL-3.0.txt Lizenzen/libcsv-LGPL-2.1.txt Lizenzen/gettext-COPYING.txt \
-         Lizenzen/libxlsxwriter-License.txt Lizenzen/liborcus-LICENSE.txt Lizenzen/boost-LICENSE_1_0.txt \
-         Lizenzen/mdds-LICENSE.txt Lizenzen/zlib-copyright.txt; do
+         Lizenzen/libxlsxwriter-License.txt Lizenzen/expat-COPYING.txt Lizenzen/expat-copyright.txt \
+         Lizenzen/zlib-copyright.txt; do
   [ -s "$unpacked/$f" ] || fail "$f fehlt im Zip"
 done
 # Text files for Notepad: CR LF on every line; the German one UTF-8 with a BOM.
