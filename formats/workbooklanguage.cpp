@@ -4,47 +4,23 @@
 #include "formats/filelanguage.h"
 #include "formats/limits.h"
 #include "formats/workbook.h"
+#include "formats/workbookxml.h"
 #include "formats/zipcheck.h"
-#include "install/codepage.h"
 
 namespace vorlix::formats {
-
-namespace {
-
-// The text of the property named LanguageProperty in a properties part:
-// the first text after its start tag, past the tags of its value's type
-// (<vt:lpwstr> in .xlsx). Only a code of letters and digits counts.
-std::string PropertyValue(std::string_view xml) {
-  for (const char quote : {'"', '\''}) {
-    const std::string attribute = std::string("name=") + quote + LanguageProperty + quote;
-    const std::size_t at = xml.find(attribute);
-    if (at == std::string_view::npos) continue;
-    std::size_t k = xml.find('>', at);
-    while (k != std::string_view::npos && k + 1 < xml.size() && xml[k + 1] == '<' &&
-           (k + 2 >= xml.size() || xml[k + 2] != '/'))
-      k = xml.find('>', k + 1);
-    if (k == std::string_view::npos) return {};
-    const std::size_t end = xml.find('<', k + 1);
-    if (end == std::string_view::npos) return {};
-    std::string_view value = xml.substr(k + 1, end - k - 1);
-    while (!value.empty() && (value.front() == ' ' || value.front() == '\n')) value.remove_prefix(1);
-    while (!value.empty() && (value.back() == ' ' || value.back() == '\n')) value.remove_suffix(1);
-    return IsRecordableCode(value) ? std::string(value) : std::string();
-  }
-  return {};
-}
-
-}  // namespace
 
 std::string WorkbookLanguage(std::string_view bytes, TWorkbookKind kind) {
   const bool xlsx = kind == TWorkbookKind::Xlsx;
   const std::string part = xlsx ? "docProps/custom.xml" : "meta.xml";
-  std::string language;
-  CheckZip(bytes, {MaxZipMembers, MaxZipMemberBytes, MaxZipTotalBytes}, xlsx ? ".xlsx" : ".ods",
-           [&](const std::string& name, std::string_view xml) {
-             if (name == part) language = PropertyValue(xml);
-           });
-  return language;
+  const TCheckedZip zip(bytes, {MaxZipMembers, MaxZipMemberBytes, MaxZipTotalBytes}, xlsx ? ".xlsx" : ".ods");
+  const auto xml = zip.Member(part);
+  if (!xml) return {};
+  const std::string fail = xlsx ? "keine lesbare .xlsx-Datei: " : "keine lesbare .ods-Datei: ";
+  std::string value = ReadDocumentProperty(*xml, LanguageProperty, part, fail).value_or("");
+  while (!value.empty() && (value.back() == ' ' || value.back() == '\n')) value.pop_back();
+  while (!value.empty() && (value.front() == ' ' || value.front() == '\n')) value.erase(0, 1);
+  // Only a code of letters and digits counts: the file is hostile, the code ends up in a message.
+  return IsRecordableCode(value) ? value : std::string();
 }
 
 }  // namespace vorlix::formats
