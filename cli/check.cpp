@@ -5,7 +5,9 @@
 #include "formats/changes.h"
 #include "formats/entrychecks.h"
 #include "formats/hints.h"
+#include "formats/json.h"
 #include "formats/pictures.h"
+#include "formats/po.h"
 #include "install/codepage.h"
 #include "install/installation.h"
 #include "install/paths.h"
@@ -30,24 +32,43 @@ std::string Hex(long long value, int digits) {
   return buf;
 }
 
+// One problem or hint as JSON; no index for a whole file, no key where it is unknown or empty.
+std::string JsonItem(const std::string& kind, const std::string& code, std::optional<int> index, const std::string& key,
+                     const std::string& message) {
+  formats::TJsonObject o;
+  o.Add("kind", kind).Add("language", Cp1252ToUtf8(code));
+  if (index) o.Add("index", *index);
+  else o.AddNull("index");
+  if (key.empty()) o.AddNull("key");
+  else o.Add("key", Cp1252ToUtf8(key));
+  return o.Add("message", message).Str();
+}
+
 class TReport {
 public:
-  explicit TReport(std::ostream& out) : out_(out) {}
+  // With `json` the problems are collected there instead of printed.
+  explicit TReport(std::ostream& out, std::vector<std::string>* json = nullptr) : out_(out), json_(json) {}
   void File(const std::string& code, const std::string& what) {
-    out_ << Cp1252ToUtf8(code) << ": " << what << '\n';
+    if (json_) json_->push_back(JsonItem("problem", code, std::nullopt, "", what));
+    else out_ << Cp1252ToUtf8(code) << ": " << what << '\n';
     ++count_;
   }
   void Entry(const std::string& code, int index, const std::string& key, const std::string& what) {
+    ++count_;
+    if (json_) {
+      json_->push_back(JsonItem("problem", code, index, key, what));
+      return;
+    }
     // An entry whose key is unknown (or empty) shows its index alone.
     out_ << Cp1252ToUtf8(code) << ' ' << index;
     if (!key.empty()) out_ << ' ' << Cp1252ToUtf8(key);
     out_ << ": " << what << '\n';
-    ++count_;
   }
   int Count() const { return count_; }
 
 private:
   std::ostream& out_;
+  std::vector<std::string>* json_;
   int count_ = 0;
 };
 
@@ -180,6 +201,41 @@ std::string RatioText(double ratio) {
   return text;
 }
 
+std::string GroupMessage(const formats::TConsistencyGroup& g, const std::string& ref) {
+  const bool oneSource = g.Kind == formats::TConsistencyGroup::OneSourceManyTranslations;
+  return Quoted(g.Shared) +
+         (oneSource ? " aus " + ref + " ist verschieden übersetzt" : " übersetzt verschiedene Texte aus " + ref) + " (" +
+         std::to_string(g.Entries.size()) + " Einträge)";
+}
+
+std::string LengthMessage(const formats::TLengthHint& h, const std::string& ref, double ratio) {
+  const std::string mine = std::to_string(h.Mine), theirs = std::to_string(h.Reference);
+  switch (h.Kind) {
+    case formats::TLengthHint::MoreLines: return mine + " Zeilen, in " + ref + ' ' + theirs;
+    case formats::TLengthHint::Longer:
+      return mine + " Zeichen, in " + ref + ' ' + theirs + " (mehr als das " + RatioText(ratio) + "-fache)";
+    case formats::TLengthHint::MoreLinesThanAll: return mine + " Zeilen, in den anderen Sprachen höchstens " + theirs;
+    case formats::TLengthHint::LongerThanBudget:
+      return mine + " Zeichen, in den anderen Sprachen höchstens " + theirs + " (mehr als das " + RatioText(ratio) +
+             "-fache)";
+  }
+  return {};
+}
+
+const char* LengthKind(formats::TLengthHint::TKind kind) {
+  switch (kind) {
+    case formats::TLengthHint::MoreLines: return "more-lines";
+    case formats::TLengthHint::Longer: return "longer";
+    case formats::TLengthHint::MoreLinesThanAll: return "more-lines-than-all";
+    case formats::TLengthHint::LongerThanBudget: return "over-budget";
+  }
+  return "";
+}
+
+std::string KeyOf(const std::vector<std::optional<std::string>>& keys, int i) {
+  return i < static_cast<int>(keys.size()) && keys[i] ? *keys[i] : std::string();
+}
+
 }  // namespace
 
 void PrintHints(const std::vector<TLanguageHints>& all, const std::string& refCode,
@@ -191,30 +247,56 @@ void PrintHints(const std::vector<TLanguageHints>& all, const std::string& refCo
     const std::string code = Cp1252ToUtf8(lang.Code);
     const auto entry = [&](int i) {
       std::string line = code + ' ' + std::to_string(i);
-      if (i < static_cast<int>(keys.size()) && keys[i] && !keys[i]->empty()) line += ' ' + Cp1252ToUtf8(*keys[i]);
+      if (!KeyOf(keys, i).empty()) line += ' ' + Cp1252ToUtf8(KeyOf(keys, i));
       return line;
     };
     for (const auto& g : lang.Hints.Groups) {
       const bool oneSource = g.Kind == formats::TConsistencyGroup::OneSourceManyTranslations;
-      out << code << ": " << Quoted(g.Shared)
-          << (oneSource ? " aus " + ref + " ist verschieden übersetzt" : " übersetzt verschiedene Texte aus " + ref)
-          << " (" << g.Entries.size() << " Einträge):\n";
+      out << code << ": " << GroupMessage(g, ref) << ":\n";
       for (const int i : g.Entries)
         out << "  " << entry(i) << ": " << Quoted(oneSource ? *lang.Texts[i] : *refTexts[i]) << '\n';
     }
-    for (const auto& h : lang.Hints.Lengths) {
-      out << entry(h.Index) << ": ";
-      if (h.Kind == formats::TLengthHint::MoreLines)
-        out << h.Mine << " Zeilen, in " << ref << ' ' << h.Reference << '\n';
-      else
-        out << h.Mine << " Zeichen, in " << ref << ' ' << h.Reference << " (mehr als das " << RatioText(ratio)
-            << "-fache)\n";
-    }
+    for (const auto& h : lang.Hints.Lengths) out << entry(h.Index) << ": " << LengthMessage(h, ref, ratio) << '\n';
   }
 }
 
+namespace {
+
+// The hints as JSON items: a group names its first entry and lists all of them.
+void HintsAsJson(const std::vector<TLanguageHints>& all, const std::string& refCode,
+                 const std::vector<std::optional<std::string>>& refTexts,
+                 const std::vector<std::optional<std::string>>& keys, double ratio, std::vector<std::string>& items) {
+  const std::string ref = Cp1252ToUtf8(refCode);
+  for (const auto& lang : all) {
+    for (const auto& g : lang.Hints.Groups) {
+      const bool oneSource = g.Kind == formats::TConsistencyGroup::OneSourceManyTranslations;
+      std::vector<std::string> entries;
+      for (const int i : g.Entries) {
+        formats::TJsonObject e;
+        e.Add("index", i);
+        if (KeyOf(keys, i).empty()) e.AddNull("key");
+        else e.Add("key", Cp1252ToUtf8(KeyOf(keys, i)));
+        entries.push_back(e.Add("text", formats::ToPoText(oneSource ? *lang.Texts[i] : *refTexts[i])).Str());
+      }
+      std::string item = JsonItem(oneSource ? "translated-differently" : "same-translation", lang.Code,
+                                  g.Entries.front(), KeyOf(keys, g.Entries.front()), GroupMessage(g, ref));
+      item.pop_back();  // the entries join the object
+      items.push_back(item + ", \"entries\": " + formats::JsonArray(entries) + "}");
+    }
+    for (const auto& h : lang.Hints.Lengths)
+      items.push_back(JsonItem(LengthKind(h.Kind), lang.Code, h.Index, KeyOf(keys, h.Index), LengthMessage(h, ref, ratio)));
+  }
+}
+
+}  // namespace
+
 int CmdCheck(const TCheckOptions& opt, std::ostream& out) {
-  TReport report(out);
+  const std::string format = LowerAscii(opt.Format);
+  if (!format.empty() && format != "json" && format != "text")
+    throw EUsageError("Unbekanntes Format \"" + opt.Format + "\" für check (möglich: json, text)");
+  const bool json = format == "json";
+  std::vector<std::string> problemItems;
+  TReport report(out, json ? &problemItems : nullptr);
 
   // The keys file. Its entries have no key of their own to show.
   const std::string keysPath = ToNativePath(KeysFilePath(InstallDir));
@@ -243,6 +325,21 @@ int CmdCheck(const TCheckOptions& opt, std::ostream& out) {
       report.File(refCode, "als Vergleichssprache nicht lesbar; die Platzhalter werden nicht verglichen");
   }
 
+  // Every language of the game, read quietly, measures the others: with three
+  // or more, a text's length is held against all of them instead of the reference alone.
+  std::vector<std::pair<std::string, std::vector<std::optional<std::string>>>> measures;
+  if (refTexts) {
+    std::ostream quiet(nullptr);
+    TReport quietReport(quiet);
+    std::set<std::string> seen;
+    for (const auto& c : ListLanguages(InstallDir)) {
+      if (!seen.insert(UpperAscii(c)).second || !IsSafeLanguageCode(c)) continue;
+      TReadFile read = CheckEightBitFile(ToNativePath(LanguageFilePath(InstallDir, c)), "text." + c, c, keys, quietReport);
+      if (read.Readable && read.Strings.size() == keys.size()) measures.emplace_back(UpperAscii(c), std::move(read.Strings));
+    }
+  }
+  const bool budgets = measures.size() >= 3;
+
   std::vector<TLanguageHints> hints;
   for (const auto& code : codes) {
     const std::string name = "text." + code;
@@ -261,6 +358,12 @@ int CmdCheck(const TCheckOptions& opt, std::ostream& out) {
     const bool compare = refTexts && UpperAscii(code) != UpperAscii(refCode) && lang.Strings.size() == refTexts->size();
     if (compare) {
       auto found = formats::FindHints(lang.Strings, *refTexts, opt.MaxLengthRatio);
+      if (budgets) {
+        std::vector<const std::vector<std::optional<std::string>>*> others;
+        for (const auto& [c, strings] : measures)
+          if (c != UpperAscii(code)) others.push_back(&strings);
+        found.Lengths = formats::FindBudgetHints(lang.Strings, others, opt.MaxLengthRatio);
+      }
       if (found.Count() > 0) hints.push_back({code, std::move(found), lang.Strings});
     }
     for (int i = 0; i < static_cast<int>(lang.Strings.size()); ++i) {
@@ -278,18 +381,31 @@ int CmdCheck(const TCheckOptions& opt, std::ostream& out) {
                             (refTexts ? "; Platzhalter verglichen mit " + Cp1252ToUtf8(refCode) : std::string());
   int hintCount = 0;
   for (const auto& h : hints) hintCount += h.Hints.Count();
-  if (hintCount > 0) PrintHints(hints, refCode, *refTexts, keys, opt.MaxLengthRatio, out);
+  if (hintCount > 0 && !json) PrintHints(hints, refCode, *refTexts, keys, opt.MaxLengthRatio, out);
   const std::string hintText = hintCount == 0 ? std::string()
                                : std::to_string(hintCount) + (hintCount == 1 ? " Hinweis" : " Hinweise");
   // With --strict the hints count as problems.
   const int problems = report.Count() + (opt.Strict ? hintCount : 0);
-  if (problems == 0) {
-    out << "Keine Probleme gefunden" << (hintText.empty() ? "" : ", " + hintText) << " (" << scope << ").\n";
-    return 0;
+  const std::string summary =
+      problems == 0 ? "Keine Probleme gefunden" + (hintText.empty() ? "" : ", " + hintText) + " (" + scope + ")."
+                    : std::to_string(problems) + (problems == 1 ? " Problem" : " Probleme") + " gefunden" +
+                          (hintText.empty() ? "" : (opt.Strict ? ", davon " : ", dazu ") + hintText) + " (" + scope + ").";
+  if (json) {
+    std::vector<std::string> hintItems;
+    if (hintCount > 0) HintsAsJson(hints, refCode, *refTexts, keys, opt.MaxLengthRatio, hintItems);
+    std::vector<std::string> checkedCodes;
+    for (const auto& c : codes) checkedCodes.push_back(formats::JsonString(Cp1252ToUtf8(c)));
+    formats::TJsonObject doc;
+    doc.AddJson("checked", formats::JsonArray(checkedCodes));
+    if (refTexts) doc.Add("reference", Cp1252ToUtf8(refCode));
+    else doc.AddNull("reference");
+    doc.Add("problemCount", problems).Add("hintCount", hintCount).Add("strict", opt.Strict);
+    doc.AddJson("problems", formats::JsonArray(problemItems)).AddJson("hints", formats::JsonArray(hintItems));
+    out << doc.Add("summary", summary).Str() << '\n';
+  } else {
+    out << summary << '\n';
   }
-  out << problems << (problems == 1 ? " Problem" : " Probleme") << " gefunden"
-      << (hintText.empty() ? "" : (opt.Strict ? ", davon " : ", dazu ") + hintText) << " (" << scope << ").\n";
-  return ExitProblemsFound;
+  return problems == 0 ? 0 : ExitProblemsFound;
 }
 
 }  // namespace vorlix::cli

@@ -17,6 +17,7 @@ struct TCheckOptions {
   std::string Source;              // reference language; empty: ENG when the game has it
   double MaxLengthRatio = formats::DefaultMaxLengthRatio;  // longer than this many times its reference: a hint
   bool Strict = false;             // hints count as problems
+  std::string Format;              // "" or "text": lines for people; "json": one document for scripts
 };
 
 struct TLanguageHints {

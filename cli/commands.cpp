@@ -2,6 +2,7 @@
 
 #include "cli/check.h"
 #include "cli/clierror.h"
+#include "formats/exportextras.h"
 #include "formats/importing.h"
 #include "formats/output.h"
 #include "formats/limits.h"
@@ -10,8 +11,10 @@
 #include "formats/scratchfile.h"
 #include "formats/pictures.h"
 #include "formats/workbook.h"
+#include "formats/xliff.h"
 #include "install/codepage.h"
 #include "install/installation.h"
+#include "text/errors.h"
 #include "text/fileio.h"
 #include "text/ordering.h"
 #include "text/reader.h"
@@ -138,6 +141,7 @@ TFormat FormatOf(const std::string& formatOption, const std::string& fileName) {
     if (name == "pot") return TFormat::Pot;
     if (name == "xlsx") return TFormat::Xlsx;
     if (name == "ods") return TFormat::Ods;
+    if (name == "xlf" || name == "xliff") return TFormat::Xliff;
     return TFormat::Csv;
   }
   if (name == "csv") return TFormat::Csv;
@@ -145,7 +149,8 @@ TFormat FormatOf(const std::string& formatOption, const std::string& fileName) {
   if (name == "pot") return TFormat::Pot;
   if (name == "xlsx") return TFormat::Xlsx;
   if (name == "ods") return TFormat::Ods;
-  throw EUsageError("Unbekanntes Format \"" + name + "\" (möglich: csv, po, pot, xlsx, ods)");
+  if (name == "xliff" || name == "xlf") return TFormat::Xliff;
+  throw EUsageError("Unbekanntes Format \"" + name + "\" (möglich: csv, po, pot, xlsx, ods, xliff)");
 }
 
 std::unique_ptr<TTextTable> LoadForReading(const std::string& code, const std::string& installDir) {
@@ -178,10 +183,92 @@ namespace {
 
 bool IsPo(TFormat f) { return f == TFormat::Po || f == TFormat::Pot; }
 
+// The languages --context names: "all" is every language of the game but
+// the exported one and its reference, which the export shows already.
+std::vector<std::string> ContextCodes(const std::string& spec, const std::string& code, const std::string& sourceCode) {
+  std::vector<std::string> codes;
+  std::set<std::string> seen = {UpperAscii(code)};
+  if (!sourceCode.empty()) seen.insert(UpperAscii(sourceCode));
+  if (spec == "all") {
+    for (const auto& c : ListLanguages(InstallDir))
+      if (seen.insert(UpperAscii(c)).second) codes.push_back(c);
+    return codes;
+  }
+  // As the game names them, however they were typed.
+  const std::vector<std::string> game = ListLanguages(InstallDir);
+  std::size_t start = 0;
+  while (start <= spec.size()) {
+    const auto comma = spec.find(',', start);
+    const std::string item = spec.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (item.empty()) throw EUsageError("--context erwartet Sprachcodes durch Komma getrennt oder all, z. B. FRA,SPA");
+    std::string c = CodeArg(item);
+    for (const auto& g : game)
+      if (UpperAscii(g) == UpperAscii(c)) c = g;
+    if (seen.insert(UpperAscii(c)).second) codes.push_back(c);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return codes;
+}
+
+// What the export carries beside the texts, with the tables it needs.
+struct TExtrasTables {
+  std::vector<std::unique_ptr<TTextTable>> Owned;
+  TExportExtras Extras;
+};
+
+TExtrasTables ExportExtras(const TExportOptions& opt, const TTextTable& table, const std::string& code,
+                           const TTextTable* reference, const std::string& sourceCode, bool budgets) {
+  TExtrasTables extras;
+  if (!opt.Context.empty()) {
+    for (const auto& c : ContextCodes(opt.Context, code, sourceCode)) {
+      extras.Owned.push_back(LoadForReading(c));
+      extras.Extras.Context.push_back(ContextLanguage(c, *extras.Owned.back(), table.TextCount));
+    }
+  }
+  if (budgets) {
+    // Every language of the game measures, as far as it can be read: a damaged one only leaves its measure out.
+    std::vector<std::unique_ptr<TTextTable>> all;
+    std::vector<const TTextTable*> measured = {&table};
+    std::set<std::string> seen = {UpperAscii(code)};
+    for (const auto& c : ListLanguages(InstallDir)) {
+      if (!seen.insert(UpperAscii(c)).second) continue;
+      try {
+        all.push_back(LoadForReading(c));
+        measured.push_back(all.back().get());
+      } catch (const EFileError&) {
+      }
+    }
+    extras.Extras.Budgets = LengthBudgets(measured);
+  }
+  if (opt.Untranslated) extras.Extras.Included = UntranslatedEntries(table, reference);
+  return extras;
+}
+
+}  // namespace
+
+namespace {
+
+int ExportXliff(const TExportOptions& opt, std::ostream& out) {
+  if (opt.Sorted) throw EUsageError("--sorted gilt nur für CSV und .xlsx; XLIFF folgt der Reihenfolge der Spieldateien");
+  if (opt.Excel) throw EUsageError("--excel gilt nur für CSV");
+  const std::string code = CodeArg(opt.Code);
+  auto table = LoadForReading(code);
+  // The source is the reference language; without one (or for the reference itself) the language's own text.
+  std::string sourceCode = ReferenceCode(opt.Source);
+  std::unique_ptr<TTextTable> source;
+  if (!sourceCode.empty() && UpperAscii(sourceCode) != UpperAscii(code)) source = LoadForReading(sourceCode);
+  else sourceCode = code;
+  const TExtrasTables extras = ExportExtras(opt, *table, code, source.get(), sourceCode, true);
+  WriteOutput(opt.Output, BuildXliff(*table, code, source.get(), sourceCode, extras.Extras), out);
+  return 0;
+}
+
 }  // namespace
 
 int CmdExport(const TExportOptions& opt, std::ostream& out) {
   const TFormat format = FormatOf(opt.Format, opt.Output);
+  if (format == TFormat::Xliff) return ExportXliff(opt, out);
   if (format == TFormat::Ods)
     throw EUsageError(".ods wird nur gelesen; bitte als .xlsx exportieren (LibreOffice öffnet beides)");
   if (format != TFormat::Csv && opt.Excel) throw EUsageError("--excel gilt nur für CSV");
@@ -202,25 +289,39 @@ int CmdExport(const TExportOptions& opt, std::ostream& out) {
     sourceCode = CodeArg(opt.Source);
     source = LoadForReading(sourceCode);
   }
+  // --untranslated compares with the reference: the one named, else ENG when the game has it.
+  std::unique_ptr<TTextTable> ownReference;
+  const TTextTable* reference = source.get();
+  if (opt.Untranslated && !reference) {
+    const std::string refCode = ReferenceCode("");
+    if (!refCode.empty() && UpperAscii(refCode) != UpperAscii(code)) {
+      ownReference = LoadForReading(refCode);
+      reference = ownReference.get();
+    }
+  }
+  const TExtrasTables extras =
+      ExportExtras(opt, *table, code, reference, source ? sourceCode : std::string(), format != TFormat::Csv);
   if (IsPo(format)) {
-    WriteOutput(opt.Output, BuildPo(*table, code, source.get(), sourceCode), out);
+    WriteOutput(opt.Output, BuildPo(*table, code, source.get(), sourceCode, extras.Extras), out);
     return 0;
   }
   if (opt.Sorted) SortByKey(*table);
-  std::vector<int> slots(table->TextCount);
-  for (int i = 0; i < table->TextCount; ++i) slots[i] = i;
+  std::vector<int> slots;
+  for (int i = 0; i < table->TextCount; ++i)
+    if (extras.Extras.Includes(table->Texts[i].OrigIndex)) slots.push_back(i);
   if (format == TFormat::Xlsx && opt.Output == StandardStream) {
     // libxlsxwriter writes only named files.
     const TScratchFile scratch(".xlsx");
-    WriteXlsx(scratch.Path(), *table, slots, source.get(), code);
+    WriteXlsx(scratch.Path(), *table, slots, source.get(), extras.Extras, code);
     WriteOutput(opt.Output, scratch.Read(), out);
     return 0;
   }
   if (format == TFormat::Xlsx) {
-    WriteXlsx(OutputPath(opt.Output), *table, slots, source.get(), code);
+    WriteXlsx(OutputPath(opt.Output), *table, slots, source.get(), extras.Extras, code);
     return 0;
   }
-  WriteOutput(opt.Output, out, [&](std::ostream& to) { WriteCsv(to, *table, slots, opt.Excel, *table); });
+  WriteOutput(opt.Output, out,
+              [&](std::ostream& to) { WriteCsv(to, *table, slots, opt.Excel, *table, extras.Extras); });
   return 0;
 }
 
@@ -240,6 +341,8 @@ namespace {
 // What the dry run shows of a text: one line, breaks visible.
 constexpr std::size_t PreviewChars = 40;
 
+}  // namespace
+
 void PrintPreview(const TTextTable& table, const TApplied& applied, std::ostream& out) {
   const std::vector<int> slotOf = table.FileOrder();
   for (const auto& r : applied.Replaced) {
@@ -249,6 +352,8 @@ void PrintPreview(const TTextTable& table, const TApplied& applied, std::ostream
     out << ": \"" << OneLineText(r.Old, PreviewChars) << "\" → \"" << OneLineText(t.Text, PreviewChars) << "\"\n";
   }
 }
+
+namespace {
 
 void PrintConflicts(const TTextTable& table, const std::vector<TConflict>& conflicts, std::ostream& out) {
   const std::vector<int> slotOf = table.FileOrder();
@@ -277,8 +382,9 @@ void PrintChecks(const std::string& code, const TTextTable& table, const TChange
                DefaultMaxLengthRatio, out);
 }
 
-void PrintRecordSummary(const TApplied& applied, TConflictRule rule, bool ignoreStart, std::ostream& out) {
-  if (ignoreStart) return;
+// `recorded`: the format records the start of its texts (XLIFF does not).
+void PrintRecordSummary(const TApplied& applied, TConflictRule rule, bool recorded, std::ostream& out) {
+  if (!recorded) return;
   if (applied.Recorded == 0 && applied.WithoutStart > 0)
     out << "Die Datei nennt nicht, von welchem Text ihre Einträge ausgingen (Spalte start, Kommentar vorlix-start): "
            "jeder Text wird übernommen wie bisher.\n";
@@ -298,7 +404,7 @@ void PrintRecordSummary(const TApplied& applied, TConflictRule rule, bool ignore
 
 int CmdImport(const TImportOptions& opt, std::ostream& out) {
   if (opt.Input == StandardStream && opt.Format.empty())
-    throw EUsageError("Von der Standardeingabe (-) braucht import --format (csv, po, xlsx oder ods)");
+    throw EUsageError("Von der Standardeingabe (-) braucht import --format (csv, po, xlsx, ods oder xliff)");
   if (opt.Theirs && opt.Ours) throw EUsageError("--theirs und --ours schließen einander aus");
   const TFormat format = FormatOf(opt.Format, opt.Input);
   TImportRequest request;
@@ -314,7 +420,10 @@ int CmdImport(const TImportOptions& opt, std::ostream& out) {
   request.Format = IsPo(format)                 ? TImportFormat::Po
                    : format == TFormat::Xlsx    ? TImportFormat::Xlsx
                    : format == TFormat::Ods     ? TImportFormat::Ods
+                   : format == TFormat::Xliff   ? TImportFormat::Xliff
                                                 : TImportFormat::Csv;
+  if (opt.OnlyTranslated && format != TFormat::Xliff) throw EUsageError("--only-translated gilt nur für XLIFF");
+  request.OnlyTranslated = opt.OnlyTranslated;
   request.IgnoreStart = opt.IgnoreStart;
   request.Conflicts = opt.Theirs ? TConflictRule::Theirs : opt.Ours ? TConflictRule::Ours : TConflictRule::Refuse;
   const TImport import = ReadImport(request, [&] { return ReadInputFile(opt.Input); });
@@ -344,7 +453,11 @@ int CmdImport(const TImportOptions& opt, std::ostream& out) {
         << (applied.BreaksRestored == 1 ? " Text.\n" : " Texte.\n");
   if (IsPo(format) && (import.Untranslated || import.Fuzzy))
     out << "Übergangen: " << import.Untranslated << " ohne Übersetzung, " << import.Fuzzy << " unsicher (fuzzy).\n";
-  PrintRecordSummary(applied, request.Conflicts, opt.IgnoreStart, out);
+  if (format == TFormat::Xliff && (import.Untranslated || import.NotDone))
+    out << "Übergangen: " << import.Untranslated << " ohne Übersetzung"
+        << (opt.OnlyTranslated ? ", " + std::to_string(import.NotDone) + " nicht fertig (state)" : std::string())
+        << ".\n";
+  PrintRecordSummary(applied, request.Conflicts, !opt.IgnoreStart && format != TFormat::Xliff, out);
   if (opt.DryRun) out << "Probelauf: nichts gespeichert.\n";
   return 0;
 }

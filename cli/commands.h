@@ -2,6 +2,7 @@
 // The commands of vorlix-cli. Each returns the exit status or raises
 // ECliError / EFileError (status 1) or EUsageError (status 2).
 
+#include "formats/changes.h"
 #include "text/table.h"
 
 #include <iosfwd>
@@ -16,9 +17,10 @@ namespace vorlix::cli {
 // Finds the game as the editor does, the given folder first; raises when it is missing.
 void FindGame(const std::optional<std::string>& installDir);
 
-enum class TFormat { Csv, Po, Pot, Xlsx, Ods };
+enum class TFormat { Csv, Po, Pot, Xlsx, Ods, Xliff };
 
-// The format a --format value names ("csv", "po", "pot", "xlsx", "ods"), else
+// The format a --format value names ("csv", "po", "pot", "xlsx", "ods",
+// "xliff"; the extensions .xlf and .xliff name XLIFF), else
 // the one the file name's extension names, else CSV. Raises EUsageError for
 // an unknown value.
 TFormat FormatOf(const std::string& formatOption, const std::string& fileName);
@@ -30,6 +32,8 @@ struct TExportOptions {
   std::string Format;  // empty: from Output's extension
   std::string Source;  // PO: the reference language for msgid; .xlsx: a column of its texts
   bool Excel = false;  // CSV with byte-order mark and ';'
+  std::string Context;        // "CODE,CODE" or "all": those languages beside each text
+  bool Untranslated = false;  // only the entries empty or equal to the reference
 };
 
 struct TImportOptions {
@@ -44,6 +48,7 @@ struct TImportOptions {
   std::string Language;  // confirms the language the file says it holds
   bool Strict = false;   // a problem or hint of check in a changed entry refuses the import
   bool IgnoreStart = false;  // every text of the file as given, as from a file without the record of its start
+  bool OnlyTranslated = false;  // XLIFF: pass over units whose state says they are not done
 };
 
 struct TDiffOptions {
@@ -53,7 +58,17 @@ struct TDiffOptions {
   bool Excel = false;
 };
 
+struct TReplaceOptions {
+  std::string Code;
+  std::string Search, Replacement;
+  bool Regex = false;
+  bool IgnoreCase = false;
+  std::string Keys;     // only keys with this beginning
+  bool DryRun = false;  // show what would change, write nothing
+};
+
 int CmdLanguages(std::ostream& out);
+int CmdReplace(const TReplaceOptions& opt, std::ostream& out);
 int CmdExport(const TExportOptions& opt, std::ostream& out);
 int CmdImport(const TImportOptions& opt, std::ostream& out);
 // The entries whose text differs from the other game's, as an import-ready CSV.
@@ -74,6 +89,9 @@ std::vector<std::string> CodesOrAll(const std::vector<std::string>& given);
 
 // The code as the user typed it, in the program's code page; raises EUsageError.
 std::string CodeArg(const std::string& code);
+
+// Per changed entry its old and new text on one line, as import --dry-run shows them.
+void PrintPreview(const TTextTable& table, const formats::TApplied& applied, std::ostream& out);
 
 // The name that stands for standard input or output, as in every Unix tool.
 inline constexpr char StandardStream[] = "-";

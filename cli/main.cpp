@@ -136,18 +136,27 @@ int main(int argc, char** argv) {
                     "  vorlix-cli export GER --excel -o ger.csv         CSV für Excel (BOM, ';')\n"
                     "  vorlix-cli export POL --source ENG -o pol.po     PO: msgid Englisch, msgstr Polnisch\n"
                     "  vorlix-cli export ENG -o eng.pot                 PO-Vorlage zum Übersetzen\n"
-                    "  vorlix-cli export GER --format xlsx -o - | ...   Arbeitsmappe auf die Standardausgabe");
+                    "  vorlix-cli export GER --format xlsx -o - | ...   Arbeitsmappe auf die Standardausgabe\n"
+                    "  vorlix-cli export GER --context all -o ger.xlf   XLIFF für OmegaT, die anderen Sprachen als Notizen\n"
+                    "  vorlix-cli export GER --untranslated -o rest.po  nur, was noch zu übersetzen ist\n"
+                    "PO, .xlsx und XLIFF tragen je Eintrag das Längenbudget: die meisten Zeichen und Zeilen,\n"
+                    "die eine der Sprachen des Spiels für ihn hat.");
   exportCmd->add_option("CODE", exportOpt.Code, "Sprachcode, z. B. ENG")->required();
   exportCmd->add_option("-o,--output", exportOpt.Output, "Zieldatei statt der Standardausgabe (- für die Standardausgabe)")
       ->type_name("FILE");
   exportCmd->add_option("--format", exportOpt.Format,
-                        "csv, po, pot oder xlsx; sonst nach der Endung von FILE, sonst csv")
+                        "csv, po, pot, xlsx oder xliff; sonst nach der Endung von FILE, sonst csv")
       ->type_name("FORMAT");
   exportCmd->add_option("--source", exportOpt.Source,
                         "PO: Vergleichssprache für msgid (ohne: Vorlage mit leerem msgstr); .xlsx: Spalte source")
       ->type_name("REF");
   exportCmd->add_flag("--sorted", exportOpt.Sorted, "CSV und .xlsx nach Schlüssel sortiert wie im Editor");
   exportCmd->add_flag("--excel", exportOpt.Excel, "CSV für Tabellenkalkulationen: mit BOM und ';' getrennt");
+  exportCmd->add_option("--context", exportOpt.Context,
+                        "Dazu die Texte dieser Sprachen (z. B. FRA,SPA; all: alle übrigen), nur zum Nachsehen")
+      ->type_name("CODES");
+  exportCmd->add_flag("--untranslated", exportOpt.Untranslated,
+                      "Nur Einträge, deren Text leer oder gleich der Vergleichssprache ist");
 
   TImportOptions importOpt;
   auto* importCmd =
@@ -157,6 +166,9 @@ int main(int argc, char** argv) {
                     "CSV: Spalten index und text, key optional (muss dann passen); ',' oder ';' getrennt,\n"
                     "     UTF-8 mit oder ohne BOM, mit --encoding windows-1252 auch Windows-1252.\n"
                     "PO:  jede Meldung mit nicht leerem msgstr, die nicht fuzzy ist, ersetzt ihren Text.\n"
+                    "XLIFF: jede trans-unit mit nicht leerem target, gefunden über ihre id; übergangen wird ein\n"
+                    "     target, das nur die source wiederholt und nicht fertig ist (mit --only-translated\n"
+                    "     jedes, dessen state nicht translated, signed-off oder final ist).\n"
                     "Zeilenumbrüche: ein Text nur mit LF (wie Tabellenkalkulationen und Poedit sie liefern)\n"
                     "bekommt CR LF, wenn der bisherige Text (ist er einzeilig oder leer: der Text der\n"
                     "Vergleichssprache) CR LF hat. Die Zusammenfassung nennt, wie viele Texte das betraf.\n"
@@ -171,13 +183,15 @@ int main(int argc, char** argv) {
   importCmd->add_option("CODE", importOpt.Code, "Sprachcode, z. B. GER")->required();
   importCmd->add_option("FILE", importOpt.Input, ".xlsx-, .ods-, CSV- oder PO-Datei; - für die Standardeingabe")
       ->required();
-  importCmd->add_option("--format", importOpt.Format, "csv, po, pot, xlsx oder ods; sonst nach der Endung von FILE")
+  importCmd->add_option("--format", importOpt.Format, "csv, po, pot, xlsx, ods oder xliff; sonst nach der Endung von FILE")
       ->type_name("FORMAT");
   importCmd->add_option("--source", importOpt.Source,
                         "Vergleichssprache für die Zeilenumbrüche einzeiliger und leerer Einträge (Vorgabe: ENG)")
       ->type_name("REF");
   importCmd->add_option("--encoding", importOpt.Encoding, "CSV: utf-8 (Vorgabe) oder windows-1252")
       ->type_name("ENC");
+  importCmd->add_flag("--only-translated", importOpt.OnlyTranslated,
+                      "XLIFF: Einheiten übergehen, deren state nicht fertig sagt (etwa needs-translation)");
   importCmd->add_flag("--dry-run", importOpt.DryRun,
                       "Alles prüfen und zeigen, was sich ändern würde, aber nichts speichern");
   importCmd->add_flag("--theirs", importOpt.Theirs, "Konflikte: der Text der Datei gilt");
@@ -190,12 +204,34 @@ int main(int argc, char** argv) {
   importCmd->add_flag("--strict", importOpt.Strict,
                       "Nichts speichern, wenn check in einem geänderten Eintrag etwas findet (auch Hinweise)");
 
+  TReplaceOptions replaceOpt;
+  auto* replaceCmd = app.add_subcommand("replace", "In allen Texten einer Sprache suchen und ersetzen");
+  replaceCmd->footer("SEARCH wird wörtlich gesucht, mit --regex als regulärer Ausdruck (ECMAScript; in REPLACEMENT\n"
+                     "stehen $1 … $9 für die Gruppen). \\n in SEARCH und REPLACEMENT ist der Zeilenumbruch des\n"
+                     "Eintrags (CR LF oder LF). Gespeichert wird wie bei import: bei einem Fehler nichts, und nicht,\n"
+                     "wenn ein anderes Programm die Dateien inzwischen geändert hat.\n"
+                     "Beispiele:\n"
+                     "  vorlix-cli replace GER --dry-run Polizei Streife     zeigen, was sich ändern würde\n"
+                     "  vorlix-cli replace GER --regex '(\\d+) €' '€ $1'      Gruppen in der Ersetzung\n"
+                     "  vorlix-cli replace GER --keys CAR_ -i gt GT          nur Schlüssel, die mit CAR_ beginnen");
+  replaceCmd->add_option("CODE", replaceOpt.Code, "Sprachcode, z. B. GER")->required();
+  replaceCmd->add_option("SEARCH", replaceOpt.Search, "Der gesuchte Text")->required();
+  replaceCmd->add_option("REPLACEMENT", replaceOpt.Replacement, "Der neue Text (darf leer sein)")->required();
+  replaceCmd->add_flag("--regex", replaceOpt.Regex, "SEARCH ist ein regulärer Ausdruck (ECMAScript)");
+  replaceCmd->add_flag("-i,--ignore-case", replaceOpt.IgnoreCase, "a-z und A-Z gleich behandeln wie die Suche im Editor");
+  replaceCmd->add_option("--keys", replaceOpt.Keys, "Nur Einträge, deren Schlüssel so beginnt")->type_name("PREFIX");
+  replaceCmd->add_flag("--dry-run", replaceOpt.DryRun, "Zeigen, was sich ändern würde, aber nichts speichern");
+
   TCheckOptions checkOpt;
   auto* checkCmd = app.add_subcommand("check", "Schlüsseldatei und Sprachen auf Fehler prüfen");
   checkCmd->footer("Eine Zeile je Problem: CODE index key: was (DBG ist die Schlüsseldatei text.dbg),\n"
                    "dann unter \"Hinweise\" was Übersetzer prüfen sollten: ein Text der Vergleichssprache,\n"
                    "verschieden übersetzt; verschiedene Texte, gleich übersetzt; mehr Zeilen als dort oder\n"
                    "länger als --max-length-ratio mal so lang (nur bei Vergleichstexten ab 10 Zeichen).\n"
+                   "Hat das Spiel drei Sprachen oder mehr, gilt für die Länge statt der Vergleichssprache das\n"
+                   "Budget: die meisten Zeilen und Zeichen, die eine der anderen Sprachen für den Eintrag hat.\n"
+                   "--format json gibt ein JSON-Dokument aus (ein Objekt je Problem und Hinweis: kind, language,\n"
+                   "index, key, message), mit demselben Exit-Status.\n"
                    "Dann eine Zusammenfassung. Exit-Status 0 ohne Probleme, 3 mit (mit --strict zählen\n"
                    "Hinweise als Probleme), 1 wenn check selbst scheitert.\n"
                    "Alle Dateien werden nur zum Lesen geöffnet.");
@@ -213,6 +249,9 @@ int main(int argc, char** argv) {
         return value;
       })
       ->check(CLI::PositiveNumber);
+  checkCmd->add_option("--format", checkOpt.Format,
+                       "json: ein JSON-Dokument mit einem Objekt je Problem und Hinweis (für Skripte und CI)")
+      ->type_name("FORMAT");
   checkCmd->add_flag("--strict", checkOpt.Strict, "Hinweise zählen als Probleme (Exit-Status 3), etwa vor einer Veröffentlichung");
 
   TStatsOptions statsOpt;
@@ -223,7 +262,7 @@ int main(int argc, char** argv) {
   statsCmd->add_option("CODE", statsOpt.Codes, "Nur diese Sprachen (sonst alle)");
   statsCmd->add_option("--source", statsOpt.Source, "Vergleichssprache (Vorgabe: ENG, wenn vorhanden)")
       ->type_name("REF");
-  statsCmd->add_option("--format", statsOpt.Format, "csv für Skripte; sonst eine Tabelle")->type_name("FORMAT");
+  statsCmd->add_option("--format", statsOpt.Format, "csv oder json für Skripte; sonst eine Tabelle")->type_name("FORMAT");
 
   TDiffOptions diffOpt;
   auto* diffCmd = app.add_subcommand("diff", "Geänderte Texte gegenüber einem anderen Spielordner als Patch (CSV)");
@@ -237,7 +276,7 @@ int main(int argc, char** argv) {
       ->type_name("FILE");
   diffCmd->add_flag("--excel", diffOpt.Excel, "CSV für Tabellenkalkulationen: mit BOM und ';' getrennt");
 
-  for (auto* cmd : {languages, exportCmd, importCmd, checkCmd, statsCmd, diffCmd}) {
+  for (auto* cmd : {languages, exportCmd, importCmd, replaceCmd, checkCmd, statsCmd, diffCmd}) {
     cmd->get_help_ptr()->group("Optionen");
     for (auto* opt : cmd->get_options())
       if (opt->get_positional()) opt->type_name("");
@@ -256,6 +295,7 @@ int main(int argc, char** argv) {
     if (*languages) return CmdLanguages(std::cout);
     if (*exportCmd) return CmdExport(exportOpt, std::cout);
     if (*importCmd) return CmdImport(importOpt, std::cout);
+    if (*replaceCmd) return CmdReplace(replaceOpt, std::cout);
     if (*checkCmd) return CmdCheck(checkOpt, std::cout);
     if (*statsCmd) return CmdStats(statsOpt, std::cout);
     if (*diffCmd) return CmdDiff(diffOpt, std::cout, std::cerr);

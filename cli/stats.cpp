@@ -3,6 +3,7 @@
 #include "cli/clierror.h"
 #include "cli/commands.h"
 #include "formats/csv.h"
+#include "formats/json.h"
 #include "formats/stats.h"
 #include "install/codepage.h"
 #include "install/installation.h"
@@ -88,12 +89,33 @@ void PrintCsv(const std::vector<TRow>& rows, const std::string& ref, std::ostrea
   }
 }
 
+void PrintJson(const std::vector<TRow>& rows, const std::string& ref, std::ostream& out) {
+  std::vector<std::string> languages;
+  for (const auto& r : rows) {
+    const auto& s = r.Stats;
+    const bool compared = s.Compared && !r.IsReference;
+    const auto share = formats::TranslatedShare(s);
+    formats::TJsonObject o;
+    o.Add("code", r.Code).Add("isReference", r.IsReference).Add("entries", s.Entries).Add("empty", s.Empty);
+    if (compared) o.Add("equal", s.Equal).Add("translated", s.Translated);
+    else o.AddNull("equal").AddNull("translated");
+    o.Add("words", s.Words).Add("characters", s.Characters);
+    if (compared && share) o.AddNumber("translatedPercent", *share, 1);
+    else o.AddNull("translatedPercent");
+    languages.push_back(o.Str());
+  }
+  formats::TJsonObject doc;
+  if (ref.empty()) doc.AddNull("reference");
+  else doc.Add("reference", ref);
+  out << doc.AddJson("languages", formats::JsonArray(languages)).Str() << '\n';
+}
+
 }  // namespace
 
 int CmdStats(const TStatsOptions& opt, std::ostream& out) {
   const std::string format = LowerAscii(opt.Format);
-  if (!format.empty() && format != "csv" && format != "table")
-    throw EUsageError("Unbekanntes Format \"" + opt.Format + "\" für stats (möglich: csv, table)");
+  if (!format.empty() && format != "csv" && format != "table" && format != "json")
+    throw EUsageError("Unbekanntes Format \"" + opt.Format + "\" für stats (möglich: csv, json, table)");
   const std::vector<std::string> codes = CodesOrAll(opt.Codes);
   const std::string refCode = ReferenceCode(opt.Source);
   std::unique_ptr<TTextTable> reference;
@@ -106,6 +128,7 @@ int CmdStats(const TStatsOptions& opt, std::ostream& out) {
     rows.push_back({Cp1252ToUtf8(code), isRef, formats::LanguageStats(*table, isRef ? nullptr : reference.get())});
   }
   if (format == "csv") PrintCsv(rows, Cp1252ToUtf8(refCode), out);
+  else if (format == "json") PrintJson(rows, Cp1252ToUtf8(refCode), out);
   else PrintTable(rows, Cp1252ToUtf8(refCode), out);
   out.flush();
   if (!out) throw ECliError("die Ausgabe lässt sich nicht schreiben");

@@ -17,7 +17,7 @@
 
 namespace {
 
-const char* const Languages[] = {"ENG", "GER"};
+const char* const Languages[] = {"ENG", "GER", "ITA"};
 
 struct TEntry {
   std::string Key;
@@ -63,7 +63,7 @@ std::vector<TEntry> Parse(const std::string& path) {
     for (std::string field; std::getline(parts, field, '|');) fields.push_back(Trim(field));
     if (line.back() == '|') fields.push_back({});  // getline drops an empty last field
     if (fields.size() != 1 + std::size(Languages))
-      throw std::runtime_error(where + "erwartet: SCHLÜSSEL | Englisch | Deutsch");
+      throw std::runtime_error(where + "erwartet: SCHLÜSSEL | Englisch | Deutsch | Italienisch");
     TEntry entry;
     for (std::size_t f = 0; f < fields.size(); ++f) {
       bool ok = true;

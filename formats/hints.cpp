@@ -55,4 +55,27 @@ THints FindHints(const std::vector<std::optional<std::string>>& texts,
   return hints;
 }
 
+std::vector<TLengthHint> FindBudgetHints(const std::vector<std::optional<std::string>>& texts,
+                                         const std::vector<const std::vector<std::optional<std::string>>*>& others,
+                                         double maxRatio) {
+  std::vector<TLengthHint> hints;
+  for (int i = 0; i < static_cast<int>(texts.size()); ++i) {
+    if (!texts[i] || texts[i]->empty()) continue;
+    long long lines = 0, chars = 0;
+    bool measured = false;
+    for (const auto* other : others) {
+      if (i >= static_cast<int>(other->size()) || !(*other)[i]) continue;
+      measured = true;
+      lines = std::max(lines, LineCount(*(*other)[i]));
+      chars = std::max(chars, CharacterCount(*(*other)[i]));
+    }
+    if (!measured) continue;
+    const long long mine = LineCount(*texts[i]), mineChars = CharacterCount(*texts[i]);
+    if (mine > lines) hints.push_back({TLengthHint::MoreLinesThanAll, i, mine, lines});
+    if (chars >= ShortestMeasuredReference && static_cast<double>(mineChars) > maxRatio * static_cast<double>(chars))
+      hints.push_back({TLengthHint::LongerThanBudget, i, mineChars, chars});
+  }
+  return hints;
+}
+
 }  // namespace vorlix::formats

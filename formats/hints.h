@@ -20,10 +20,13 @@ struct TConsistencyGroup {
 };
 
 struct TLengthHint {
-  enum TKind { MoreLines, Longer };
+  enum TKind {
+    MoreLines, Longer,                   // against the reference
+    MoreLinesThanAll, LongerThanBudget,  // against the budget of every other language
+  };
   TKind Kind = MoreLines;
   int Index = 0;
-  long long Mine = 0, Reference = 0;  // lines (MoreLines) or characters (Longer)
+  long long Mine = 0, Reference = 0;  // lines or characters; for the budget kinds the budget's
 };
 
 struct THints {
@@ -43,5 +46,14 @@ inline constexpr int ShortestMeasuredReference = 10;
 // (CharacterCount) where the reference has at least ShortestMeasuredReference.
 THints FindHints(const std::vector<std::optional<std::string>>& texts,
                  const std::vector<std::optional<std::string>>& reference, double maxRatio);
+
+// The length hints against what the game's other languages show for each
+// entry (their most lines and most characters, see budgets.h): a text with
+// more lines than every one of them, or more than `maxRatio` times the
+// budget's characters where that is at least ShortestMeasuredReference.
+// Unreadable and empty texts are left out; `others` are by file position too.
+std::vector<TLengthHint> FindBudgetHints(const std::vector<std::optional<std::string>>& texts,
+                                         const std::vector<const std::vector<std::optional<std::string>>*>& others,
+                                         double maxRatio);
 
 }  // namespace vorlix::formats

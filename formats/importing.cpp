@@ -4,6 +4,7 @@
 #include "formats/placederror.h"
 #include "formats/po.h"
 #include "formats/workbook.h"
+#include "formats/xliff.h"
 #include "install/codepage.h"
 #include "install/installation.h"
 #include "text/errors.h"
@@ -64,6 +65,13 @@ TImport ReadImport(const TImportRequest& request, const std::function<std::strin
         language = {po.Language, "X-Vorlix-Language im Kopf der PO-Datei"};
         import.Untranslated = po.Untranslated;
         import.Fuzzy = po.Fuzzy;
+        break;
+      }
+      case TImportFormat::Xliff: {
+        TXliffChanges xliff = ReadXliffChanges(input, table, request.OnlyTranslated);
+        changes = std::move(xliff.Changes);
+        import.Untranslated = xliff.Untranslated;
+        import.NotDone = xliff.NotDone;
         break;
       }
       case TImportFormat::Xlsx:

@@ -15,7 +15,7 @@
 
 namespace vorlix::formats {
 
-enum class TImportFormat { Csv, Po, Xlsx, Ods };
+enum class TImportFormat { Csv, Po, Xlsx, Ods, Xliff };
 
 struct TImportRequest {
   std::string InstallDir;
@@ -28,6 +28,7 @@ struct TImportRequest {
   TConflictRule Conflicts = TConflictRule::Refuse;
   std::string ConfirmedLanguage;  // the language the user says the file holds (Windows-1252), or ""
   bool IgnoreStart = false;       // take every text as given, as from a file without the record of its start
+  bool OnlyTranslated = false;  // XLIFF: pass over units whose state says they are not done
 };
 
 struct TImport {
@@ -37,6 +38,7 @@ struct TImport {
   int Untranslated = 0;  // PO: messages with an empty msgstr, left alone
   int Fuzzy = 0;         // PO: messages marked fuzzy, left alone
   TChangedChecks Checks;  // what check says about the changed entries
+  int NotDone = 0;       // XLIFF with OnlyTranslated: units not done, left alone
 };
 
 // Loads the language as the editor does, then takes the input from

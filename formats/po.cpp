@@ -47,6 +47,17 @@ std::string ToPoText(std::string_view cp1252) {
 
 std::string FromPoText(const std::string& utf8, int line) { return ToCp1252(FromControlPictures(utf8, false), line); }
 
+std::string PoCommentText(std::string_view cp1252) {
+  std::string out;
+  for (const char c : ToPoText(cp1252)) {
+    if (c == '\r') out += "\\r";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\\') out += "\\\\";
+    else out += c;
+  }
+  return out;
+}
+
 std::string LanguageTag(const std::string& code) {
   // ISO 639-2 codes, which games commonly use, to the tags translation editors expect.
   static const std::map<std::string, std::string> tags = {
@@ -291,7 +302,7 @@ std::string RecordedLanguage(const std::string& header) {
 }
 
 std::string BuildPo(const TTextTable& table, const std::string& code, const TTextTable* source,
-                    const std::string& sourceCode) {
+                    const std::string& sourceCode, const TExportExtras& extras) {
   const bool isTemplate = source == nullptr;
   const std::vector<int> slotOf = table.FileOrder();
   const std::vector<int> sourceSlotOf = source ? source->FileOrder() : std::vector<int>();
@@ -306,13 +317,16 @@ std::string BuildPo(const TTextTable& table, const std::string& code, const TTex
     po_message_set_msgstr(header, Header(code, isTemplate ? code : sourceCode, isTemplate).c_str());
     po_message_insert(it.get(), header);
     for (int i = 0; i < table.TextCount; ++i) {
+      if (!extras.Includes(i)) continue;
       const std::string text = ToPoText(table.Texts[slotOf[i]].Text);
       const std::string id = isTemplate ? text : ToPoText(source->Texts[sourceSlotOf[i]].Text);
       // An empty msgid is still a message of its own: the context sets it apart from the header.
       const auto& sourceText = isTemplate ? table.Texts[slotOf[i]].Text : source->Texts[sourceSlotOf[i]].Text;
       std::string comment = id.empty() ? "Der Ausgangstext ist leer." : "";
-      if (!isTemplate)
-        comment += (comment.empty() ? "" : "\n") + std::string(StartCommentPrefix) + StartRecord(table.Texts[slotOf[i]].Text);
+      const auto line = [&comment](const std::string& text) { comment += (comment.empty() ? "" : "\n") + text; };
+      for (const auto& c : extras.Context) line(Cp1252ToUtf8(c.Code) + ": " + PoCommentText(ContextText(c, i)));
+      if (!extras.Budgets.empty()) line(BudgetText(extras.Budgets[i]));
+      if (!isTemplate) line(std::string(StartCommentPrefix) + StartRecord(table.Texts[slotOf[i]].Text));
       Add(it.get(), Cp1252ToUtf8(names[i]), id, isTemplate ? std::string() : text, comment, IsCFormat(sourceText));
     }
   }

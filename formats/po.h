@@ -4,6 +4,7 @@
 // for it by scripts/build-windows-libs.sh).
 
 #include "formats/changes.h"
+#include "formats/exportextras.h"
 #include "text/table.h"
 
 #include <string>
@@ -18,10 +19,17 @@ namespace vorlix::formats {
 // printf placeholders, all of them valid in C, is marked c-format, so that
 // translation editors and msgfmt --check-format compare them. The header
 // carries every field msgfmt -c asks for; its date is SOURCE_DATE_EPOCH
-// when that is set, else now. A translation (not a template) records in each
-// message the text it starts from, an extracted comment "vorlix-start: …".
+// when that is set, else now. Extracted comments carry the context
+// languages of `extras` ("#. ITA: …", breaks as \r and \n) and the budget;
+// only the entries it includes are written. A translation (not a template)
+// records in each message the text it starts from, an extracted comment
+// "vorlix-start: …".
 std::string BuildPo(const TTextTable& table, const std::string& code, const TTextTable* source,
-                    const std::string& sourceCode);
+                    const std::string& sourceCode, const TExportExtras& extras = {});
+
+// A text for a comment line of PO: ToPoText with CR, LF and backslash as the
+// escapes the messages show.
+std::string PoCommentText(std::string_view cp1252);
 
 struct TPoChanges {
   std::vector<TChange> Changes;  // one per translated message, Line where it stands

@@ -6,6 +6,7 @@
 // keep the functions but refuse workbooks.
 
 #include "formats/changes.h"
+#include "formats/exportextras.h"
 #include "text/table.h"
 
 #include <string>
@@ -42,14 +43,16 @@ inline constexpr char LanguageProperty[] = "Vorlix-Language";
 
 // Writes the slots of `table` to an .xlsx file: columns index, key, text —
 // with a source table also "source", its text of the same entry, and an
-// empty "Notiz" column for the translator — and last, hidden, "start": the
+// empty "Notiz" column for the translator; then a column per context
+// language of `extras` and one of the budget, each headed "… (nicht
+// importiert)", which import passes over; and last, hidden, "start": the
 // record of the text each entry starts from (startrecord.h). `code`, the
 // language, is recorded as the document property LanguageProperty. The
 // limits of a cell are checked first; the file is written through a
 // temporary in its folder and renamed into place when complete. Raises
 // EPlacedError naming the file, or EFileError.
 void WriteXlsx(const std::string& path, const TTextTable& table, const std::vector<int>& slots,
-               const TTextTable* source, const std::string& code = {});
+               const TTextTable* source, const TExportExtras& extras = {}, const std::string& code = {});
 
 enum class TWorkbookKind { Xlsx, Ods };
 

@@ -4,8 +4,8 @@
 #include "formats/output.h"
 #include "formats/placederror.h"
 #include "formats/startrecord.h"
-#include "install/codepage.h"
 #include "formats/workbook.h"
+#include "install/codepage.h"
 
 #include <utility>
 
@@ -18,8 +18,11 @@ namespace vorlix::formats {
 
 namespace {
 
+// The heading's mark of a column that is only there to be read.
+constexpr char NotImported[] = " (nicht importiert)";
+
 void WriteXlsxFile(const std::string& path, const TTextTable& table, const std::vector<int>& slots,
-                   const TTextTable* source, const std::string& code) {
+                   const TTextTable* source, const TExportExtras& extras, const std::string& code) {
   const auto fail = [&](const std::string& what) { throw EPlacedError(what, 0, path); };
   lxw_workbook* book = workbook_new(path.c_str());
   if (!book) fail("lässt sich nicht anlegen");
@@ -45,6 +48,8 @@ void WriteXlsxFile(const std::string& path, const TTextTable& table, const std::
     columns.emplace_back("source", 60);
     columns.emplace_back("Notiz", 30);
   }
+  for (const auto& c : extras.Context) columns.emplace_back(Cp1252ToUtf8(c.Code) + NotImported, 40);
+  if (!extras.Budgets.empty()) columns.emplace_back("Länge" + std::string(NotImported), 24);
   // The record of each text's start, last and hidden: for the import, not the translator.
   columns.emplace_back(StartColumn, 10);
   for (lxw_col_t c = 0; c < columns.size(); ++c) {
@@ -62,10 +67,13 @@ void WriteXlsxFile(const std::string& path, const TTextTable& table, const std::
     if (source) {
       const int at = t.OrigIndex < source->TextCount ? sourceSlotOf[t.OrigIndex] : -1;
       fields.push_back(at >= 0 ? ToCellText(source->Texts[at].Text) : std::string());
-      fields.emplace_back();  // Notiz
+      fields.emplace_back();  // Notiz, left without a cell
     }
+    for (const auto& c : extras.Context) fields.push_back(ToCellText(ContextText(c, t.OrigIndex)));
+    if (!extras.Budgets.empty()) fields.push_back(BudgetText(extras.Budgets[t.OrigIndex]));
     fields.push_back(StartRecord(t.Text));
     for (lxw_col_t c = 0; c < fields.size(); ++c) {
+      if (source && c == 4) continue;  // Notiz
       const lxw_error e = worksheet_write_string(sheet, row, c, fields[c].c_str(), cell);
       if (e != LXW_NO_ERROR)
         throw EPlacedError("Zelle " + ColumnName(static_cast<int>(c)) + std::to_string(row + 1) + ": " +
@@ -147,11 +155,12 @@ std::vector<TRecord> ReadWorkbook(std::string_view bytes, TWorkbookKind kind) {
 }
 
 void WriteXlsx(const std::string& path, const TTextTable& table, const std::vector<int>& slots,
-               const TTextTable* source, const std::string& code) {
+               const TTextTable* source, const TExportExtras& extras, const std::string& code) {
   // Refused before the file exists: a workbook with a cut text would import as that cut text.
   RefuseOverlongCells(path, table, slots, source);
   try {
-    WriteOutputFileByName(path, [&](const std::string& file) { WriteXlsxFile(file, table, slots, source, code); });
+    WriteOutputFileByName(path,
+                          [&](const std::string& file) { WriteXlsxFile(file, table, slots, source, extras, code); });
   } catch (const EPlacedError& e) {
     // The writer names the temporary it wrote.
     throw EPlacedError(e.Text(), e.Line(), path);

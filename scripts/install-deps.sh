@@ -8,7 +8,7 @@ PACKAGES="
   qt6-base-dev qt6-translations-l10n fonts-wine fonts-dejavu-extra fontconfig
   libcli11-dev libcsv-dev libgettextpo-dev gettext
   libxlsxwriter-dev libexpat1-dev zlib1g-dev
-  libreoffice-calc-nogui translate-toolkit
+  libreoffice-calc-nogui translate-toolkit omegat
   googletest libgtest-dev libbenchmark-dev
   xvfb xdotool imagemagick
   g++-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64 nsis

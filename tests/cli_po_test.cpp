@@ -102,6 +102,7 @@ msgstr ""
 "X-Vorlix-Language: GER\n"
 "X-Vorlix-Source-Language: ENG\n"
 
+#. Länge: höchstens 10 Zeichen, 2 Zeilen
 #. vorlix-start: rfpthhjn
 #, c-format
 msgctxt "a"
@@ -113,16 +114,19 @@ msgstr ""
 "da"
 
 #. Der Ausgangstext ist leer.
+#. Länge: höchstens 5 Zeichen, 1 Zeile
 #. vorlix-start: qnhgmtsd
 msgctxt "k#1"
 msgid ""
 msgstr "leer?"
 
+#. Länge: höchstens 3 Zeichen, 1 Zeile
 #. vorlix-start: lhljmmkp
 msgctxt "k#2"
 msgid "␁\t␟"
 msgstr "␁\t␟"
 
+#. Länge: höchstens 3 Zeichen, 1 Zeile
 #. vorlix-start: sjffmsqp
 msgctxt "#3"
 msgid "q\"\\"
@@ -312,7 +316,7 @@ TEST(CliPo, OptionsThatDoNotFitAreUsageErrors) {
       {"export", "GER", "--format", "po", "--sorted"},
       {"export", "GER", "--format", "pot", "--source", "ENG"},
       {"export", "GER", "--source", "ENG"},
-      {"export", "GER", "--format", "xliff"},
+      {"export", "GER", "--format", "tmx"},
       {"import", "GER", "x.po", "--encoding", "windows-1252"},
   };
   for (auto args : cases) {

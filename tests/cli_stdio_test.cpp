@@ -70,7 +70,7 @@ TEST(CliStdio, StandardInputIsReadOnceAndNamedInMessages) {
       {"refused csv", {"-", "--format", "csv"}, "index,text\r\n1,x\r\n9,y\r\n", 1,
        "(Standardeingabe):3: Index 9 gibt es nicht (die Sprache hat 4 Einträge)\n"},
       {"without --format", {"-"}, "index,text\r\n", 2,
-       "vorlix-cli: Von der Standardeingabe (-) braucht import --format (csv, po, xlsx oder ods)\n"},
+       "vorlix-cli: Von der Standardeingabe (-) braucht import --format (csv, po, xlsx, ods oder xliff)\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

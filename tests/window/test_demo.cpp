@@ -1,4 +1,4 @@
-// The demo game built from demo/texts.txt opens in the window in both languages.
+// The demo game built from demo/texts.txt opens in the window in each of its languages.
 
 #include "tests/window/fixture.h"
 
@@ -20,10 +20,10 @@ class TestDemo : public QObject {
 
 private slots:
   void init() { ProgramTable.Clear(); }
-  void bothLanguagesOpenWithTheSameKeys();
+  void everyLanguageOpensWithTheSameKeys();
 };
 
-void TestDemo::bothLanguagesOpenWithTheSameKeys() {
+void TestDemo::everyLanguageOpensWithTheSameKeys() {
   // A copy: the window may write, the build tree's demo stays as built.
   QTemporaryDir copy;
   std::filesystem::copy(VORLIX_DEMO_DIR, copy.path().toStdString(), std::filesystem::copy_options::recursive);
@@ -33,9 +33,10 @@ void TestDemo::bothLanguagesOpenWithTheSameKeys() {
   startup.Messages = &messages;
   auto window = Open(std::move(startup));
   auto* lang = Find<QComboBox>(*window, "cmbLang");
-  QCOMPARE(lang->count(), 2);
+  QCOMPARE(lang->count(), 3);
   QCOMPARE(lang->itemText(0), QStringLiteral("ENG"));
   QCOMPARE(lang->itemText(1), QStringLiteral("GER"));
+  QCOMPARE(lang->itemText(2), QStringLiteral("ITA"));
 
   const struct {
     int language;
@@ -47,6 +48,7 @@ void TestDemo::bothLanguagesOpenWithTheSameKeys() {
       {1, "HELP_DAMAGE", QStringLiteral("Schäden bremsen Dein Auto.\nFahre durch ein Werkstattschild, um es zu reparieren.")},
       {1, "CREDITS_QUOTES", QStringLiteral("„Schnell“ ist ein Gefühl.")},
       {1, "EMPTY_TEXT", QString()},
+      {2, "CAREER_TIER_1", QStringLiteral("Esordiente")},
   };
   QStringList keysOfFirst;
   for (const auto& c : cases) {

@@ -1,5 +1,5 @@
 #!/bin/sh
-# PO files and workbooks of vorlix-cli through the real programs translators
+# PO, XLIFF and workbook files of vorlix-cli through the real programs translators
 # use, the files as the witness: a made-up game whose texts are the ones
 # spreadsheets and translation tools mangle (007, 1/2, =1+1, a 20-digit
 # number, CR LF, a lone LF, every byte 1-255, empty texts, spaces at the
@@ -12,6 +12,11 @@
 # - Workbooks: the .xlsx is opened and saved by LibreOffice, as .xlsx and as
 #   .ods, and imported into a game whose texts are all out of date: both
 #   files of the language are again byte for byte those of the fixture.
+# - XLIFF: imports back unchanged, and after translate-toolkit (pofilter;
+#   xliff2po, podebug and po2xliff) and OmegaT (console-translate with a
+#   memory in tm/auto; every entry with a text a segment) byte for byte as
+#   these tools' changes give.
+# - JSON of check and stats, read back by Python's json module.
 #
 # The expected files are built here from the texts, without vorlix-cli.
 #
@@ -28,7 +33,7 @@ set -eu
 cli=$1
 wine=""
 case $cli in *.exe) wine=wine ;; esac
-tools="iconv msgcat msgfmt msgmerge msgfilter pot2po podebug soffice $wine"
+tools="iconv msgcat msgfmt msgmerge msgfilter pot2po podebug pofilter xliff2po po2xliff omegat soffice python3 $wine"
 for tool in $tools; do
   command -v "$tool" >/dev/null 2>&1 ||
     { echo "SKIP: $tool fehlt (scripts/install-deps.sh installiert es)"; exit 77; }
@@ -47,8 +52,10 @@ else
   work=$(mktemp -d)
 fi
 # LibreOffice's profile goes by a file URL: a folder without space or umlaut.
+# So does OmegaT's project (it cannot read its project file in such a folder).
 profile=$(mktemp -d)
-trap '[ -n "${VORLIX_KEEP:-}" ] || rm -rf "$work" "$profile"' EXIT
+omegat=$(mktemp -d)
+trap '[ -n "${VORLIX_KEEP:-}" ] || rm -rf "$work" "$profile" "$omegat"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # The path as the program under test is given it.
@@ -263,9 +270,125 @@ for what in xlsx "LibreOffice xlsx" "LibreOffice ods"; do
   import_check "$what" "$fix/alt" "$file" "$fix/GER" --ignore-start
 done
 
+# --- XLIFF ------------------------------------------------------------------
+under_test --install-dir "$(arg "$game")" export GER --source ENG -o "$(arg "$out/ger.xlf")"
+if [ -n "$host" ]; then
+  on_host --install-dir "$game" export GER --source ENG -o "$work/linux/ger.xlf"
+  cmp -s "$work/linux/ger.xlf" "$out/ger.xlf" || fail "ger.xlf des Linux-Builds ist anders"
+fi
+import_check "XLIFF unverändert" "$fix/GER" "$out/ger.xlf" "$fix/GER"
+# A game whose texts are all out of date takes every translated unit; where
+# the target only repeats the source (GER empty or the same as ENG) the
+# unit is not translated and the old text stays.
+mkdir -p "$fix/xliff-alt"
+for from in "$fix/GER"/*; do
+  f=${from##*/}
+  if [ -s "$from" ] && ! cmp -s "$from" "$fix/ENG/$f"; then cp "$from" "$fix/xliff-alt/$f"; else printf alt >"$fix/xliff-alt/$f"; fi
+done
+import_check "XLIFF in veralteten Texten" "$fix/alt" "$out/ger.xlf" "$fix/xliff-alt"
+
+# translate-toolkit: pofilter reads the XLIFF and writes the units its checks
+# flag (with prefixed namespaces), which import as they are; xliff2po makes a
+# PO of it that msgfmt takes, podebug puts every text in brackets, po2xliff
+# turns that back into XLIFF, and it imports.
+pofilter --progress=none -t simplecaps "$out/ger.xlf" "$out/pofilter.xlf" 2>/dev/null || fail "pofilter"
+grep -q "trans-unit" "$out/pofilter.xlf" || fail "pofilter fand nichts, der Test prüft dann nichts"
+import_check "pofilter" "$fix/GER" "$out/pofilter.xlf" "$fix/GER"
+xliff2po --progress=none "$out/ger.xlf" "$out/xliff2po.po" 2>/dev/null || fail "xliff2po"
+msgfmt -c -o /dev/null "$out/xliff2po.po" 2>"$work/err" || fail "msgfmt -c lehnt die PO von xliff2po ab: $(cat "$work/err")"
+[ "$(grep -c '^msgid' "$out/xliff2po.po")" = $((n + 1)) ] || fail "xliff2po sieht nicht jeden Eintrag"
+podebug --progress=none --rewrite=bracket -i "$out/xliff2po.po" -o "$out/xliff2po-debug.po" 2>/dev/null || fail "podebug"
+po2xliff --progress=none "$out/xliff2po-debug.po" "$out/po2xliff.xlf" 2>/dev/null || fail "po2xliff"
+mkdir -p "$fix/po2xliff"
+cp "$fix/podebug"/* "$fix/po2xliff/"
+# XLIFF writes the CR LF of "\r\n" as LF, which podebug then keeps after the bracket.
+printf '[]\r\n' >"$fix/po2xliff/014-UMBRUCH"
+import_check "po2xliff" "$fix/GER" "$out/po2xliff.xlf" "$fix/po2xliff"
+
+# OmegaT: a project with the XLIFF as its source and a memory in tm/auto that
+# knows two of the English texts. Every entry with a text is a segment;
+# OmegaT fills in the units whose target only repeated the source and keeps
+# the rest; the translated file imports.
+omegat_project() {  # omegat_project DIR
+  mkdir -p "$1/source" "$1/target" "$1/tm/auto" "$1/glossary" "$1/dictionary" "$1/omegat"
+  cat >"$1/omegat.project" <<'PROJECT'
+<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<omegat>
+  <project version="1.0">
+    <source_dir>source</source_dir>
+    <target_dir>target</target_dir>
+    <tm_dir>tm</tm_dir>
+    <glossary_dir>glossary</glossary_dir>
+    <glossary_file>glossary/glossary.txt</glossary_file>
+    <dictionary_dir>dictionary</dictionary_dir>
+    <source_lang>EN</source_lang>
+    <target_lang>DE</target_lang>
+    <source_tok>org.omegat.tokenizer.LuceneEnglishTokenizer</source_tok>
+    <target_tok>org.omegat.tokenizer.LuceneGermanTokenizer</target_tok>
+    <sentence_seg>false</sentence_seg>
+    <support_default_translations>true</support_default_translations>
+    <remove_tags>false</remove_tags>
+  </project>
+</omegat>
+PROJECT
+  cat >"$1/tm/auto/memory.tmx" <<'MEMORY'
+<?xml version="1.0" encoding="UTF-8"?>
+<tmx version="1.4">
+  <header creationtool="vorlix-test" creationtoolversion="1" segtype="paragraph" o-tmf="none" adminlang="EN" srclang="EN" datatype="plaintext"/>
+  <body>
+    <tu><tuv xml:lang="EN"><seg>Empty in German</seg></tuv><tuv xml:lang="DE"><seg>Leer auf Deutsch</seg></tuv></tu>
+    <tu><tuv xml:lang="EN"><seg>1/2</seg></tuv><tuv xml:lang="DE"><seg>½</seg></tuv></tu>
+  </body>
+</tmx>
+MEMORY
+}
+omegat_project "$omegat/project"
+cp "$out/ger.xlf" "$omegat/project/source/ger.xlf"
+omegat --mode=console-translate "--config-dir=$omegat/config" "$omegat/project" >"$work/omegat.log" 2>&1 ||
+  fail "OmegaT: $(tail -n 5 "$work/omegat.log")"
+[ -s "$omegat/project/target/ger.xlf" ] || fail "OmegaT schrieb kein target/ger.xlf: $(tail -n 5 "$work/omegat.log")"
+cp "$omegat/project/target/ger.xlf" "$out/omegat.xlf"
+# Segments: every entry but LEER_BEIDE and UMBRUCH, which hold nothing to translate.
+segments=$(awk -F'\t' '$1 ~ /^Total:/ {gsub(/ /, "", $2); print $2}' "$omegat/project/omegat/project_stats.txt")
+[ "$segments" = $((n - 2)) ] || fail "OmegaT zählt $segments Segmente statt $((n - 2))"
+mkdir -p "$fix/omegat"
+cp "$fix/GER"/* "$fix/omegat/"
+printf 'Leer auf Deutsch' >"$fix/omegat/007-LEER"
+printf '\275' >"$fix/omegat/001-HALB"
+import_check "OmegaT" "$fix/GER" "$out/omegat.xlf" "$fix/omegat"
+
+# --- JSON -------------------------------------------------------------------
+# check and stats for scripts: what a JSON reader (Python's) reads back is
+# what the text output says. The fixture's control bytes are problems, so
+# check exits 3 as it does without --format json.
+status=0
+$wine "$cli" --install-dir "$(arg "$game")" check --format json >"$out/check.json" 2>"$work/err" || status=$?
+[ "$status" = 3 ] || fail "check --format json: Status $status statt 3: $(cat "$work/err")"
+status=0
+$wine "$cli" --install-dir "$(arg "$game")" check >"$work/check.txt" 2>"$work/err" || status=$?
+[ "$status" = 3 ] || fail "check: Status $status statt 3: $(cat "$work/err")"
+under_test --install-dir "$(arg "$game")" stats --format json
+cp "$work/out" "$out/stats.json"
+python3 - "$out/check.json" "$work/check.txt" "$out/stats.json" $n <<'PYTHON' || fail "JSON von check oder stats nicht wie erwartet"
+import json, sys
+check = json.load(open(sys.argv[1], encoding="utf-8"))
+text = open(sys.argv[2], encoding="utf-8").read().replace("\r\n", "\n").splitlines()
+stats = json.load(open(sys.argv[3], encoding="utf-8"))
+entries = int(sys.argv[4])
+assert check["problemCount"] == len(check["problems"]) > 0, check["problemCount"]
+assert check["summary"] == text[-1], (check["summary"], text[-1])
+for p in check["problems"]:
+    assert set(p) == {"kind", "language", "index", "key", "message"}, p
+    line = p["language"] + ("" if p["index"] is None else " %d" % p["index"]) + ("" if p["key"] is None else " " + p["key"])
+    assert line + ": " + p["message"] in text, line
+assert [l["code"] for l in stats["languages"]] == ["ENG", "GER"], stats
+assert all(l["entries"] == entries for l in stats["languages"]), stats
+assert stats["reference"] == "ENG" and stats["languages"][0]["isReference"]
+PYTHON
+
 # Both builds offer the same: the help of every command, line for line.
 if [ -n "$host" ]; then
-  for command in "" languages export import check stats diff; do
+  for command in "" languages export import replace check stats diff; do
     # shellcheck disable=SC2086 # the empty command is no argument
     under_test $command --help
     tr -d '\r' <"$work/out" >"$work/help.tested"
@@ -276,4 +399,4 @@ if [ -n "$host" ]; then
   done
 fi
 
-echo "PO und Arbeitsmappen durch msgfmt, gettext, translate-toolkit und LibreOffice: in Ordnung"
+echo "PO, XLIFF und Arbeitsmappen durch msgfmt, gettext, translate-toolkit, OmegaT und LibreOffice: in Ordnung"

@@ -1,0 +1,31 @@
+#include "cli/commands.h"
+
+#include "formats/replace.h"
+#include "install/installation.h"
+#include "text/filestamp.h"
+
+#include <ostream>
+
+namespace vorlix::cli {
+
+int CmdReplace(const TReplaceOptions& opt, std::ostream& out) {
+  formats::TReplaceRequest request;
+  request.Search = opt.Search;
+  request.Replacement = opt.Replacement;
+  request.Regex = opt.Regex;
+  request.IgnoreCase = opt.IgnoreCase;
+  request.KeyPrefix = opt.Keys;
+  const formats::TImport import = formats::ReadReplace(InstallDir, CodeArg(opt.Code), request);
+  if (opt.DryRun) {
+    RefuseIfChanged(import.Loaded);
+    PrintPreview(*import.Table, import.Applied, out);
+  } else if (import.Applied.Changed > 0) {
+    formats::SaveImport(import);
+  }
+  const int changed = import.Applied.Changed;
+  out << changed << (changed == 1 ? " Text geändert." : " Texte geändert.") << '\n';
+  if (opt.DryRun) out << "Probelauf: nichts gespeichert.\n";
+  return 0;
+}
+
+}  // namespace vorlix::cli

@@ -1,0 +1,31 @@
+#include "formats/budgets.h"
+
+#include "formats/stats.h"
+
+#include <algorithm>
+
+namespace vorlix::formats {
+
+std::vector<TBudget> LengthBudgets(const std::vector<const TTextTable*>& languages) {
+  if (languages.empty()) return {};
+  const int n = languages.front()->TextCount;
+  std::vector<TBudget> budgets(n);
+  for (const TTextTable* table : languages) {
+    if (table->TextCount != n) continue;
+    const std::vector<int> slotOf = table->FileOrder();
+    for (int i = 0; i < n; ++i) {
+      const std::string& text = table->Texts[slotOf[i]].Text;
+      const long long lines = 1 + std::count(text.begin(), text.end(), '\n');
+      budgets[i].Lines = std::max(budgets[i].Lines, lines);
+      budgets[i].Characters = std::max(budgets[i].Characters, CharacterCount(text));
+    }
+  }
+  return budgets;
+}
+
+std::string BudgetText(const TBudget& budget) {
+  return "Länge: höchstens " + std::to_string(budget.Characters) + (budget.Characters == 1 ? " Zeichen, " : " Zeichen, ") +
+         std::to_string(budget.Lines) + (budget.Lines == 1 ? " Zeile" : " Zeilen");
+}
+
+}  // namespace vorlix::formats

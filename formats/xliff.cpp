@@ -1,0 +1,160 @@
+#include "formats/xliff.h"
+
+#include "formats/entrynames.h"
+#include "formats/pictures.h"
+#include "formats/placederror.h"
+#include "formats/po.h"
+#include "formats/xliffreader.h"
+#include "install/codepage.h"
+
+#include <array>
+#include <map>
+#include <optional>
+
+namespace vorlix::formats {
+
+void AppendXmlText(std::string& out, std::string_view utf8) {
+  for (const char c : utf8) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '\r': out += "&#13;"; break;  // a literal CR would become LF on reading
+      default: out += c;
+    }
+  }
+}
+
+void AppendXmlAttribute(std::string& out, std::string_view utf8) {
+  for (const char c : utf8) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      // A reader turns these into spaces in an attribute unless they are references.
+      case '\t': out += "&#9;"; break;
+      case '\n': out += "&#10;"; break;
+      case '\r': out += "&#13;"; break;
+      default: out += c;
+    }
+  }
+}
+
+namespace {
+
+bool AllBreaksCrLf(std::string_view text) {
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    if (text[k] == '\r' && (k + 1 == text.size() || text[k + 1] != '\n')) return false;
+    if (text[k] == '\n' && (k == 0 || text[k - 1] != '\r')) return false;
+  }
+  return true;
+}
+
+// A game text as an element's content.
+void AppendGameText(std::string& out, std::string_view cp1252) {
+  std::string utf8 = ToPoText(cp1252);
+  if (AllBreaksCrLf(utf8)) std::erase(utf8, '\r');
+  AppendXmlText(out, utf8);
+}
+
+// XLIFF's states of a unit that is not finished.
+bool IsDone(const std::optional<std::string>& state) {
+  if (!state) return true;
+  static const std::array<std::string_view, 3> done = {"translated", "signed-off", "final"};
+  for (const auto d : done)
+    if (*state == d) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string BuildXliff(const TTextTable& table, const std::string& code, const TTextTable* source,
+                       const std::string& sourceCode, const TExportExtras& extras) {
+  const bool ownSource = source == nullptr || source->TextCount != table.TextCount;
+  const std::vector<int> slotOf = table.FileOrder();
+  const std::vector<int> sourceSlotOf = ownSource ? std::vector<int>() : source->FileOrder();
+  const std::vector<std::string> names = EntryNames(table);
+  std::string out;
+  out.reserve(static_cast<std::size_t>(table.TextCount) * 160);
+  out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  out += "<xliff version=\"1.2\" xmlns=\"urn:oasis:names:tc:xliff:document:1.2\">\n";
+  out += "<file original=\"";
+  AppendXmlAttribute(out, Cp1252ToUtf8("text." + code));
+  out += "\" datatype=\"plaintext\" source-language=\"";
+  AppendXmlAttribute(out, LanguageTag(ownSource ? code : sourceCode));
+  out += "\" target-language=\"";
+  AppendXmlAttribute(out, LanguageTag(code));
+  out += "\">\n<header><tool tool-id=\"vorlix-cli\" tool-name=\"vorlix-cli\"/></header>\n<body>\n";
+  for (int i = 0; i < table.TextCount; ++i) {
+    if (!extras.Includes(i)) continue;
+    const TText& entry = table.Texts[slotOf[i]];
+    const std::string& text = entry.Text;
+    const std::string& sourceText = ownSource ? text : source->Texts[sourceSlotOf[i]].Text;
+    const bool open = text.empty() || text == sourceText;
+    out += "<trans-unit id=\"";
+    AppendXmlAttribute(out, ToPoText(names[i]));
+    out += "\" resname=\"";
+    AppendXmlAttribute(out, ToPoText(entry.Key));
+    // translate-toolkit takes every unit that is not approved for fuzzy.
+    out += open ? "\" approved=\"no\"" : "\" approved=\"yes\"";
+    if (!extras.Budgets.empty())
+      out += " maxwidth=\"" + std::to_string(extras.Budgets[i].Characters) + "\" size-unit=\"char\"";
+    out += " xml:space=\"preserve\">\n<source>";
+    AppendGameText(out, sourceText);
+    out += "</source>\n<target state=\"";
+    out += open ? "needs-translation" : "translated";
+    out += "\">";
+    AppendGameText(out, text.empty() ? sourceText : text);
+    out += "</target>\n";
+    for (const auto& c : extras.Context) {
+      out += "<note from=\"";
+      AppendXmlAttribute(out, Cp1252ToUtf8(c.Code));
+      out += "\">";
+      AppendGameText(out, ContextText(c, i));
+      out += "</note>\n";
+    }
+    if (!extras.Budgets.empty()) {
+      out += "<note from=\"vorlix-cli\">";
+      AppendXmlText(out, BudgetText(extras.Budgets[i]));
+      out += "</note>\n";
+    }
+    out += "</trans-unit>\n";
+  }
+  out += "</body>\n</file>\n</xliff>\n";
+  return out;
+}
+
+TXliffChanges ReadXliffChanges(std::string_view bytes, const TTextTable& table, bool onlyTranslated) {
+  const std::vector<TXliffUnit> units = ParseXliffUnits(bytes);
+  const std::map<std::string, int> indexByName = EntryIndexByName(table);
+  TXliffChanges result;
+  for (const auto& u : units) {
+    // translate-toolkit's po2xliff adds the header of the PO file it came through as a unit of its own.
+    if (u.Restype == "x-gettext-domain-header") continue;
+    // po2xliff numbers its units and keeps the entry's name (our id, which xliff2po made the PO reference) as the location.
+    const std::optional<std::string>& id = u.Location ? u.Location : u.Id;
+    if (!id) throw EPlacedError("trans-unit ohne id; jeder Eintrag wird über seine id (seinen Namen) gefunden", u.Line);
+    const std::string name = FromPoText(*id, u.Line);
+    const auto found = indexByName.find(name);
+    if (found == indexByName.end())
+      throw EPlacedError("unbekannter Eintrag \"" + *id + "\" (nicht in der Schlüsseldatei dieses Spiels)", u.Line);
+    if (!u.Target || u.Target->empty() || (*u.Target == u.Source && !IsDone(u.State))) {
+      ++result.Untranslated;
+      continue;
+    }
+    if (onlyTranslated && !IsDone(u.State)) {
+      ++result.NotDone;
+      continue;
+    }
+    TChange change;
+    change.Line = u.Line;
+    change.Index = found->second;
+    if (u.Resname) change.Key = FromPoText(*u.Resname, u.Line);
+    change.Text = FromPoText(*u.Target, u.Line);
+    result.Changes.push_back(std::move(change));
+  }
+  return result;
+}
+
+}  // namespace vorlix::formats

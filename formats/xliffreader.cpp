@@ -1,0 +1,166 @@
+#include "formats/xliffreader.h"
+
+#include "formats/limits.h"
+#include "formats/placederror.h"
+
+#include <expat.h>
+
+#include <climits>
+#include <cstring>
+#include <memory>
+
+namespace vorlix::formats {
+
+namespace {
+
+// Names arrive as "NAMESPACE\x01local" (ParserCreateNS); only XLIFF 1.x's
+// namespaces, or none, are ours.
+constexpr char NsSeparator = '\x01';
+constexpr int MaxDepth = 64;
+
+bool IsXliffNamespace(std::string_view ns) {
+  return ns.empty() || ns == "urn:oasis:names:tc:xliff:document:1.0" || ns == "urn:oasis:names:tc:xliff:document:1.1" ||
+         ns == "urn:oasis:names:tc:xliff:document:1.2";
+}
+
+struct TName {
+  std::string_view Ns, Local;
+};
+
+TName Split(const char* name) {
+  const std::string_view all = name;
+  const auto sep = all.find(NsSeparator);
+  if (sep == std::string_view::npos) return {{}, all};
+  return {all.substr(0, sep), all.substr(sep + 1)};
+}
+
+// No C++ exception may pass expat's C frames: a handler notes the first
+// problem and stops the parser; the caller raises once expat has returned.
+struct TState {
+  XML_Parser Parser = nullptr;
+  std::vector<TXliffUnit> Units;
+  std::vector<std::string> Open;  // local names of the open elements, "" for foreign ones
+  bool RootSeen = false;
+  enum { None, InSource, InTarget, InLocation } Collecting = None;
+  std::string Problem;
+  int ProblemLine = 0;
+};
+
+int LineOf(XML_Parser p) {
+  const auto line = XML_GetCurrentLineNumber(p);
+  return line > static_cast<XML_Size>(INT_MAX) ? INT_MAX : static_cast<int>(line);
+}
+
+void Stop(TState& s, std::string text) {
+  if (!s.Problem.empty()) return;
+  s.Problem = std::move(text);
+  s.ProblemLine = LineOf(s.Parser);
+  XML_StopParser(s.Parser, XML_FALSE);
+}
+
+std::optional<std::string> Attribute(const char** attrs, std::string_view local) {
+  for (int k = 0; attrs[k]; k += 2) {
+    const TName n = Split(attrs[k]);
+    if (n.Ns.empty() && n.Local == local) return std::string(attrs[k + 1]);
+  }
+  return std::nullopt;
+}
+
+void OnStart(void* data, const char* name, const char** attrs) noexcept {
+  auto& s = *static_cast<TState*>(data);
+  try {
+    const TName n = Split(name);
+    if (s.Open.size() >= MaxDepth) return Stop(s, "die Elemente sind tiefer als " + std::to_string(MaxDepth) + " Ebenen verschachtelt");
+    if (!s.RootSeen) {
+      s.RootSeen = true;
+      if (n.Local != "xliff") return Stop(s, "keine XLIFF-Datei (das äußerste Element ist <" + std::string(n.Local) + ">)");
+      const auto version = Attribute(attrs, "version");
+      if (!IsXliffNamespace(n.Ns) || (version && version->starts_with("2")))
+        return Stop(s, "XLIFF 2 wird nicht gelesen; bitte als XLIFF 1.2 speichern");
+    }
+    if (s.Collecting != TState::None)
+      return Stop(s, "<" + std::string(n.Local) + "> in <" +
+                         (s.Collecting == TState::InSource ? "source" : s.Collecting == TState::InTarget ? "target" : "context") +
+                         "> wird nicht unterstützt; ein Text des Spiels hat keine Auszeichnung");
+    const bool ours = IsXliffNamespace(n.Ns);
+    const std::string local = ours ? std::string(n.Local) : std::string();
+    const std::string parent = s.Open.empty() ? std::string() : s.Open.back();
+    s.Open.push_back(local);
+    if (local == "trans-unit") {
+      if (static_cast<int>(s.Units.size()) >= MaxTexts)
+        return Stop(s, "mehr als " + std::to_string(MaxTexts) + " trans-units; eine Sprache hat höchstens " + std::to_string(MaxTexts) + " Einträge");
+      TXliffUnit u;
+      u.Line = LineOf(s.Parser);
+      u.Id = Attribute(attrs, "id");
+      u.Resname = Attribute(attrs, "resname");
+      u.Restype = Attribute(attrs, "restype");
+      s.Units.push_back(std::move(u));
+    } else if (parent == "trans-unit" && local == "source") {
+      s.Collecting = TState::InSource;
+    } else if (parent == "context-group" && local == "context" && s.Open.size() >= 3 &&
+               s.Open[s.Open.size() - 3] == "trans-unit" && Attribute(attrs, "context-type") == "sourcefile") {
+      auto& u = s.Units.back();
+      if (!u.Location) {
+        u.Location.emplace();
+        s.Collecting = TState::InLocation;
+      }
+    } else if (parent == "trans-unit" && local == "target") {
+      auto& u = s.Units.back();
+      if (u.Target) return Stop(s, "die trans-unit hat mehr als ein <target>");
+      u.Target.emplace();
+      u.State = Attribute(attrs, "state");
+      s.Collecting = TState::InTarget;
+    }
+  } catch (...) {
+    Stop(s, "zu wenig Speicher");
+  }
+}
+
+void OnEnd(void* data, const char*) noexcept {
+  auto& s = *static_cast<TState*>(data);
+  if (!s.Open.empty()) s.Open.pop_back();
+  s.Collecting = TState::None;
+}
+
+void OnText(void* data, const char* text, int len) noexcept {
+  auto& s = *static_cast<TState*>(data);
+  if (s.Collecting == TState::None || s.Units.empty()) return;
+  try {
+    auto& u = s.Units.back();
+    std::string& to = s.Collecting == TState::InSource ? u.Source
+                      : s.Collecting == TState::InTarget ? *u.Target
+                                                         : *u.Location;
+    to.append(text, static_cast<std::size_t>(len));
+  } catch (...) {
+    Stop(s, "zu wenig Speicher");
+  }
+}
+
+void OnDoctype(void* data, const char*, const char*, const char*, int) noexcept {
+  Stop(*static_cast<TState*>(data), "eine Dokumenttyp-Deklaration (<!DOCTYPE>) ist nicht erlaubt");
+}
+
+using TParser = std::unique_ptr<std::remove_pointer_t<XML_Parser>, void (*)(XML_Parser)>;
+
+}  // namespace
+
+std::vector<TXliffUnit> ParseXliffUnits(std::string_view bytes) {
+  if (bytes.size() > static_cast<std::size_t>(MaxInputBytes)) throw EPlacedError("die Datei ist zu groß");
+  TParser parser(XML_ParserCreateNS(nullptr, NsSeparator), XML_ParserFree);
+  if (!parser) throw EPlacedError("zu wenig Speicher");
+  TState s;
+  s.Parser = parser.get();
+  XML_SetUserData(parser.get(), &s);
+  XML_SetElementHandler(parser.get(), OnStart, OnEnd);
+  XML_SetCharacterDataHandler(parser.get(), OnText);
+  XML_SetStartDoctypeDeclHandler(parser.get(), OnDoctype);
+  const auto status = XML_Parse(parser.get(), bytes.data(), static_cast<int>(bytes.size()), XML_TRUE);
+  if (!s.Problem.empty()) throw EPlacedError(s.Problem, s.ProblemLine);
+  if (status != XML_STATUS_OK)
+    throw EPlacedError(std::string("fehlerhaftes XML: ") + XML_ErrorString(XML_GetErrorCode(parser.get())),
+                       LineOf(parser.get()));
+  if (!s.RootSeen) throw EPlacedError("keine XLIFF-Datei");
+  return std::move(s.Units);
+}
+
+}  // namespace vorlix::formats
