@@ -82,9 +82,14 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  if (watched == Label2 && event->type() == QEvent::MouseButtonRelease &&
+  // A click is a press and a release on the link. The second press of a
+  // double-click arrives as a double-click event and opens nothing more.
+  if (watched == Label2 && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    Report([this] { Label2Click(); });
+    const bool pressed = linkPressed_;
+    linkPressed_ = event->type() == QEvent::MouseButtonPress;
+    if (!linkPressed_ && pressed && Label2->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+      Report([this] { Label2Click(); });
     return true;
   }
   if (watched == txtSearch && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
@@ -116,9 +121,9 @@ QMessageBox::StandardButton TfrmMain::Message(const QString& text, const QString
 }
 
 QMessageBox::StandardButton TfrmMain::Message(const TMessage& message) {
-  // The general error report belongs to the application, every other box to the window.
-  QWidget* owner = message.Title == AppTitle ? nullptr : this;
-  return messages_->Show(owner, message);
+  // Every box, the general error report too, belongs to the window: none gets
+  // a task-bar button of its own, and none is left behind the window.
+  return messages_->Show(this, message);
 }
 
 void TfrmMain::FormCreate() {

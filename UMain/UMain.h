@@ -84,8 +84,9 @@ private:
   QMessageBox::StandardButton Message(const TMessage& message);
 
   // Asks before writing over files that differ from `accepted`; on "Ja" they
-  // become the accepted ones. False on "Nein".
-  bool MayOverwrite(TLanguageStamp& accepted);
+  // become the accepted ones. False on "Nein". `busy`: asked under the busy
+  // cursor, which gives way to the normal one for the question alone.
+  bool MayOverwrite(TLanguageStamp& accepted, bool busy);
 
   int SelectedRow() const;
   // Selects a row without running lstKeysClick.
@@ -99,6 +100,7 @@ private:
   TMessageSeam* messages_ = nullptr;
   bool mayShow_ = true;
   bool programSelects_ = false;
+  bool linkPressed_ = false;  // the left button went down on Label2
   TKeyListModel* keys_ = nullptr;
   std::unique_ptr<TMemoText> memo_;  // memText's text as bytes
   // The file position (OrigIndex) of the entry whose text memText shows; -1

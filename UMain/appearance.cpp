@@ -1,11 +1,14 @@
 #include "UMain/appearance.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QPainter>
 #include <QPixmap>
 #include <QTranslator>
+
+#include <cstdint>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -46,8 +49,18 @@ void EnsureTahoma() {
   if (done) return;
   done = true;
   if (QFontDatabase::families().contains(QStringLiteral("Tahoma"))) return;
-  for (const char* file : WineTahoma)
-    if (const QString path = HostPath(file); !path.isEmpty()) QFontDatabase::addApplicationFont(path);
+  for (const char* file : WineTahoma) {
+    const QString path = HostPath(file);
+    if (path.isEmpty()) continue;
+#ifdef _WIN32
+    // Windows' text drawing (Wine's) would cut the bitmaps; FreeType, which
+    // Qt draws with elsewhere, gives them their own box and draws them whole.
+    QFile font(path);
+    if (font.open(QIODevice::ReadOnly)) QFontDatabase::addApplicationFontFromData(WithoutEmbeddedBitmaps(font.readAll()));
+#else
+    QFontDatabase::addApplicationFont(path);
+#endif
+  }
 }
 
 QPixmap DrawIcon(int size) {
@@ -68,7 +81,45 @@ QPixmap DrawIcon(int size) {
   return pixmap;
 }
 
+std::uint32_t Big32(const QByteArray& data, qsizetype at) {
+  const auto* p = reinterpret_cast<const unsigned char*>(data.constData() + at);
+  return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+void PutBig16(QByteArray& data, qsizetype at, unsigned value) {
+  data[at] = static_cast<char>(value >> 8);
+  data[at + 1] = static_cast<char>(value & 0xFF);
+}
+
 }  // namespace
+
+QByteArray WithoutEmbeddedBitmaps(const QByteArray& sfnt) {
+  constexpr qsizetype Header = 12, Record = 16;
+  if (sfnt.size() < Header) return sfnt;
+  const unsigned count = (Big32(sfnt, 4) >> 16) & 0xFFFF;
+  if (sfnt.size() < Header + Record * qsizetype(count)) return sfnt;
+  QByteArray out = sfnt;
+  unsigned kept = 0;
+  for (unsigned i = 0; i < count; ++i) {
+    const QByteArray tag = sfnt.mid(Header + Record * i, 4);
+    if (tag == "EBDT" || tag == "EBLC" || tag == "EBSC" || tag == "bdat" || tag == "bloc") continue;
+    out.replace(Header + Record * kept, Record, sfnt.mid(Header + Record * i, Record));
+    ++kept;
+  }
+  if (kept == count) return sfnt;
+  // The freed records are zeros; the tables' bytes stay where they are.
+  out.replace(Header + Record * kept, Record * (count - kept), QByteArray(Record * (count - kept), '\0'));
+  unsigned power = 1, log = 0;
+  while (power * 2 <= kept) {
+    power *= 2;
+    ++log;
+  }
+  PutBig16(out, 4, kept);
+  PutBig16(out, 6, power * 16);
+  PutBig16(out, 8, log);
+  PutBig16(out, 10, kept * 16 - power * 16);
+  return out;
+}
 
 QFont WindowFont() {
   EnsureTahoma();

@@ -31,11 +31,20 @@ namespace {
 
 constexpr int RowHeight = 13;
 
+// One line per row, cut off at the right edge as a Windows list box cuts it:
+// no "…" in place of the end, and a key's line breaks put nothing below it.
 class TRowDelegate final : public QStyledItemDelegate {
 public:
   using QStyledItemDelegate::QStyledItemDelegate;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     return {QStyledItemDelegate::sizeHint(option, index).width(), RowHeight};
+  }
+
+protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->textElideMode = Qt::ElideNone;
+    option->text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n')).remove(QChar::LineSeparator);
   }
 };
 
@@ -186,6 +195,7 @@ void TfrmMain::CreateControls() {
   lstKeys->setUniformItemSizes(true);
   lstKeys->setItemDelegate(new TRowDelegate(lstKeys));
   lstKeys->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  lstKeys->setTextElideMode(Qt::ElideNone);
   lstKeys->setEnabled(false);
 
   memText = Make<TMemoEdit>(this, "memText", 152, 72, 209, 89);

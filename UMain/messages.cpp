@@ -13,7 +13,10 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* owner, const TMessage& mess
   QString text = message.Text;
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  auto box = std::make_unique<QMessageBox>(message.Icon, message.Title, text, message.Buttons, owner);
+  auto box = std::make_unique<QMessageBox>(message.Icon, message.Title, QString(), message.Buttons, owner);
+  // Texts quote what the user typed and what folders are called: never markup.
+  box->setTextFormat(Qt::PlainText);
+  box->setText(text);
   // A box is a window of its own and would take the application's font.
   box->setFont(WindowFont());
   for (QAbstractButton* button : box->buttons()) button->setIcon(QIcon());

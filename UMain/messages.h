@@ -21,7 +21,7 @@ struct TMessage {
 class TMessageSeam {
 public:
   virtual ~TMessageSeam() = default;
-  // owner is null for boxes of the application (the general error report).
+  // The window that owns the box; null only before there is one.
   virtual QMessageBox::StandardButton Show(QWidget* owner, const TMessage& message) = 0;
 };
 
@@ -31,8 +31,8 @@ public:
   QMessageBox::StandardButton Show(QWidget* owner, const TMessage& message) override;
 };
 
-// The box the real seam shows: CRs as line breaks, the window's font and, as
-// on Windows, no pictures on its buttons.
+// The box the real seam shows: plain text with CRs as line breaks, the
+// window's font and, as on Windows, no pictures on its buttons.
 std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* owner, const TMessage& message);
 
 // The title of the application, of the general error report and of nothing else.

@@ -10,19 +10,35 @@
 #include "text/writer.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QScopeGuard>
+
+#include <filesystem>
 
 namespace vorlix {
 
 QString TfrmMain::SaveWarningText(const std::string& installDir, const std::string& code) {
   const QString cr = QStringLiteral("\r");
-  // The game's files are named as the platform names paths, with its one separator.
-  const QString text = ToDisplay(ShownPath(installDir + "\\Text\\Text."));
-  const QString wide = ToDisplay(ShownPath(installDir + "\\Text\\unicodeText."));
-  const QString lang = ToDisplay(code);
+#ifdef _WIN32
+  // The folder as the registry holds it, then the file's name: the path the
+  // user finds in Explorer.
+  const QString text = ToDisplay(installDir + "\\Text\\Text." + code);
+  const QString wide = ToDisplay(installDir + "\\Text\\unicodeText." + code);
+#else
+  // Where the files lie on this system (in a Wine prefix, say), found as
+  // they are written: the user copies them from there.
+  const auto found = [](const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path native = std::filesystem::weakly_canonical(ToNativePath(path), ec);
+    if (ec) native = ToNativePath(path);
+    return QFile::decodeName(QByteArray::fromStdString(native.string()));
+  };
+  const QString text = found(LanguageFilePath(installDir, code));
+  const QString wide = found(WideLanguageFilePath(installDir, code));
+#endif
   return QStringLiteral("Klicke erst auf OK, wenn Du ein ") + cr + cr + QStringLiteral("Backup der Datei ") + text +
-         lang + cr + QStringLiteral("und der Datei ") + wide + lang + cr + cr + QStringLiteral("gemacht hast.") + cr +
-         cr + QStringLiteral("Ich übernehme keine Verantwortung für Schäden am Spiel oder PC!");
+         cr + QStringLiteral("und der Datei ") + wide + cr + cr + QStringLiteral("gemacht hast.") + cr + cr +
+         QStringLiteral("Ich übernehme keine Verantwortung für Schäden am Spiel oder PC!");
 }
 
 QString TfrmMain::ChangedElsewhereText(const std::vector<std::string>& files) {
@@ -44,10 +60,16 @@ struct TSaveDeclined {};
 
 }  // namespace
 
-bool TfrmMain::MayOverwrite(TLanguageStamp& accepted) {
+bool TfrmMain::MayOverwrite(TLanguageStamp& accepted, bool busy) {
   TLanguageStamp now = StampLanguageFiles(accepted.InstallDir, accepted.Code);
   const auto changed = ChangedFiles(accepted, now);
   if (changed.empty()) return true;
+  // The question needs the normal cursor, the work after it the busy one; the
+  // cursor changes only when there is a question.
+  if (busy) QApplication::restoreOverrideCursor();
+  const auto again = qScopeGuard([busy] {
+    if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+  });
   TMessage ask{ChangedElsewhereText(changed), QStringLiteral("Warnung!"), QMessageBox::Warning,
                QMessageBox::Yes | QMessageBox::No, QMessageBox::No};
   if (Message(ask) != QMessageBox::Yes) return false;
@@ -64,17 +86,14 @@ void TfrmMain::cmdSaveClick() {
   // again just before the files are replaced: the warning sends the user off
   // to copy the files, just when another program may write them.
   TLanguageStamp accepted = loaded_;
-  if (!MayOverwrite(accepted)) return;
+  if (!MayOverwrite(accepted, false)) return;
   if (Message(SaveWarningText(InstallDir, code), QStringLiteral("Warnung!"), QMessageBox::Warning,
               QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
     return;
   try {
     TBusyCursor busy;
     SaveLanguage(code, [&] {
-      // The question needs the normal cursor; the work after it the busy one.
-      QApplication::restoreOverrideCursor();
-      const auto again = qScopeGuard([] { QApplication::setOverrideCursor(Qt::WaitCursor); });
-      if (!MayOverwrite(accepted)) throw TSaveDeclined{};
+      if (!MayOverwrite(accepted, true)) throw TSaveDeclined{};
     });
   } catch (const TSaveDeclined&) {
     return;

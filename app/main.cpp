@@ -1,8 +1,25 @@
 #include "UMain/UMain.h"
 #include "UMain/appearance.h"
+#include "UMain/arguments.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
+
+#include <cstdio>
+
+namespace {
+
+// A program without a console (Windows) says it in a box, elsewhere on the terminal.
+void Tell(const QString& text, bool error) {
+#ifdef _WIN32
+  vorlix::TMessageBoxes().Show(nullptr, vorlix::TMessage{text, error ? QStringLiteral("Fehler") : vorlix::AppTitle,
+                                                         error ? QMessageBox::Critical : QMessageBox::Information,
+                                                         QMessageBox::Ok});
+#else
+  std::fputs((text + QLatin1Char('\n')).toLocal8Bit().constData(), error ? stderr : stdout);
+#endif
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -10,17 +27,18 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("Vorlix"));
   vorlix::LoadGermanTranslations(app);
 
-  QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral("Editor für die Texte von Need For Speed Hot Pursuit 2"));
-  parser.addHelpOption();
-  const QCommandLineOption installDir(QStringLiteral("install-dir"),
-                                      QStringLiteral("Installationsordner des Spiels (statt der Registry)"),
-                                      QStringLiteral("ORDNER"));
-  parser.addOption(installDir);
-  parser.process(app);
+  const vorlix::TArguments args = vorlix::ParseArguments(QApplication::arguments());
+  if (args.Help) {
+    Tell(vorlix::UsageText(), false);
+    return 0;
+  }
+  if (!args.Error.isEmpty()) {
+    Tell(args.Error + QStringLiteral("\n\n") + vorlix::UsageText(), true);
+    return 2;
+  }
 
   vorlix::TStartup startup;
-  if (parser.isSet(installDir)) startup.GivenDir = parser.value(installDir).toStdString();
+  startup.GivenDir = args.GivenDir;
   vorlix::TfrmMain frmMain(std::move(startup));
   if (!frmMain.MayShow()) return 0;
   frmMain.show();

@@ -14,6 +14,7 @@
 #include "formats/xliff.h"
 #include "install/codepage.h"
 #include "install/installation.h"
+#include "install/paths.h"
 #include "text/errors.h"
 #include "text/fileio.h"
 #include "text/ordering.h"
@@ -37,7 +38,33 @@ namespace vorlix::cli {
 using namespace formats;
 
 void FindGame(const std::optional<std::string>& installDir) {
-  if (!FindInstallDir(installDir)) throw ECliError(GameNotFoundText);
+  if (!FindInstallDir(installDir))
+    throw ECliError(std::string(GameNotFoundText) +
+                    "\nIst das Spiel nur kopiert, nicht installiert, gib seinen Ordner an (den Ordner mit Text):\n"
+                    "  vorlix-cli --install-dir ORDNER BEFEHL");
+  CheckGameFolder(InstallDir, installDir ? "--install-dir" : "");
+}
+
+void CheckGameFolder(const std::string& dir, const std::string& option) {
+  const std::string whence = option.empty() ? " (aus der Registry)" : option == "--install-dir" ? "" : " (" + option + ")";
+  TFileSystem& files = SystemFilesForReading();
+  const auto exists = [&](const std::string& path) { return files.Exists(ToNativePath(path)); };
+  if (exists(KeysFilePath(dir))) return;
+  const std::string shown = Cp1252ToUtf8(dir);
+  const std::string way = "\nGib mit " + (option.empty() ? std::string("--install-dir") : option) +
+                          " den Ordner an, in dem der Ordner Text liegt.";
+  if (dir.empty() || !exists(dir))
+    throw ECliError("Den Spielordner \"" + shown + "\"" + whence + " gibt es nicht" + way);
+  // An easy slip: the Text folder itself instead of the game's folder.
+  if (exists(dir + "\\text.dbg"))
+    throw ECliError("\"" + shown + "\" ist der Ordner Text selbst; gib den Ordner darüber an, in dem er liegt");
+#ifdef _WIN32
+  const char* keys = "Text\\text.dbg";
+#else
+  const char* keys = "Text/text.dbg";
+#endif
+  throw ECliError("Im Spielordner \"" + shown + "\"" + whence + " fehlt die Schlüsseldatei " + keys +
+                  "; ist es der Ordner des Spiels?" + way);
 }
 
 // File names arrive in UTF-8; on Windows a plain char path would be read in
@@ -137,12 +164,15 @@ TFormat FormatOf(const std::string& formatOption, const std::string& fileName) {
     const auto slash = fileName.find_last_of("/\\");
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return TFormat::Csv;
     name = LowerAscii(fileName.substr(dot + 1));
+    if (name == "csv") return TFormat::Csv;
     if (name == "po") return TFormat::Po;
     if (name == "pot") return TFormat::Pot;
     if (name == "xlsx") return TFormat::Xlsx;
     if (name == "ods") return TFormat::Ods;
     if (name == "xlf" || name == "xliff") return TFormat::Xliff;
-    return TFormat::Csv;
+    // An .xls or .txt would get CSV under a name that promises something else.
+    throw EUsageError("Keines der Formate hat die Endung \"." + fileName.substr(dot + 1) +
+                      "\" (möglich: .csv, .po, .pot, .xlsx, .ods, .xlf, .xliff; sonst --format nennen)");
   }
   if (name == "csv") return TFormat::Csv;
   if (name == "po") return TFormat::Po;
@@ -467,6 +497,7 @@ int CmdDiff(const TDiffOptions& opt, std::ostream& out, std::ostream& info) {
   const auto otherDir = Utf8ToCp1252(opt.Against);
   if (!otherDir || otherDir->empty())
     throw EUsageError("Der Ordner \"" + opt.Against + "\" lässt sich nicht in Windows-1252 darstellen");
+  CheckGameFolder(*otherDir, "--against");
   auto mine = LoadForReading(code);
   auto other = LoadForReading(code, *otherDir);
   // A patch names entries by index and key; it only fits a game with the same keys file.

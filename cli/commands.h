@@ -14,15 +14,21 @@
 
 namespace vorlix::cli {
 
-// Finds the game as the editor does, the given folder first; raises when it is missing.
+// Finds the game as the editor does, the given folder first; raises when it
+// is missing or holds no Text folder with its keys file.
 void FindGame(const std::optional<std::string>& installDir);
+
+// Raises, saying in German what is missing, unless `dir` (Windows-1252) is a
+// game folder: one with Text\text.dbg. `option` is the option that named the
+// folder ("--install-dir", "--against"), "" for the registry's folder.
+void CheckGameFolder(const std::string& dir, const std::string& option);
 
 enum class TFormat { Csv, Po, Pot, Xlsx, Ods, Xliff };
 
 // The format a --format value names ("csv", "po", "pot", "xlsx", "ods",
-// "xliff"; the extensions .xlf and .xliff name XLIFF), else
-// the one the file name's extension names, else CSV. Raises EUsageError for
-// an unknown value.
+// "xliff"; the extensions .xlf and .xliff name XLIFF), else the one the file
+// name's extension names, else (no extension) CSV. Raises EUsageError for an
+// unknown value or an extension no format has.
 TFormat FormatOf(const std::string& formatOption, const std::string& fileName);
 
 struct TExportOptions {

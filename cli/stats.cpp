@@ -50,7 +50,7 @@ std::string Padded(const std::string& text, std::size_t width, bool right) {
 
 void PrintTable(const std::vector<TRow>& rows, const std::string& ref, std::ostream& out) {
   const std::vector<std::string> head = {"Sprache", "Einträge", "leer", "gleich " + (ref.empty() ? "?" : ref),
-                                         "übersetzt", "Wörter", "Zeichen", "Anteil übersetzt"};
+                                         "übersetzt", "Wörter", "Zeichen", "Anteil"};
   std::vector<std::vector<std::string>> cells;
   for (const auto& r : rows) {
     const auto& s = r.Stats;

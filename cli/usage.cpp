@@ -32,7 +32,7 @@ std::string UsageText(const CLI::ParseError& e) {
   }
   if (dynamic_cast<const CLI::RequiredError*>(&e)) {
     if (what.find("subcommand") != std::string::npos)
-      return "Ein Befehl fehlt (languages, export, import, check, stats oder diff)";
+      return "Ein Befehl fehlt (languages, export, import, replace, check, stats oder diff)";
     // "NAME is required"; groups of options put English words before it.
     const std::string name = Before(what, " is required");
     return "Eine Pflichtangabe fehlt" + Named(name.find(' ') == std::string::npos ? name : std::string());

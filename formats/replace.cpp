@@ -137,10 +137,10 @@ TApplied ReplaceInTexts(TTextTable& table, const TReplaceRequest& request) {
 namespace {
 
 TApplied ReplaceInTextsHere(TTextTable& table, const TReplaceRequest& request) {
-  const std::string search = InCodePage(request.Search, "SEARCH");
-  const std::string replacement = InCodePage(request.Replacement, "REPLACEMENT");
+  const std::string search = InCodePage(request.Search, "SUCHE");
+  const std::string replacement = InCodePage(request.Replacement, "ERSATZ");
   const std::string prefix = Folded(InCodePage(request.KeyPrefix, "--keys"));
-  if (search.empty()) throw EPlacedError("SEARCH ist leer");
+  if (search.empty()) throw EPlacedError("SUCHE ist leer");
   TPatterns patterns;
   if (request.Regex) {
     // The escapes of the pattern are the regex's own; only "\n" means the entry's break.

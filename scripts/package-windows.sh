@@ -65,7 +65,10 @@ crlf /usr/share/doc/mingw-w64-x86-64-dev/copyright >"$l/mingw-w64-copyright.txt"
   find . -type f | sort | sed 's|^\./||; s|/|\\|g; s|^\(.*\)$|  Delete "$INSTDIR\\\1"|'
   find . -mindepth 1 -type d | sort -r | sed 's|^\./||; s|/|\\|g; s|^\(.*\)$|  RMDir "$INSTDIR\\\1"|'
 ) >"$pkg/uninstall-files.nsh"
+# The uninstall entry shows the installed size and the update page.
+size_kb=$(du -sk "$stage" | cut -f1)
+url=$(sed -n 's/^VORLIX_UPDATE_URL:[A-Z]*=//p' "$out/CMakeCache.txt")
 makensis -V2 -NOCD -INPUTCHARSET UTF8 -DVERSION="$version" -DSTAGE="$stage" -DOUTFILE="$pkg/$name-setup.exe" \
-  "$root/packaging/windows/vorlix.nsi"
+  -DSIZE_KB="$size_kb" -DURL="$url" "$root/packaging/windows/vorlix.nsi"
 
 ls -l "$pkg/$name.zip" "$pkg/$name-setup.exe"

@@ -75,7 +75,7 @@ TEST(CliReplace, RefusesWritingNothing) {
   const std::vector<TCase> cases = {
       {"not in the code page", {"Polizei", "\xE2\x98\xBA"}, 1, "U+263A lässt sich in Windows-1252 nicht darstellen"},
       {"bad regex", {"--regex", "(", "x"}, 1, "ungültiger regulärer Ausdruck"},
-      {"empty search", {"", "x"}, 1, "SEARCH ist leer"},
+      {"empty search", {"", "x"}, 1, "SUCHE ist leer"},
       {"missing replacement", {"Polizei"}, 2, ""},
       {"a text too long for a regex", {"--regex", "x", "y"}, 1, "Eintrag 4 \"LONG\": der Text ist für --regex zu lang"},
   };

@@ -39,10 +39,10 @@ TEST(CliStats, CountsEachLanguage) {
       // Translated share: 3 of the 6 entries that are not empty in both.
       {"table, every language",
        {},
-       "Sprache  Einträge  leer  gleich ENG  übersetzt  Wörter  Zeichen  Anteil übersetzt\n"
-       "ENG             7     1           –          –      10       42                 –\n"
-       "FRA             7     1           6          0      10       42             0,0 %\n"
-       "GER             7     2           2          3       8       45            50,0 %\n"},
+       "Sprache  Einträge  leer  gleich ENG  übersetzt  Wörter  Zeichen  Anteil\n"
+       "ENG             7     1           –          –      10       42       –\n"
+       "FRA             7     1           6          0      10       42   0,0 %\n"
+       "GER             7     2           2          3       8       45  50,0 %\n"},
       {"csv, one language",
        {"GER", "--format", "csv"},
        "code,reference,entries,empty,equal,translated,words,characters,translated_percent\r\n"

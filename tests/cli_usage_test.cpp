@@ -21,19 +21,29 @@ TEST(CliUsage, SaysInGermanWhatIsWrong) {
     std::string want;               // the message after "vorlix-cli: "
   };
   const std::vector<TCase> cases = {
-      {{}, "Ein Befehl fehlt (languages, export, import, check, stats oder diff)"},
-      {{"check", "--strixt"}, "Unerwartetes Argument: --strixt"},
-      {{"export", "ENG", "--frobnicate"}, "Unerwartetes Argument: --frobnicate"},
+      {{}, "Ein Befehl fehlt (languages, export, import, replace, check, stats oder diff)"},
+      {{"check", "--strixt"}, "Unbekannte Option „--strixt“\nMeintest Du --strict?"},
+      {{"export", "ENG", "--frobnicate"}, "Unbekannte Option „--frobnicate“"},
+      {{"export", "GER", "--sorce", "ENG"}, "Unbekannte Option „--sorce“\nMeintest Du --source?"},
+      {{"import", "--dryrun", "GER", "x.csv"}, "Unbekannte Option „--dryrun“\nMeintest Du --dry-run?"},
+      {{"export", "GER", "--sorce=ENG"}, "Unbekannte Option „--sorce“\nMeintest Du --source?"},
+      {{"--instal-dir", "x", "languages"}, "Unbekannte Option „--instal-dir“\nMeintest Du --install-dir?"},
       {{"languages", "ENG"}, "Unerwartetes Argument: ENG"},
+      {{"languages", "A", "B", "C"}, "Unerwartete Argumente: A B C"},
       {{"export"}, "Eine Pflichtangabe fehlt: CODE"},
-      {{"import", "ENG"}, "Eine Pflichtangabe fehlt: FILE"},
+      {{"import", "ENG"}, "Eine Pflichtangabe fehlt: DATEI"},
       {{"diff", "ENG"}, "Eine Pflichtangabe fehlt: --against"},
-      {{"export", "ENG", "-o"}, "Der Wert fehlt: --output"},
-      {{"stats", "--source"}, "Der Wert fehlt: --source"},
+      {{"export", "ENG", "-o"}, "Der Wert fehlt: --output DATEI"},
+      {{"stats", "--source"}, "Der Wert fehlt: --source CODE"},
       {{"check", "--max-length-ratio", "zwei"}, "Ungültiger Wert für --max-length-ratio: zwei (keine Zahl im erlaubten Bereich)"},
       {{"import", "ENG", "--dry-run=ja", "x.csv"}, "Ungültiger Wert für --dry-run: ja"},
-      // An unknown command word: the parser finds no command first.
-      {{"frobnicate"}, "Ein Befehl fehlt (languages, export, import, check, stats oder diff)"},
+      // Words that are no command: the nearest one is offered, a far one not.
+      {{"exprot", "GER"}, "Unbekannter Befehl „exprot“\nMeintest Du export?"},
+      {{"stat"}, "Unbekannter Befehl „stat“\nMeintest Du stats?"},
+      {{"imp", "GER", "x.csv"}, "Unbekannter Befehl „imp“\nMeintest Du import?"},
+      {{"frobnicate"}, "Unbekannter Befehl „frobnicate“"},
+      // A value that looks like a word is no command.
+      {{"export", "--format", "csv"}, "Eine Pflichtangabe fehlt: CODE"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {"--install-dir", game.Dir()};
@@ -89,7 +99,7 @@ TEST(CliUsage, EveryKindOfTheParserHasAGermanText) {
   const std::vector<TCase> cases = {
       {"extras", UsageText(CLI::ExtrasError("check", {"--strixt"})), "Unerwartetes Argument: --strixt"},
       {"required", UsageText(CLI::RequiredError("CODE")), "Eine Pflichtangabe fehlt: CODE"},
-      {"subcommand", UsageText(CLI::RequiredError::Subcommand(1)), "Ein Befehl fehlt (languages, export, import, check, stats oder diff)"},
+      {"subcommand", UsageText(CLI::RequiredError::Subcommand(1)), "Ein Befehl fehlt (languages, export, import, replace, check, stats oder diff)"},
       {"option group", UsageText(CLI::RequiredError::Option(1, 1, 0, "--a, --b")), "Eine Pflichtangabe fehlt"},
       {"value missing", UsageText(CLI::ArgumentMismatch::TypedAtLeast("--output", 1, "FILE")), "Der Wert fehlt: --output"},
       {"too many values", UsageText(CLI::ArgumentMismatch("--source", 1, 2)), "Falsche Zahl von Werten: --source"},

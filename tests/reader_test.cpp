@@ -9,6 +9,10 @@
 #include <optional>
 #include <sys/stat.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 using namespace vorlix;
 using namespace vorlix::test;
 
@@ -213,6 +217,41 @@ TEST(LoadLanguage, FileErrorsHaveTheirKindAndText) {
     }
   }
 }
+
+#ifdef _WIN32
+// Another program holds the file (Excel, the running game): no missing
+// rights, so no "Dateizugriff verweigert", whose remedy would not help.
+TEST(LoadLanguage, FileHeldByAnotherProgramIsInUse) {
+  // Wine keeps other readers out of a file opened without sharing, but not
+  // out of a locked range: that case is Windows' own.
+  const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+  for (const bool locked : {false, true}) {
+    if (locked && wine) continue;
+    SCOPED_TRACE(locked ? "locked range" : "opened without sharing");
+    TGameDir game;
+    game.WriteLanguage("ENG", {"k"}, {"t"});
+    const std::wstring path = (game.TextDir() / "text.ENG").wstring();
+    const HANDLE held = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                    locked ? FILE_SHARE_READ | FILE_SHARE_WRITE : 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    OVERLAPPED whole{};
+    if (locked) {
+      ASSERT_TRUE(LockFileEx(held, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole));
+    }
+    TTextTable table;
+    try {
+      LoadLanguage(table, game.Dir(), "ENG", nullptr);
+      ADD_FAILURE() << "no error";
+    } catch (const EFileError& e) {
+      EXPECT_EQ(e.Kind(), TErrorKind::InUse);
+      EXPECT_EQ(ErrorText(e.Facts()).rfind("Die Datei wird von einem anderen Programm benutzt", 0), 0u);
+    }
+    if (locked) UnlockFileEx(held, 0, MAXDWORD, MAXDWORD, &whole);
+    CloseHandle(held);
+  }
+}
+#endif
 
 TEST(LoadLanguage, ShorterLanguageLeavesNoTraceOfTheLonger) {
   TGameDir game;

@@ -44,6 +44,8 @@ TEST(ErrorText, EveryKindHasItsGermanText) {
       {facts(TErrorKind::PathNotFound), "Ungültiger Dateiname"},
       {facts(TErrorKind::TooManyOpenFiles), "Zu viele geöffnete Dateien"},
       {facts(TErrorKind::AccessDenied), "Dateizugriff verweigert"},
+      {facts(TErrorKind::InUse), "Die Datei wird von einem anderen Programm benutzt (etwa Excel oder dem laufenden "
+                                 "Spiel); schließe es und versuche es noch einmal"},
       {facts(TErrorKind::ReadPastEnd), "Versuch hinter dem Dateiende zu lesen"},
       {facts(TErrorKind::DiskFull), "Zu wenig Speicherplatz"},
       {facts(TErrorKind::AlreadyExists), "Die Datei gibt es schon"},

@@ -10,6 +10,9 @@ std::string ErrorText(const TErrorFacts& f) {
     case TErrorKind::PathNotFound: return "Ungültiger Dateiname";
     case TErrorKind::TooManyOpenFiles: return "Zu viele geöffnete Dateien";
     case TErrorKind::AccessDenied: return "Dateizugriff verweigert";
+    case TErrorKind::InUse:
+      return "Die Datei wird von einem anderen Programm benutzt (etwa Excel oder dem laufenden Spiel); "
+             "schließe es und versuche es noch einmal";
     case TErrorKind::ReadPastEnd: return "Versuch hinter dem Dateiende zu lesen";
     case TErrorKind::DiskFull: return "Zu wenig Speicherplatz";
     case TErrorKind::TooManyEntries:

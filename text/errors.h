@@ -13,6 +13,7 @@ enum class TErrorKind {
   PathNotFound,      // a folder on the way is missing
   TooManyOpenFiles,
   AccessDenied,      // refused, read-only, read-only file system
+  InUse,             // another program holds the file open (Windows: sharing or lock violation)
   ReadPastEnd,       // fewer bytes than asked for, or an offset outside the file
   DiskFull,          // fewer bytes written than asked for
   TooManyEntries,    // an offset table longer than the table's capacity

@@ -57,8 +57,10 @@ std::string FollowLinks(std::string path) {
     case ERROR_INVALID_NAME: ThrowFileError(TErrorKind::PathNotFound, path);
     case ERROR_TOO_MANY_OPEN_FILES: ThrowFileError(TErrorKind::TooManyOpenFiles, path);
     case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
     case ERROR_WRITE_PROTECT: ThrowFileError(TErrorKind::AccessDenied, path);
+    // Rights would not help here: the other program must let go of the file.
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: ThrowFileError(TErrorKind::InUse, path);
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL: ThrowFileError(TErrorKind::DiskFull, path);
     case ERROR_FILE_EXISTS:

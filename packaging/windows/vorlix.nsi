@@ -1,11 +1,13 @@
 ; The Vorlix installer for Windows, built by scripts/package-windows.sh with
 ; makensis. For the current user (no administrator rights needed) or for all
-; users; a Start-menu entry "Vorlix", on request one that opens a command
-; prompt for vorlix-cli, and an uninstaller. The only registry entry it writes
+; users; a Start-menu folder "Vorlix" with the editor, LIESMICH and the
+; uninstaller, on request an entry that opens a command prompt for
+; vorlix-cli, and an uninstaller. The only registry entry it writes
 ; is its own uninstall entry. Silent: setup.exe /S [/CurrentUser|/AllUsers]
 ; [/D=FOLDER], /D= last and without quotes, as NSIS wants it.
 ;
-; makensis -DVERSION=x.y.z -DSTAGE=<folder with the files> -DOUTFILE=<setup.exe> vorlix.nsi
+; makensis -DVERSION=x.y.z -DSTAGE=<folder with the files> -DOUTFILE=<setup.exe>
+;          -DSIZE_KB=<size of the files> -DURL=<the update page> vorlix.nsi
 
 ; A 64-bit installer for a 64-bit program (and it runs under a 64-bit-only Wine).
 Target amd64-unicode
@@ -14,6 +16,7 @@ RequestExecutionLevel user
 
 !define APPNAME "Vorlix"
 !define UNINSTKEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Vorlix"
+!define MENU "$SMPROGRAMS\Vorlix"
 
 !define MULTIUSER_EXECUTIONLEVEL Highest
 !define MULTIUSER_MUI
@@ -53,6 +56,7 @@ VIAddVersionKey /LANG=1031 "LegalCopyright" "Copyright (C) 2026 die Vorlix-Entwi
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "German"
+!include "${__FILEDIR__}\du.nsh"
 
 Var FolderFromCommandLine
 
@@ -75,7 +79,11 @@ Section "Vorlix" SecProgram
   SectionIn RO
   SetOutPath "$INSTDIR"
   File /r "${STAGE}\*.*"
-  CreateShortcut "$SMPROGRAMS\Vorlix.lnk" "$INSTDIR\vorlix.exe" "" "$INSTDIR\vorlix.exe" 0
+  CreateDirectory "${MENU}"
+  CreateShortcut "${MENU}\Vorlix.lnk" "$INSTDIR\vorlix.exe" "" "$INSTDIR\vorlix.exe" 0
+  CreateShortcut "${MENU}\LIESMICH.lnk" "$INSTDIR\LIESMICH.txt"
+  CreateShortcut "${MENU}\Vorlix deinstallieren.lnk" "$INSTDIR\uninstall.exe" "/$MultiUser.InstallMode" \
+    "$INSTDIR\uninstall.exe" 0
   WriteUninstaller "$INSTDIR\uninstall.exe"
   ; The uninstaller removes what this mode installed: all users or this user.
   WriteRegStr SHCTX "${UNINSTKEY}" "DisplayName" "${APPNAME}"
@@ -85,6 +93,12 @@ Section "Vorlix" SecProgram
   WriteRegStr SHCTX "${UNINSTKEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr SHCTX "${UNINSTKEY}" "UninstallString" '"$INSTDIR\uninstall.exe" /$MultiUser.InstallMode'
   WriteRegStr SHCTX "${UNINSTKEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /$MultiUser.InstallMode /S'
+  ; What "Apps" shows beside the name: the size, and where to read more.
+  WriteRegDWORD SHCTX "${UNINSTKEY}" "EstimatedSize" ${SIZE_KB}
+  WriteRegStr SHCTX "${UNINSTKEY}" "URLInfoAbout" "${URL}"
+  WriteRegStr SHCTX "${UNINSTKEY}" "URLUpdateInfo" "${URL}"
+  WriteRegStr SHCTX "${UNINSTKEY}" "HelpLink" "$INSTDIR\LIESMICH.txt"
+  WriteRegStr SHCTX "${UNINSTKEY}" "Readme" "$INSTDIR\LIESMICH.txt"
   WriteRegDWORD SHCTX "${UNINSTKEY}" "NoModify" 1
   WriteRegDWORD SHCTX "${UNINSTKEY}" "NoRepair" 1
 SectionEnd
@@ -94,19 +108,23 @@ SectionEnd
 ; not), with vorlix-cli found by name in that window only. The PATH of the
 ; user or the system stays untouched, so nothing can be lost there.
 Section "Eingabeaufforderung für vorlix-cli im Startmenü" SecConsole
-  CreateShortcut "$SMPROGRAMS\Vorlix-Eingabeaufforderung.lnk" "$SYSDIR\cmd.exe" \
+  CreateDirectory "${MENU}"
+  CreateShortcut "${MENU}\Vorlix-Eingabeaufforderung.lnk" "$SYSDIR\cmd.exe" \
     '/k "set "PATH=$INSTDIR;%PATH%" & cd /d "%USERPROFILE%" & vorlix-cli --help"' \
     "$INSTDIR\vorlix-cli.exe" 0 SW_SHOWNORMAL "" "Eingabeaufforderung mit vorlix-cli"
 SectionEnd
 
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
-  !insertmacro MUI_DESCRIPTION_TEXT ${SecProgram} "Der Editor vorlix.exe, vorlix-cli.exe und der Eintrag Vorlix im Startmenü."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecProgram} "Der Editor vorlix.exe, vorlix-cli.exe und der Ordner Vorlix im Startmenü (Vorlix, LIESMICH, Deinstallieren)."
   !insertmacro MUI_DESCRIPTION_TEXT ${SecConsole} "Ein Eintrag Vorlix-Eingabeaufforderung im Startmenü: eine Eingabeaufforderung in Deinem Benutzerordner, in der der Befehl vorlix-cli bekannt ist."
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
 
 Section "Uninstall"
-  Delete "$SMPROGRAMS\Vorlix.lnk"
-  Delete "$SMPROGRAMS\Vorlix-Eingabeaufforderung.lnk"
+  Delete "${MENU}\Vorlix.lnk"
+  Delete "${MENU}\LIESMICH.lnk"
+  Delete "${MENU}\Vorlix deinstallieren.lnk"
+  Delete "${MENU}\Vorlix-Eingabeaufforderung.lnk"
+  RMDir "${MENU}"
   ; Only the files the installer put there; a user's own files stay.
   !include "${STAGE}\..\uninstall-files.nsh"
   Delete "$INSTDIR\uninstall.exe"

@@ -27,6 +27,8 @@ inline std::vector<TInjectedFailure> InjectedFailures() {
       {TErrorKind::PathNotFound, "Ungültiger Dateiname"},
       {TErrorKind::TooManyOpenFiles, "Zu viele geöffnete Dateien"},
       {TErrorKind::AccessDenied, "Dateizugriff verweigert"},
+      {TErrorKind::InUse, "Die Datei wird von einem anderen Programm benutzt (etwa Excel oder dem laufenden Spiel); "
+                          "schließe es und versuche es noch einmal"},
       {TErrorKind::ReadPastEnd, "Versuch hinter dem Dateiende zu lesen"},
       {TErrorKind::DiskFull, "Zu wenig Speicherplatz"},
       {TErrorKind::IoError, "E/A-Fehler 5"},

@@ -48,6 +48,8 @@ private slots:
   void applyAfterSortingWritesTheEntryShown();
   void enterPressesTheFocusedButton_data();
   void enterPressesTheFocusedButton();
+  void longKeysAreCutAtTheEdge_data();
+  void longKeysAreCutAtTheEdge();
 };
 
 // The stored bytes of a slot, for comparisons that print them.
@@ -261,7 +263,7 @@ void TestEditing::failedLoadStaysNotLoadedAndRetryDoesNotDuplicate() {
     QCOMPARE(shown.Title, QStringLiteral("Vorlix"));
     QCOMPARE(shown.Icon, QMessageBox::Critical);
     QCOMPARE(shown.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    QVERIFY(!messages.Shown.back().OwnedByWindow);
+    QVERIFY(messages.Shown.back().OwnedByWindow);  // no task-bar button of its own
     QVERIFY(Find<QPushButton>(*window, "cmdRead")->isEnabled());
     QVERIFY(!Find<QListView>(*window, "lstKeys")->isEnabled());
     QVERIFY(!Find<QPushButton>(*window, "cmdSave")->isEnabled());
@@ -639,6 +641,49 @@ void TestEditing::enterPressesTheFocusedButton() {
     QVERIFY(Find<QPushButton>(*window, "cmdRead")->isEnabled());
   }
   QVERIFY(messages.Shown.empty());
+}
+
+// A key wider than the list is cut at its right edge, as a Windows list box
+// cuts it, with no "…" in place of its end; a key with line breaks stays on
+// its one row. Row 0 holds the key, row 1 what its row must look like.
+void TestEditing::longKeysAreCutAtTheEdge_data() {
+  QTest::addColumn<QString>("key");
+  QTest::addColumn<QString>("lookalike");
+  QTest::addColumn<int>("columns");  // compared from the left; 0 for the whole row
+  const QString longKey = QStringLiteral("CAREER_MODE_TOURNAMENT_RESULTS_SCREEN_TITLE_LONG");
+  QTest::newRow("long key") << longKey << QString() << 1;  // its beginning that just fits
+  QTest::newRow("CR LF") << "A\r\nB" << "AB" << 0;
+  QTest::newRow("LF") << "LINE_ONE\nTWO" << "LINE_ONETWO" << 0;
+}
+
+void TestEditing::longKeysAreCutAtTheEdge() {
+  QFETCH(QString, key);
+  QFETCH(QString, lookalike);
+  QFETCH(int, columns);
+  TGame game;
+  game.Keys({"A"});
+  TFakeMessages messages;
+  auto window = OpenOn(game, messages);
+  auto* list = Find<QListView>(*window, "lstKeys");
+  if (lookalike.isEmpty()) {
+    lookalike = key;
+    while (list->fontMetrics().horizontalAdvance(lookalike) > list->viewport()->width() - 8) lookalike.chop(1);
+  }
+  game.Keys({Bytes(key), Bytes(lookalike)});
+  game.Language("ENG", {"a", "b"});
+  Find<QPushButton>(*window, "cmdRead")->click();
+  list->doItemsLayout();
+  const QImage drawn = list->viewport()->grab().toImage();
+  const QRect first = list->visualRect(list->model()->index(0, 0));
+  QRect second = list->visualRect(list->model()->index(1, 0));
+  if (columns) {
+    // As far as the shorter key reaches: the long one must show the same letters there.
+    const int reach = list->fontMetrics().horizontalAdvance(lookalike);
+    QVERIFY2(reach < first.width() && list->fontMetrics().horizontalAdvance(key) > first.width(), "key not long enough");
+    second.setWidth(reach);
+  }
+  const QRect cut(QPoint(first.left(), first.top()), second.size());
+  QCOMPARE(drawn.copy(cut), drawn.copy(second));
 }
 
 QTEST_MAIN(TestEditing)

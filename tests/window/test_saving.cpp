@@ -5,12 +5,14 @@
 #include "UMain/displaytext.h"
 #include "install/codepage.h"
 #include "install/installation.h"
+#include "install/paths.h"
 #include "text/table.h"
 
 #include <QComboBox>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <chrono>
 #include <filesystem>
@@ -25,6 +27,8 @@ class TestSaving : public QObject {
 private slots:
   void init() { ProgramTable.Clear(); }
   void warningIsBuiltFromItsFifteenPieces();
+  void warningNamesFilesTheUserCanFind_data();
+  void warningNamesFilesTheUserCanFind();
   void cancelWritesNothing_data();
   void cancelWritesNothing();
   void savingAfterAnEditWritesBothFilesInFileOrder();
@@ -67,9 +71,15 @@ void TestSaving::warningIsBuiltFromItsFifteenPieces() {
 
   const std::string dir = *Utf8ToCp1252(game.Dir());
   const std::string CR = "\r";
+#ifdef _WIN32
+  const std::string text = "\\Text\\Text.", wide = "\\Text\\unicodeText.";
+#else
+  // The files where they lie, as the file system names them.
+  const std::string text = "/Text/text.", wide = "/Text/unicodeText.";
+#endif
   const std::string pieces[15] = {
-      "Klicke erst auf OK, wenn Du ein ", CR + CR, "Backup der Datei ", dir, Sep + "Text" + Sep + "Text.", "ENG", CR,
-      "und der Datei ", dir, Sep + "Text" + Sep + "unicodeText.", "ENG", CR + CR, "gemacht hast.", CR + CR,
+      "Klicke erst auf OK, wenn Du ein ", CR + CR, "Backup der Datei ", dir, text, "ENG", CR,
+      "und der Datei ", dir, wide, "ENG", CR + CR, "gemacht hast.", CR + CR,
       "Ich \xFC" "bernehme keine Verantwortung f\xFCr Sch\xE4" "den am Spiel oder PC!"};
   std::string expected;
   for (const std::string& piece : pieces) expected += piece;
@@ -81,6 +91,42 @@ void TestSaving::warningIsBuiltFromItsFifteenPieces() {
   QCOMPARE(shown.Icon, QMessageBox::Warning);
   QCOMPARE(shown.Buttons, QMessageBox::Ok | QMessageBox::Cancel);
   QVERIFY(messages.Shown[0].OwnedByWindow);
+}
+
+// The registry of a Wine prefix names the game as Windows sees it; the
+// warning names the files where they lie, in the case they have.
+void TestSaving::warningNamesFilesTheUserCanFind_data() {
+  QTest::addColumn<QString>("installDir");
+  QTest::addColumn<QString>("expected");  // the language file; PREFIX for the prefix
+  QTest::newRow("drive C:") << "C:\\Games\\NFS" << "PREFIX/drive_c/Games/NFS/Text/text.eng";
+  QTest::newRow("trailing backslash") << "C:\\Games\\NFS\\" << "PREFIX/drive_c/Games/NFS/Text/text.eng";
+  QTest::newRow("other case") << "c:\\GAMES\\nfs" << "PREFIX/drive_c/Games/NFS/Text/text.eng";
+}
+
+void TestSaving::warningNamesFilesTheUserCanFind() {
+#ifdef _WIN32
+  QSKIP("Windows names the files by the registry's folder");
+#else
+  QFETCH(QString, installDir);
+  QFETCH(QString, expected);
+  QTemporaryDir prefix;
+  const std::filesystem::path root(prefix.path().toStdString());
+  std::filesystem::create_directories(root / "drive_c/Games/NFS/Text");
+  std::filesystem::create_directories(root / "dosdevices");
+  std::filesystem::create_directory_symlink("../drive_c", root / "dosdevices/c:");
+  std::ofstream(root / "drive_c/Games/NFS/Text/text.eng") << "x";
+  std::ofstream(root / "drive_c/Games/NFS/Text/unicodetext.eng") << "x";
+  const std::string before = WinePrefix();
+  SetWinePrefix(root.string());
+  const auto restore = qScopeGuard([&] { SetWinePrefix(before); });
+
+  const QString shown = TfrmMain::SaveWarningText(installDir.toStdString(), "ENG");
+  expected.replace(QStringLiteral("PREFIX"), prefix.path());
+  const QString wide = QString(expected).replace(QStringLiteral("text.eng"), QStringLiteral("unicodetext.eng"));
+  QVERIFY2(shown.contains(QStringLiteral("Backup der Datei ") + expected + QStringLiteral("\rund der Datei ") + wide +
+                          QStringLiteral("\r\r")),
+           qPrintable(shown));
+#endif
 }
 
 void TestSaving::cancelWritesNothing_data() {

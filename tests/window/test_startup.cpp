@@ -9,7 +9,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QAbstractButton>
+#include <QFile>
+#include <QFontDatabase>
 #include <QFontInfo>
+#include <QMap>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +45,11 @@ private slots:
   void groupFramesRunThroughTheirCaptions();
   void enableEditSwitchesBothStates();
   void label2OpensTheUpdatePage();
+  void fontWithoutEmbeddedBitmapsKeepsItsOutlines();
+  void label2OpensOnPressAndReleaseOnItOnce_data();
+  void label2OpensOnPressAndReleaseOnItOnce();
+  void realBoxShowsItsTextAsPlainText_data();
+  void realBoxShowsItsTextAsPlainText();
   void qtButtonsSpeakGerman();
   void realBoxShowsCrAsLineBreakAndEscapeCancels_data();
   void realBoxShowsCrAsLineBreakAndEscapeCancels();
@@ -101,6 +109,7 @@ void TestStartup::registryDecidesTheStart() {
     QCOMPARE(shown.Title, title);
     QCOMPARE(shown.Icon, QMessageBox::Critical);
     QCOMPARE(shown.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QVERIFY(messages.Shown[0].OwnedByWindow);
   }
   QCOMPARE(Find<QPushButton>(window, "cmdRead")->isEnabled(), readEnabled);
   auto* lang = Find<QComboBox>(window, "cmbLang");
@@ -337,6 +346,106 @@ void TestStartup::label2OpensTheUpdatePage() {
   QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral(VORLIX_UPDATE_URL "/"))});
   QTest::mouseClick(Find<QLabel>(*window, "Label1"), Qt::LeftButton);
   QCOMPARE(opened.size(), 1);
+}
+
+// Wine's Tahoma without its bitmap tables: every other table stays where it
+// was, and the font is still Tahoma. Data of another shape stays as it is.
+void TestStartup::fontWithoutEmbeddedBitmapsKeepsItsOutlines() {
+  QFile file(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
+  if (!file.open(QIODevice::ReadOnly)) QSKIP("Wine's Tahoma is not installed");
+  const QByteArray font = file.readAll();
+  const auto tables = [](const QByteArray& sfnt) {
+    QMap<QByteArray, QByteArray> records;  // tag → offset and length
+    const int count = (uchar(sfnt[4]) << 8) | uchar(sfnt[5]);
+    for (int i = 0; i < count; ++i) records[sfnt.mid(12 + 16 * i, 4)] = sfnt.mid(12 + 16 * i + 8, 8);
+    return records;
+  };
+  const auto before = tables(font);
+  QVERIFY(before.contains("EBDT") && before.contains("EBLC"));
+  const QByteArray stripped = WithoutEmbeddedBitmaps(font);
+  auto after = tables(stripped);
+  QVERIFY(!after.contains("EBDT") && !after.contains("EBLC"));
+  auto expected = before;
+  expected.remove("EBDT");
+  expected.remove("EBLC");
+  QCOMPARE(after, expected);
+  QCOMPARE(stripped.size(), font.size());
+  const int id = QFontDatabase::addApplicationFontFromData(stripped);
+  QVERIFY(id >= 0);
+  QVERIFY(QFontDatabase::applicationFontFamilies(id).contains(QStringLiteral("Tahoma")));
+  QFontDatabase::removeApplicationFont(id);
+  for (const QByteArray& other : {QByteArray(), QByteArray("OTTO"), QByteArray(12, '\xff')})
+    QCOMPARE(WithoutEmbeddedBitmaps(other), other);
+}
+
+// A click is a press and a release on the link; a double-click opens it once.
+void TestStartup::label2OpensOnPressAndReleaseOnItOnce_data() {
+  QTest::addColumn<QString>("gesture");
+  QTest::addColumn<int>("opened");
+  QTest::newRow("click") << "click" << 1;
+  QTest::newRow("double-click") << "double" << 1;
+  QTest::newRow("pressed on it, released beside it") << "out" << 0;
+  QTest::newRow("pressed beside it, released on it") << "in" << 0;
+}
+
+void TestStartup::label2OpensOnPressAndReleaseOnItOnce() {
+  QFETCH(QString, gesture);
+  QFETCH(int, opened);
+  TGame game;
+  game.Keys({"A"});
+  TFakeMessages messages;
+  int opens = 0;
+  TStartup startup;
+  startup.GivenDir = game.Dir();
+  startup.Messages = &messages;
+  startup.OpenUrl = [&](const QUrl&) { ++opens; };
+  auto window = Open(std::move(startup));
+  auto* label = Find<QLabel>(*window, "Label2");
+  const QPoint on = label->rect().center();
+  const QPoint beside = on + QPoint(0, label->height());  // on Label3, below it
+  if (gesture == "click") {
+    QTest::mouseClick(label, Qt::LeftButton, {}, on);
+  } else if (gesture == "double") {
+    // What a double-click brings: press, release, double-click, release.
+    QTest::mousePress(label, Qt::LeftButton, {}, on);
+    QTest::mouseRelease(label, Qt::LeftButton, {}, on);
+    QTest::mouseDClick(label, Qt::LeftButton, {}, on);
+    QTest::mouseRelease(label, Qt::LeftButton, {}, on);
+  } else if (gesture == "out") {
+    QTest::mousePress(label, Qt::LeftButton, {}, on);
+    QTest::mouseRelease(label, Qt::LeftButton, {}, beside);
+  } else {
+    QTest::mouseRelease(label, Qt::LeftButton, {}, on);
+  }
+  QCOMPARE(opens, opened);
+}
+
+// Markup in a text stays as typed: a term "<b>fett</b>" is shown with its
+// brackets, and the two CRs before the hint stay two line breaks.
+void TestStartup::realBoxShowsItsTextAsPlainText_data() {
+  QTest::addColumn<QString>("text");
+  QTest::newRow("line break tag") << TfrmMain::NotFoundText(QStringLiteral("<br>"));
+  QTest::newRow("bold and entity") << TfrmMain::NotFoundText(QStringLiteral("<b>fett</b> &amp; x"));
+  QTest::newRow("folder name") << QStringLiteral("Ordner <i>C:\\Spiele</i> &lt;nicht&gt; da");
+}
+
+void TestStartup::realBoxShowsItsTextAsPlainText() {
+  QFETCH(QString, text);
+  TMessageBoxes boxes;
+  QString shown;
+  Qt::TextFormat format = Qt::AutoText;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) qFatal("no box");
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label) qFatal("no text in the box");
+    format = label->textFormat();
+    shown = label->text();
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  boxes.Show(nullptr, TMessage{text, QStringLiteral("Suche"), QMessageBox::Information, QMessageBox::Ok});
+  QCOMPARE(format, Qt::PlainText);
+  QCOMPARE(shown, QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
 }
 
 void TestStartup::qtButtonsSpeakGerman() {

@@ -10,7 +10,9 @@
 # "Vorlix-Eingabeaufforderung" are there (the latter's command finds
 # vorlix-cli), no menu entry reaches the desktop running the test, its own
 # uninstall entry is the only registry key it adds, and its uninstaller leaves
-# nothing of it behind.
+# nothing of it behind. Its Start-menu folder "Vorlix" holds the editor,
+# LIESMICH and the uninstaller; the uninstall entry names the size and the
+# update page; every German text of the installer says "Du", as the program.
 #
 # usage: wine_package_test.sh BUILD_DIR DEMO_GAME_DIR
 # Builds the packages first (scripts/package-windows.sh BUILD_DIR).
@@ -31,6 +33,27 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 "$here/../../scripts/package-windows.sh" "$build" >"$work/package.log" 2>&1 ||
   { cat "$work/package.log" >&2; fail "package-windows.sh"; }
 zip=$(ls "$build"/package/vorlix-*-windows-x64.zip)
+
+# "Du", not "Sie": the installer's texts as makensis reads them (NSIS's own
+# German of MUI's pages, each later definition taking the place of an earlier
+# one), and NSIS's built-in texts, each of which says "Sie" unless replaced.
+nsi="$here/../../packaging/windows/vorlix.nsi"
+makensis -PPO -NOCD -INPUTCHARSET UTF8 -DVERSION=0.0.0 -DSTAGE="$build/package/Vorlix" -DOUTFILE=x.exe \
+  -DSIZE_KB=1 -DURL=u "$nsi" >"$work/installer.nsi" 2>&1 || fail "makensis -PPO: $(tail -n 5 "$work/installer.nsi")"
+formal=$(awk '
+  FNR == NR { if ($0 ~ /^# \^/) { n = $2; getline; if ($0 ~ /Sie |Ihr/) builtin[n] = 1 } next }
+  /^LangString / {
+    line = $0; sub(/^LangString +/, "", line)
+    name = line; sub(/ .*/, "", name); gsub(/"/, "", name)
+    sub(/^[^ ]+ +/, "", line); lang = line; sub(/ .*/, "", lang)
+    if (tolower(lang) !~ /lang_german/) next
+    sub(/^[^ ]+ +/, "", line); text[name] = line
+  }
+  END {
+    for (n in builtin) if (!(n in text)) print n
+    for (n in text) if (text[n] ~ /(^|[^A-Za-z])(Sie|Ihr|Ihre|Ihrem|Ihren|Ihnen)[^a-z]/) print n
+  }' "/usr/share/nsis/Contrib/Language files/German.nlf" "$work/installer.nsi")
+[ -z "$formal" ] || fail "der Installer sagt \"Sie\": $(echo $formal)"
 setup=$(ls "$build"/package/vorlix-*-windows-x64-setup.exe)
 
 unix() { winepath -u "$1" 2>/dev/null; }
@@ -100,7 +123,7 @@ for mode in CurrentUser AllUsers Ordner; do
     AllUsers) hive=HKLM dir="$(winvar ProgramW6432)\\Vorlix" menu="$(winvar ProgramData)" window=yes ;;
     Ordner) hive=HKCU dir='C:\Werkzeuge\Vorlix Test' menu="$(winvar APPDATA)" window=no ;;
   esac
-  menu="$menu\\Microsoft\\Windows\\Start Menu\\Programs"
+  menu="$menu\\Microsoft\\Windows\\Start Menu\\Programs\\Vorlix"
   uninst='Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Vorlix'
   own="$hive\\$uninst"
   keys >"$work/keys.before"
@@ -114,9 +137,12 @@ for mode in CurrentUser AllUsers Ordner; do
   for f in vorlix.exe vorlix-cli.exe Qt6Widgets.dll platforms/qwindows.dll LIZENZ.txt uninstall.exe; do
     [ -s "$(unix "$dir")/$f" ] || fail "$mode: $f nicht in $dir"
   done
-  for link in Vorlix.lnk Vorlix-Eingabeaufforderung.lnk; do
+  for link in Vorlix.lnk LIESMICH.lnk "Vorlix deinstallieren.lnk" Vorlix-Eingabeaufforderung.lnk; do
     [ -s "$(unix "$menu\\$link")" ] || fail "$mode: kein Eintrag im Startmenü ($menu\\$link)"
   done
+  strings -el "$(unix "$menu\\LIESMICH.lnk")" | grep -qi 'LIESMICH.txt' || fail "$mode: LIESMICH.lnk zeigt nicht auf LIESMICH.txt"
+  strings -el "$(unix "$menu\\Vorlix deinstallieren.lnk")" | grep -qi 'uninstall.exe' ||
+    fail "$mode: \"Vorlix deinstallieren\" zeigt nicht auf uninstall.exe"
   [ ! -e "$menus" ] || [ -z "$(find "$menus" -iname '*vorlix*')" ] ||
     fail "$mode: Wine hat Menüeinträge des Desktops angelegt: $(find "$menus" -iname '*vorlix*')"
   wine "$dir\\vorlix-cli.exe" --help | grep -q export || fail "$mode: vorlix-cli.exe --help"
@@ -138,13 +164,18 @@ for mode in CurrentUser AllUsers Ordner; do
   [ -z "$(others <"$work/added")" ] || fail "$mode: neue Registry-Schlüssel: $(others <"$work/added")"
   wine reg query "$hive\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Vorlix" /v DisplayName >/dev/null 2>&1 ||
     fail "$mode: kein Eintrag zum Deinstallieren"
+  # Size and links as "Apps" and "Programme und Features" show them.
+  entry=$(wine reg query "$hive\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Vorlix" 2>/dev/null | tr -d '\r')
+  size=$(printf '%s\n' "$entry" | sed -n 's/.*EstimatedSize *REG_DWORD *0x\([0-9a-fA-F]*\).*/\1/p')
+  [ -n "$size" ] && [ $((0x$size)) -gt 1000 ] || fail "$mode: keine Größe im Eintrag zum Deinstallieren: $entry"
+  for value in URLInfoAbout URLUpdateInfo HelpLink; do
+    printf '%s\n' "$entry" | grep -q "$value *REG_SZ *[^ ]" || fail "$mode: kein $value im Eintrag zum Deinstallieren"
+  done
 
   wine "$(unix "$dir")/uninstall.exe" /S "/$mode"
   wineserver -w
   [ ! -e "$(unix "$dir")" ] || fail "$mode: $dir nach der Deinstallation noch da: $(ls -R "$(unix "$dir")")"
-  for link in Vorlix.lnk Vorlix-Eingabeaufforderung.lnk; do
-    [ ! -e "$(unix "$menu\\$link")" ] || fail "$mode: $link nach der Deinstallation noch da"
-  done
+  [ ! -e "$(unix "$menu")" ] || fail "$mode: der Startmenü-Ordner nach der Deinstallation noch da: $(ls "$(unix "$menu")")"
   keys >"$work/keys.after"
   [ -z "$(comm -23 "$work/keys.before" "$work/keys.after")" ] ||
     fail "$mode: Registry-Schlüssel gelöscht: $(comm -23 "$work/keys.before" "$work/keys.after")"

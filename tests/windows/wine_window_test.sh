@@ -10,7 +10,7 @@
 # drive C:, as the Start menu, Explorer and the installer start it, not in the
 # shell's folder on Z:. Last, with "Tahoma" standing for a maths face whose
 # glyph boxes are far taller than its lines, the search box still shows its
-# text.
+# text. The letters are drawn whole, the button "Öffnen" read by its pixels.
 #
 # usage: wine_window_test.sh VORLIX.EXE DEMO_GAME_DIR SCREENSHOT_DIR
 # WINEPREFIX names the prefix (its registry is changed and restored).
@@ -134,6 +134,26 @@ has_text() {
   }
 }
 has_text 163 221 91 15 'txtSearch ("Suchbegriff")'
+
+# Letters drawn whole: the top row of "Öffnen" (below the dots of the Ö)
+# holds three strokes, the top of the O and the hooks of both f. Drawn from
+# Tahoma's 11-pixel bitmaps in the box of its outlines, the f lose that row
+# and read as t ("Öttnen"): one stroke there, and lone pixels of the stems.
+import -window "$wid" -crop "88x25+$((120 + dx))+$((24 + dy))" +repage "$shots/wine-oeffnen.png"
+# Inside the dotted focus frame that the button may have.
+strokes=$(convert "$shots/wine-oeffnen.png" -crop 78x17+5+3 +repage -colorspace Gray -threshold 60% -negate -depth 8 txt:- |
+  awk -F'[,: ]+' '/^[0-9]/ { if ($0 ~ /#FFFFFF|white/) ink[$2 "," $1] = 1 }
+    END {
+      for (y = 0; y < 17; y++) {
+        n = 0; for (x = 0; x < 78; x++) n += ink[y "," x]
+        if (n < 3) continue   # empty, or the two dots of the Ö
+        runs = 0; len = 0
+        for (x = 0; x <= 78; x++) if (ink[y "," x]) len++; else { if (len >= 2) runs++; len = 0 }
+        print runs; exit
+      }
+      print 0
+    }')
+[ "$strokes" -ge 3 ] || fail "\"Öffnen\" mit abgeschnittenen Buchstaben ($strokes Striche oben; Bild: wine-oeffnen.png)"
 
 grab "137x173+$((8 + dx))+$((96 + dy))" "$work/list-before.rgb"
 
