@@ -110,8 +110,8 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
 void TfrmMain::Report(const std::function<void()>& handler) {
   try {
     handler();
-  } catch (const std::exception& e) {
-    Message(ErrorReportText(e), AppTitle, QMessageBox::Critical, QMessageBox::Ok);
+  } catch (...) {
+    Message(ErrorReportText(), AppTitle, QMessageBox::Critical, QMessageBox::Ok);
   }
 }
 

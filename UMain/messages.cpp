@@ -47,9 +47,8 @@ QString FromErrorBytes(const std::string& bytes) {
 
 }  // namespace
 
-QString ErrorReportText(const std::exception& error) {
-  if (const auto* file = dynamic_cast<const EFileError*>(&error)) return WithFullStop(FromErrorBytes(ErrorText(file->Facts())));
-  return WithFullStop(FromErrorBytes(error.what()));
-}
+QString ErrorReportText(const std::exception& error) { return WithFullStop(FromErrorBytes(ErrorTextOf(error))); }
+
+QString ErrorReportText() { return WithFullStop(FromErrorBytes(CurrentErrorText())); }
 
 }  // namespace vorlix

@@ -42,6 +42,8 @@ inline const QString AppTitle = QStringLiteral("Vorlix");
 // file error (without its path) or the error's own text, with a full stop
 // appended when the last character is greater than '.'.
 QString ErrorReportText(const std::exception& error);
+// The same for the exception being handled, of whatever type; inside a catch block only.
+QString ErrorReportText();
 QString WithFullStop(const QString& text);
 
 }  // namespace vorlix

@@ -7,7 +7,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <functional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -185,11 +187,68 @@ void BM_Search_Floor_FoldedSearch(benchmark::State& state) {
   Label(state);
 }
 
+// The case-ignoring search with a long term and with short ones (2 and 3
+// letters), which Horspool's search shifts least; none occurs. Those that
+// begin with the commonest letter ("e") make a plain scan compare most.
+const char* const kIgnoreCaseTerms[] = {kMissing, "xq", "xqz", "eq", "eqz", "eqzxj", "eqzxjwvk"};
+
+std::string_view TermOf(const benchmark::State& state) { return kIgnoreCaseTerms[state.range(1)]; }
+
+void LabelWithTerm(benchmark::State& state) {
+  state.SetLabel(std::string(state.range(0) == 0 ? "worst case" : "typical") + ", \"" + std::string(TermOf(state)) +
+                 "\"");
+}
+
 void BM_Search_FindInTexts_IgnoreCase(benchmark::State& state) {
   auto table = std::make_unique<TTextTable>();
   GenerateLoaded(ShapeOf(state), *table);
-  for (auto _ : state) benchmark::DoNotOptimize(FindInTexts(*table, -1, kMissing, true));
-  Label(state);
+  const std::string term(TermOf(state));
+  for (auto _ : state) benchmark::DoNotOptimize(FindInTexts(*table, -1, term, true));
+  LabelWithTerm(state);
+}
+
+// The candidates the case-ignoring search was chosen from, on the same terms.
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The standard searcher with a folding hash: it keeps its shifts in a hash map.
+void BM_Search_Candidate_HashedHorspool(benchmark::State& state) {
+  auto table = std::make_unique<TTextTable>();
+  GenerateLoaded(ShapeOf(state), *table);
+  const std::string_view term = TermOf(state);
+  const auto eq = [](char a, char b) { return Upper(a) == Upper(b); };
+  const auto hash = [](char c) { return static_cast<std::size_t>(static_cast<unsigned char>(Upper(c))); };
+  const std::boyer_moore_horspool_searcher searcher(term.begin(), term.end(), hash, eq);
+  for (auto _ : state) {
+    int hit = -1;
+    for (int i = 0; i < table->TextCount && hit < 0; ++i) {
+      const std::string& t = table->Texts[i].Text;
+      if (std::search(t.begin(), t.end(), searcher) != t.end()) hit = i;
+    }
+    benchmark::DoNotOptimize(hit);
+  }
+  LabelWithTerm(state);
+}
+
+// Every position compared, each byte folded by a lookup in a table of all 256.
+void BM_Search_Candidate_PlainScan(benchmark::State& state) {
+  auto table = std::make_unique<TTextTable>();
+  GenerateLoaded(ShapeOf(state), *table);
+  const std::string_view term = TermOf(state);
+  static const auto fold = [] {
+    std::array<unsigned char, 256> f{};
+    for (int c = 0; c < 256; ++c) f[c] = static_cast<unsigned char>(Upper(static_cast<char>(c)));
+    return f;
+  }();
+  const auto eq = [](char a, char b) { return fold[static_cast<unsigned char>(a)] == fold[static_cast<unsigned char>(b)]; };
+  for (auto _ : state) {
+    int hit = -1;
+    for (int i = 0; i < table->TextCount && hit < 0; ++i) {
+      const std::string& t = table->Texts[i].Text;
+      if (std::search(t.begin(), t.end(), term.begin(), term.end(), eq) != t.end()) hit = i;
+    }
+    benchmark::DoNotOptimize(hit);
+  }
+  LabelWithTerm(state);
 }
 
 const char kNoKey[] = "MENU_OPTIONS_AUDIO_ZZZZ";
@@ -230,6 +289,10 @@ BENCHMARK(BM_Sort_DoubleLoop)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations
 BENCHMARK(BM_Search_Floor_memmem) SHAPES;
 BENCHMARK(BM_Search_FindInTexts) SHAPES;
 BENCHMARK(BM_Search_Floor_FoldedSearch) SHAPES;
-BENCHMARK(BM_Search_FindInTexts_IgnoreCase) SHAPES;
+#define SHAPES_AND_TERMS \
+  ->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4, 5, 6}})->Unit(benchmark::kMicrosecond)
+BENCHMARK(BM_Search_FindInTexts_IgnoreCase) SHAPES_AND_TERMS;
+BENCHMARK(BM_Search_Candidate_HashedHorspool) SHAPES_AND_TERMS;
+BENCHMARK(BM_Search_Candidate_PlainScan) SHAPES_AND_TERMS;
 BENCHMARK(BM_Prefix_Floor_Scan) SHAPES;
 BENCHMARK(BM_Prefix_FindKeyPrefix) SHAPES;

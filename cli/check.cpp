@@ -14,6 +14,7 @@
 #include "text/errors.h"
 #include "text/reader.h"
 #include "text/tablefile.h"
+#include "text/writer.h"
 
 #include <cstdio>
 #include <cstring>
@@ -26,9 +27,10 @@ namespace vorlix::cli {
 
 namespace {
 
-std::string Hex(long long value, int digits) {
+// A file's 32-bit word as it stands in the file: 0xffffffff, not a negative number.
+std::string Hex(std::int64_t value, int digits) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "0x%0*llx", digits, value);
+  std::snprintf(buf, sizeof buf, "0x%0*llx", digits, static_cast<unsigned long long>(static_cast<std::uint32_t>(value)));
   return buf;
 }
 
@@ -88,7 +90,7 @@ std::string FaultText(const TTableFault& fault, const std::string& path) {
 std::optional<std::string> ReadBytes(const std::string& path, const std::string& name, const std::string& code,
                                      TReport& report) {
   try {
-    return ReadWholeFile(SystemFilesForReading(), path);
+    return ReadGameFile(SystemFilesForReading(), path);
   } catch (const EFileError& e) {
     report.File(code, name + ": " + ErrorText(e.Facts()) + " (" + path + ")");
     return std::nullopt;
@@ -311,8 +313,21 @@ int CmdCheck(const TCheckOptions& opt, std::ostream& out) {
 
   const std::vector<std::string> codes = CodesOrAll(opt.Codes);
 
-  // The reference language, read quietly: its own problems are reported when its turn comes.
+  // A save a kill cut short is settled first, as every load settles it: its
+  // half-replaced pair is no damage of the game's files.
   const std::string refCode = ReferenceCode(opt.Source);
+  std::vector<std::string> settled = codes;
+  if (!refCode.empty()) settled.push_back(refCode);
+  for (const auto& code : settled) {
+    try {
+      FinishInterruptedLanguageSave(InstallDir, code, SystemFiles());
+    } catch (const EFileError& e) {
+      report.File(code, "ein abgebrochenes Speichern lässt sich nicht abschließen: " + ErrorText(e.Facts()) + " (" +
+                            e.Path() + ")");
+    }
+  }
+
+  // The reference language, read quietly: its own problems are reported when its turn comes.
   std::optional<std::vector<std::optional<std::string>>> refTexts;
   if (!refCode.empty()) {
     std::ostream quiet(nullptr);
@@ -342,7 +357,7 @@ int CmdCheck(const TCheckOptions& opt, std::ostream& out) {
 
   std::vector<TLanguageHints> hints;
   for (const auto& code : codes) {
-    const std::string name = "text." + code;
+    const std::string name = "text." + Cp1252ToUtf8(code);  // in messages, which are UTF-8
     if (!IsSafeLanguageCode(code)) {
       report.File(code, "ungültiger Sprachcode");
       continue;
@@ -353,7 +368,7 @@ int CmdCheck(const TCheckOptions& opt, std::ostream& out) {
     if (keysFile.Readable && lang.Strings.size() != keys.size())
       report.File(code, name + " hat " + std::to_string(lang.Strings.size()) + " Einträge, text.dbg aber " +
                             std::to_string(keys.size()));
-    CheckWideFile(ToNativePath(WideLanguageFilePath(InstallDir, code)), "unicodeText." + code, code, name, lang,
+    CheckWideFile(ToNativePath(WideLanguageFilePath(InstallDir, code)), "unicodeText." + Cp1252ToUtf8(code), code, name, lang,
                   keys, report);
     const bool compare = refTexts && UpperAscii(code) != UpperAscii(refCode) && lang.Strings.size() == refTexts->size();
     if (compare) {

@@ -158,7 +158,8 @@ std::string CodeArg(const std::string& code) {
 }
 
 TFormat FormatOf(const std::string& formatOption, const std::string& fileName) {
-  std::string name = formatOption;
+  // "CSV" as well as "csv", as for the file's ending.
+  std::string name = LowerAscii(formatOption);
   if (name.empty()) {
     const auto dot = fileName.find_last_of('.');
     const auto slash = fileName.find_last_of("/\\");
@@ -180,7 +181,7 @@ TFormat FormatOf(const std::string& formatOption, const std::string& fileName) {
   if (name == "xlsx") return TFormat::Xlsx;
   if (name == "ods") return TFormat::Ods;
   if (name == "xliff" || name == "xlf") return TFormat::Xliff;
-  throw EUsageError("Unbekanntes Format \"" + name + "\" (möglich: csv, po, pot, xlsx, ods, xliff)");
+  throw EUsageError("Unbekanntes Format \"" + formatOption + "\" (möglich: csv, po, pot, xlsx, ods, xliff)");
 }
 
 std::unique_ptr<TTextTable> LoadForReading(const std::string& code, const std::string& installDir) {

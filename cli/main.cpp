@@ -276,7 +276,8 @@ int main(int argc, char** argv) {
                    "kind, language, index, key, message), mit demselben Exit-Status.\n"
                    "Dann eine Zusammenfassung. Exit-Status 0 ohne Probleme, 3 mit (mit --strict\n"
                    "zählen Hinweise als Probleme), 1 wenn check selbst scheitert.\n"
-                   "Alle Dateien werden nur zum Lesen geöffnet.");
+                   "Alle Dateien werden nur gelesen; nur ein vom Abbruch unterbrochenes Speichern\n"
+                   "wird vorher abgeschlossen, wie beim Laden (das alte Dateipaar kommt zurück).");
   checkCmd->add_option("CODE", checkOpt.Codes, "Nur diese Sprachen (sonst alle)");
   checkCmd->add_option("--source", checkOpt.Source,
                        "Vergleichssprache für printf-Platzhalter, CR LF und Hinweise (Vorgabe: ENG, wenn vorhanden)")
@@ -339,6 +340,8 @@ int main(int argc, char** argv) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     return UsageError(UsageText(e, app));
+  } catch (...) {
+    return Fail(CurrentErrorText(), ExitFailed);
   }
 
   try {
@@ -363,7 +366,8 @@ int main(int argc, char** argv) {
     path = Cp1252ToUtf8(path);
 #endif
     return Fail(ECliError(ErrorText(e.Facts()) + (place.empty() ? "" : " (" + place + ")"), 0, path));
-  } catch (const std::exception& e) {
-    return Fail(e.what(), ExitFailed);
+  } catch (...) {
+    // Whatever else: in German, out of memory included.
+    return Fail(CurrentErrorText(), ExitFailed);
   }
 }

@@ -52,7 +52,8 @@ std::vector<std::string> TextProblems(const std::string& text, const std::string
   const auto mine = PrintfPlaceholders(text);
   const auto theirs = PrintfPlaceholders(*reference);
   if (mine != theirs)
-    problems.push_back("Platzhalter " + Joined(mine, "keine") + ", in " + refCode + " aber " + Joined(theirs, "keine"));
+    problems.push_back("Platzhalter " + Joined(mine, "keine") + ", in " + Cp1252ToUtf8(refCode) + " aber " +
+                       Joined(theirs, "keine"));
   return problems;
 }
 

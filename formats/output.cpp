@@ -1,5 +1,6 @@
 #include "formats/output.h"
 
+#include "formats/scratchfile.h"
 #include "text/errors.h"
 #include "text/transaction.h"
 
@@ -85,6 +86,15 @@ void WriteOutputFile(const std::string& path, const std::function<void(std::ostr
 
 void WriteOutputFileByName(const std::string& path, const std::function<void(const std::string& file)>& write,
                            TFileSystem& fs) {
+  if (IsSpecial(path)) {
+    // The library would replace the device by a file of its own: it writes
+    // a scratch file, and the device gets its bytes, as a stream's output.
+    const TScratchFile scratch(".tmp");
+    write(scratch.Path());
+    const std::string bytes = scratch.Read();
+    WriteOutputFile(path, [&](std::ostream& to) { to.write(bytes.data(), static_cast<std::streamsize>(bytes.size())); }, fs);
+    return;
+  }
   TFileTransaction save(fs);
   save.StageWrittenBy(path, write);
   save.Commit();

@@ -20,7 +20,8 @@ void WriteOutputFile(const std::string& path, const std::function<void(std::ostr
                      TFileSystem& fs = SystemFiles());
 
 // The same for a library that writes a file by its name: `write` is handed
-// the path of the temporary and fills it.
+// the path of the temporary and fills it. A device or a pipe gets the bytes
+// of a scratch file `write` filled.
 void WriteOutputFileByName(const std::string& path, const std::function<void(const std::string& file)>& write,
                            TFileSystem& fs = SystemFiles());
 

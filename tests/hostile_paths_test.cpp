@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 
 using namespace vorlix;
@@ -62,32 +64,77 @@ struct TTree {
   std::map<std::string, std::string> Snapshot() const { return Outside(root.Path(), text); }
 };
 
-// Loads `code`: a code that could lead out of the Text folder is refused, any
-// other loads a language of the Text folder or fails with the program's own error.
-void Load(const std::string& dir, const std::string& code, bool mustFail) {
+// A code the system cannot make a file name of (too long, or with letters a
+// Windows name cannot hold), or, for a save, that its journal cannot record
+// (a tab or a line break): such a code is refused as PathNotFound.
+bool Unnameable(const std::string& code, bool saving) {
+  if (code.size() > 200 || (saving && code.find_first_of("\t\n") != std::string::npos)) return true;
+#ifdef _WIN32
+  return code.find_first_of("*?\"<>|") != std::string::npos ||
+         std::any_of(code.begin(), code.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+#else
+  return false;
+#endif
+}
+
+// How the load or the save of a language that is not there fails: a code
+// that could lead out of the Text folder or names no file is refused as an
+// invalid name; the empty code names "text.", which the trees here hold as a
+// folder on this system (Windows drops the dot); any other is not found.
+TErrorKind MissingKind(const std::string& code, bool saving) {
+  if (!IsSafeLanguageCode(code) || Unnameable(code, saving)) return TErrorKind::PathNotFound;
+#ifndef _WIN32
+  if (code.empty()) return TErrorKind::AccessDenied;
+#endif
+  return TErrorKind::NotFound;
+}
+
+enum class TLanguage {
+  Exists,
+  Missing,
+  Listed,  // a code taken from a file's name: its last three letters may name no file
+};
+
+// Loads `code`: a code that could lead out of the Text folder is refused; a
+// language that exists loads from the Text folder; one that does not fails as
+// MissingKind says.
+void Load(const std::string& dir, const std::string& code, TLanguage language) {
   TTextTable table;
   try {
     LoadLanguage(table, dir, code, nullptr);
-    EXPECT_FALSE(mustFail) << "loaded";
+    EXPECT_NE(language, TLanguage::Missing) << "loaded";
     EXPECT_TRUE(IsSafeLanguageCode(code)) << "loaded";
     ASSERT_EQ(table.TextCount, 2);
     EXPECT_NE(table.Texts[0].Text, "decoy");
   } catch (const EFileError& e) {
-    if (!IsSafeLanguageCode(code)) {
-      EXPECT_EQ(e.Kind(), TErrorKind::PathNotFound);
+    if (IsSafeLanguageCode(code)) {
+      EXPECT_NE(language, TLanguage::Exists) << "not loaded: " << e.what();
     }
+    EXPECT_EQ(e.Kind(), MissingKind(code, false)) << e.what();
   }
 }
 
-// Loads and then saves `code`; the save may fail, but only with the program's own error.
-void LoadAndSave(const std::string& dir, const std::string& code, bool loadMustFail) {
-  Load(dir, code, loadMustFail);
+// Loads and then saves `code`: a code that could lead out of the Text folder,
+// or that no file can be named after, is refused; any other saves.
+void LoadAndSave(const std::string& dir, const std::string& code, TLanguage language) {
+  Load(dir, code, language);
   TTextTable eng;
   LoadLanguage(eng, dir, "ENG", nullptr);
   eng.Texts[0].Text = "neu";
+  const TErrorKind refusal = MissingKind(code, true);
   try {
     SaveLanguage(eng, dir, code);
-  } catch (const EFileError&) {
+    EXPECT_EQ(refusal, TErrorKind::NotFound) << "saved";
+  } catch (const EFileError& e) {
+    EXPECT_NE(refusal, TErrorKind::NotFound) << "not saved: " << e.what();
+#ifdef _WIN32
+    // Windows (and Wine) name an overlong temporary or journal in several ways.
+    if (!IsSafeLanguageCode(code)) {
+      EXPECT_EQ(e.Kind(), refusal) << e.what();
+    }
+#else
+    EXPECT_EQ(e.Kind(), refusal) << e.what();
+#endif
   }
 }
 
@@ -106,7 +153,7 @@ TEST_P(HostileCode, TouchesNothingOutsideTheTextFolder) {
   fs::create_directory(tree.text / "text.");
 #endif
   const auto before = tree.Snapshot();
-  LoadAndSave(tree.game.string(), GetParam().code, true);  // no such language
+  LoadAndSave(tree.game.string(), GetParam().code, TLanguage::Missing);
   EXPECT_EQ(tree.Snapshot(), before);
   for (const auto& name : NamesIn(tree.text)) {
 #ifdef _WIN32
@@ -219,7 +266,7 @@ TEST(HostileFileNames, ListedCodesStayInsideTheTextFolder) {
   for (const auto& code : codes) {
     SCOPED_TRACE(code);
     EXPECT_LE(code.size(), 3u);
-    LoadAndSave(tree.game.string(), code, false);
+    LoadAndSave(tree.game.string(), code, TLanguage::Listed);
   }
   EXPECT_EQ(tree.Snapshot(), before);
 }

@@ -90,6 +90,17 @@ struct TWinePrefix {
   }
 };
 
+// The program's Wine prefix set for as long as the object lives, and the
+// default one back afterwards, also when an assertion ends the test early:
+// the tests run in one process, and a prefix left set would mislead the next.
+class TProgramWinePrefix {
+public:
+  explicit TProgramWinePrefix(const std::string& prefix) { SetWinePrefix(prefix); }
+  ~TProgramWinePrefix() { SetWinePrefix(DefaultWinePrefix()); }
+  TProgramWinePrefix(const TProgramWinePrefix&) = delete;
+  TProgramWinePrefix& operator=(const TProgramWinePrefix&) = delete;
+};
+
 TEST(WinePrefix, OpensTheGameThroughTheDriveLinkWithoutRegardToCase) {
 #ifdef _WIN32
   GTEST_SKIP() << "a Wine prefix's drive links are followed only where there are no drive letters";
@@ -100,7 +111,7 @@ TEST(WinePrefix, OpensTheGameThroughTheDriveLinkWithoutRegardToCase) {
     WriteFileBytes(prefix.game / "TEXT/Text.Dbg", OffsetTableFile({"KEY"}));
     WriteFileBytes(prefix.game / "TEXT/Text.ENG", OffsetTableFile({"text"}));
     WriteFileBytes(prefix.game / "TEXT/unicodetext.eng", OffsetTableFile({"text"}, true));
-    SetWinePrefix(prefix.root.Str());
+    const TProgramWinePrefix set(prefix.root.Str());
     ASSERT_TRUE(FindInstallDir(std::nullopt));
     EXPECT_EQ(ListLanguages(InstallDir), std::vector<std::string>{"ENG"});
     TTextTable table;
@@ -115,17 +126,15 @@ TEST(WinePrefix, OpensTheGameThroughTheDriveLinkWithoutRegardToCase) {
     EXPECT_EQ(names, (std::vector<std::string>{"Text.Dbg", "Text.ENG", "unicodetext.eng"}));
     EXPECT_EQ(ReadFileBytes(prefix.game / "TEXT/unicodetext.eng"), OffsetTableFile({"neu"}, true));
   }
-  SetWinePrefix(DefaultWinePrefix());
 }
 
 TEST(WinePrefix, GivenFolderComesBeforeTheRegistry) {
   TScratchDir empty;  // no system.reg at all
-  SetWinePrefix(empty.Str());
+  const TProgramWinePrefix set(empty.Str());
   EXPECT_FALSE(FindInstallDir(std::nullopt));
   TGameDir game;
   ASSERT_TRUE(FindInstallDir(game.Dir()));
   EXPECT_EQ(InstallDir, game.Dir());
-  SetWinePrefix(DefaultWinePrefix());
 }
 
 TEST(NativePath, MatchesNamesWithoutRegardToCase) {

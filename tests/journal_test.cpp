@@ -14,7 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
+#include <functional>
 #ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -151,19 +151,97 @@ TEST(Journal, KillBetweenTheRenamesIsRolledBackEvenAfterAnotherLanguagesSave) {
   EXPECT_FALSE(game.Has("~vorlix-text.ENG.journal"));
 }
 
-TEST(Journal, AForeignOrDamagedJournalIsRemovedAndChangesNothing) {
-  for (const std::string& journal :
-       {std::string("vorlix-journal 1\n1\t/etc/passwd\t~vorlix-1-0.tmp\t\nend\n"),  // not these targets
-        std::string("vorlix-journal 1\n1\tx\t../../x\t\nend\n"),                       // not our names
-        std::string("vorlix-journal 1\n"),                                              // cut short
-        std::string(100000, 'x')}) {
+// A journal belongs to its Text folder, whatever path leads there: the
+// command after the kill names the game folder another way than the killed
+// save did, and must still put the old pair back, never remove the journal
+// unread (the old file's second name would then go with the next save).
+TEST(Journal, KillBetweenTheRenamesIsRolledBackWhateverPathNamesTheFolder) {
+  struct TSpelling {
+    const char* name;
+    std::function<std::string(const TGameDir&)> dir;  // the folder as the next command names it
+  };
+  const std::vector<TSpelling> spellings = {
+      {"relative", [](const TGameDir& g) { return std::filesystem::path(g.Dir()).filename().string(); }},
+      {"dot and relative",
+       [](const TGameDir& g) { return (std::filesystem::path(".") / std::filesystem::path(g.Dir()).filename()).string(); }},
+      {"trailing separator", [](const TGameDir& g) { return (std::filesystem::path(g.Dir()) / "").string(); }},
+      {"through its parent", [](const TGameDir& g) {
+         return (std::filesystem::path(g.Dir()) / "Text" / ".." ).string();
+       }},
+#ifndef _WIN32
+      {"through a linked folder", [](const TGameDir& g) {
+         const auto link = std::filesystem::path(g.Dir()).string() + "-link";
+         std::filesystem::create_directory_symlink(g.Dir(), link);
+         return link;
+       }},
+#endif
+  };
+  const auto cwd = std::filesystem::current_path();
+  for (const TSpelling& spelling : spellings) {
+    SCOPED_TRACE(spelling.name);
+    TGameDir game;
+    game.WriteLanguage("ENG", Keys, Old);
+    ASSERT_TRUE(SaveKilledBetweenTheRenames(game.Dir(), "ENG", New));
+    ASSERT_TRUE(game.Has("~vorlix-text.ENG.journal"));
+    std::filesystem::current_path(std::filesystem::path(game.Dir()).parent_path());
+    const std::string dir = spelling.dir(game);
+    auto after = std::make_unique<TTextTable>();
+    EXPECT_NO_THROW(LoadLanguage(*after, dir, "ENG", nullptr, SystemFilesForReading()));
+    std::filesystem::current_path(cwd);
+    std::filesystem::remove(game.Dir() + "-link");
+    EXPECT_EQ(after->Texts[0].Text, "alt");
+    ExpectWhole(game, false);
+    EXPECT_EQ(game.Names(), (std::vector<std::string>{"text.ENG", "text.dbg", "unicodeText.ENG"}));
+  }
+}
+
+// An earlier version recorded each target by the path it was given; such a
+// journal is settled too, also when the folder is named otherwise now.
+TEST(Journal, AJournalThatRecordsPathsIsSettledToo) {
+  TGameDir game;
+  game.WriteLanguage("ENG", Keys, Old);
+  ASSERT_TRUE(SaveKilledBetweenTheRenames(game.Dir(), "ENG", New));
+  std::string journal = game.Read("~vorlix-text.ENG.journal");
+  for (const char* name : {"text.ENG", "unicodeText.ENG"}) {
+    const std::string bare = std::string("\t") + name + "\t";
+    const auto at = journal.find(bare);
+    ASSERT_NE(at, std::string::npos) << journal;
+    journal.replace(at, bare.size(), "\t" + (game.TextDir() / name).string() + "\t");
+  }
+  game.Write("~vorlix-text.ENG.journal", journal);
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(game.TextDir());
+  auto after = std::make_unique<TTextTable>();
+  EXPECT_NO_THROW(LoadLanguage(*after, "..", "ENG", nullptr, SystemFilesForReading()));
+  std::filesystem::current_path(cwd);
+  EXPECT_EQ(after->Texts[0].Text, "alt");
+  ExpectWhole(game, false);
+  EXPECT_EQ(game.Names(), (std::vector<std::string>{"text.ENG", "text.dbg", "unicodeText.ENG"}));
+}
+
+// A damaged journal was never written whole by us and is removed; a whole one
+// that names other files is kept, unsettled. Neither changes a file.
+TEST(Journal, AForeignOrDamagedJournalChangesNothing) {
+  struct TCase {
+    std::string journal;
+    bool kept;
+  };
+  for (const TCase& c :
+       {TCase{"vorlix-journal 1\n1\t/etc/passwd\t~vorlix-1-0.tmp\t\nend\n", true},  // not these targets
+        TCase{"vorlix-journal 1\n1\ttext.dbg\t~vorlix-1-0.tmp\t\n0\ttext.ENG\t~vorlix-1-0.tmp\t\nend\n", true},
+        TCase{"vorlix-journal 1\n1\tx\t../../x\t\nend\n", false},  // not our names
+        TCase{"vorlix-journal 1\n", false},                          // cut short
+        TCase{std::string(100000, 'x'), false}}) {
+    SCOPED_TRACE(c.journal.substr(0, 60));
     TGameDir game;
     game.WriteLanguage("ENG", Keys, Old);
     game.Write("~vorlix-1-0.tmp", "fremd");
-    game.Write("~vorlix-text.ENG.journal", journal);
+    game.Write("~vorlix-text.ENG.journal", c.journal);
     auto t = Loaded(game);
     EXPECT_EQ(t->Texts[0].Text, "alt");
-    EXPECT_EQ(game.Names(), (std::vector<std::string>{"text.ENG", "text.dbg", "unicodeText.ENG", "~vorlix-1-0.tmp"}));
+    std::vector<std::string> names{"text.ENG", "text.dbg", "unicodeText.ENG", "~vorlix-1-0.tmp"};
+    if (c.kept) names.push_back("~vorlix-text.ENG.journal");
+    EXPECT_EQ(game.Names(), names);
     ExpectWhole(game, false);
   }
 }
@@ -227,38 +305,33 @@ TEST(SaveLanguage, FileBeyondItsOffsetsIsRefusedBeforeAnythingIsWritten) {
 // A language file that is a device or a pipe is refused as the save starts;
 // it must never be replaced by a regular file (as root, a link to /dev/null
 // would have replaced /dev/null).
-TEST(SaveLanguage, OnlyRegularFilesAreReplaced) {
-  struct TCase {
-    const char* name;
-    bool needsRoot;
-  };
-  for (const TCase c : {TCase{"pipe", false}, TCase{"device", true}}) {
-    SCOPED_TRACE(c.name);
-    if (c.needsRoot && geteuid() != 0) {
-      std::cout << "[ SKIPPED  ] device: mknod needs root\n";
-      continue;
-    }
-    TGameDir game;
-    game.WriteLanguage("ENG", Keys, Old);
-    auto t = Loaded(game);
-    const std::string path = (game.TextDir() / "unicodeText.ENG").string();
-    std::filesystem::remove(path);
-    const int made = std::string(c.name) == "pipe" ? ::mkfifo(path.c_str(), 0666)
-                                                   : ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3));
-    ASSERT_EQ(made, 0) << std::strerror(errno);
-    t->Texts[0].Text = "neu";
-    try {
-      SaveLanguage(*t, game.Dir(), "ENG");
-      ADD_FAILURE() << "replaced";
-    } catch (const EFileError& e) {
-      EXPECT_EQ(e.Kind(), TErrorKind::NotRegularFile);
-      EXPECT_EQ(ErrorText(e.Facts()).rfind("Keine gewöhnliche Datei", 0), 0u);
-    }
-    struct stat st {};
-    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
-    EXPECT_FALSE(S_ISREG(st.st_mode));
-    EXPECT_EQ(game.Read("text.ENG"), OffsetTableFile(Old));
+void ExpectNotReplaced(bool pipe) {
+  TGameDir game;
+  game.WriteLanguage("ENG", Keys, Old);
+  auto t = Loaded(game);
+  const std::string path = (game.TextDir() / "unicodeText.ENG").string();
+  std::filesystem::remove(path);
+  const int made = pipe ? ::mkfifo(path.c_str(), 0666) : ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3));
+  ASSERT_EQ(made, 0) << std::strerror(errno);
+  t->Texts[0].Text = "neu";
+  try {
+    SaveLanguage(*t, game.Dir(), "ENG");
+    ADD_FAILURE() << "replaced";
+  } catch (const EFileError& e) {
+    EXPECT_EQ(e.Kind(), TErrorKind::NotRegularFile);
+    EXPECT_EQ(ErrorText(e.Facts()).rfind("Keine gewöhnliche Datei", 0), 0u);
   }
+  struct stat st {};
+  ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+  EXPECT_FALSE(S_ISREG(st.st_mode));
+  EXPECT_EQ(game.Read("text.ENG"), OffsetTableFile(Old));
+}
+
+TEST(SaveLanguage, APipeIsNotReplaced) { ExpectNotReplaced(true); }
+
+TEST(SaveLanguage, ADeviceIsNotReplaced) {
+  if (geteuid() != 0) GTEST_SKIP() << "mknod of a device needs root";
+  ExpectNotReplaced(false);
 }
 
 // Stale temporaries are removed in the game's Text folder only; a language

@@ -116,7 +116,8 @@ TEST(FindInTexts, SearchesBelowTheStartRow) {
 TEST(FindInTexts, AgreesWithAPlainScan) {
   // Pairs of bytes that differ only in the bit that tells the case of a
   // letter, so that only a-z and A-Z may be taken as one; terms up to 45
-  // bytes reach every way of comparing.
+  // bytes reach every way of comparing, texts up to 190 bytes the pieces
+  // a short term is looked for in (64 positions at a time).
   std::mt19937 rng(7);
   const std::string alphabet = "aAbB @`[{\xe4\xc4";
   const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
@@ -137,7 +138,7 @@ TEST(FindInTexts, AgreesWithAPlainScan) {
   };
   for (int round = 0; round < 3000; ++round) {
     const std::string term = random(pick(1, 45));
-    std::string text = random(pick(0, 30));
+    std::string text = random(pick(0, 150));
     if (pick(0, 1)) text += flipCase(term) + random(pick(0, 10));  // often a near or true hit
     if (pick(0, 1) && !text.empty()) text[pick(0, static_cast<int>(text.size()) - 1)] ^= 0x20;
     const auto t = TableOf({"x", "y"}, {"", text});

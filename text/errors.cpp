@@ -1,8 +1,15 @@
 #include "text/errors.h"
 
 #include <cstdio>
+#include <new>
+#include <regex>
+#include <system_error>
 
 namespace vorlix {
+
+namespace {
+const char* const ProgramFaultText = "Unerwarteter Fehler im Programm; der Befehl wurde abgebrochen";
+}  // namespace
 
 std::string ErrorText(const TErrorFacts& f) {
   switch (f.Kind) {
@@ -24,6 +31,9 @@ std::string ErrorText(const TErrorFacts& f) {
       return "Eintrag " + std::to_string(f.Entry) +
              " ist zu lang: die Sprachdatei würde größer als 2 GiB, mehr als ihre 32-Bit-Positionen fassen; "
              "nichts wurde geschrieben";
+    case TErrorKind::FileTooLarge:
+      return "Die Datei ist größer als 2 GiB, mehr als die 32-Bit-Positionen einer Textdatei des Spiels fassen; "
+             "sie wird nicht gelesen";
     case TErrorKind::NotRegularFile:
       return "Keine gewöhnliche Datei (ein Gerät oder eine Pipe); Vorlix liest und ersetzt nur gewöhnliche Dateien";
     case TErrorKind::AlreadyExists: return "Die Datei gibt es schon";
@@ -31,6 +41,38 @@ std::string ErrorText(const TErrorFacts& f) {
     case TErrorKind::IoError: break;
   }
   return "E/A-Fehler " + std::to_string(f.Code);
+}
+
+std::string ErrorTextOf(const std::exception& error) {
+  if (const auto* file = dynamic_cast<const EFileError*>(&error)) return ErrorText(file->Facts());
+  // A string or table larger than the library can hold is memory, too.
+  if (dynamic_cast<const std::bad_alloc*>(&error) || dynamic_cast<const std::length_error*>(&error))
+    return "Nicht genug Arbeitsspeicher; der Befehl wurde abgebrochen";
+  if (const auto* system = dynamic_cast<const std::system_error*>(&error)) {
+    TErrorFacts f;
+    f.Code = system->code().value();
+    return ErrorText(f);
+  }
+  // A regular expression too deep or too large for the text it is matched with.
+  if (dynamic_cast<const std::regex_error*>(&error))
+    return "Der reguläre Ausdruck lässt sich auf diesen Text nicht anwenden (zu aufwendig)";
+  // The program raises runtime errors with German texts of its own; the
+  // standard library raises these only for a fault of the program.
+  const bool own = dynamic_cast<const std::runtime_error*>(&error) && !dynamic_cast<const std::range_error*>(&error) &&
+                   !dynamic_cast<const std::overflow_error*>(&error) &&
+                   !dynamic_cast<const std::underflow_error*>(&error);
+  if (own) return error.what();
+  return ProgramFaultText;
+}
+
+std::string CurrentErrorText() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    return ErrorTextOf(e);
+  } catch (...) {
+    return ProgramFaultText;
+  }
 }
 
 static std::string Describe(const TErrorFacts& f) {

@@ -3,6 +3,7 @@
 // the German text is derived from the kind in ErrorText() alone.
 
 #include <cstdint>
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -19,6 +20,7 @@ enum class TErrorKind {
   TooManyEntries,    // an offset table longer than the table's capacity
   CountMismatch,     // language file and keys file differ in their entry count
   TooLarge,          // a file the 32-bit offsets cannot address; Entry is the first text beyond
+  FileTooLarge,      // a file to be read that is longer than its 32-bit offsets can address
   NotRegularFile,    // a device or a pipe where a file was expected
   AlreadyExists,     // a file that must be new exists already
   TooManyLinks,      // symbolic links that lead in a circle or too deep
@@ -50,6 +52,16 @@ private:
 };
 
 [[noreturn]] void ThrowFileError(TErrorKind kind, const std::string& path, int code = 0);
+
+// The German text of any exception. The program's own carry theirs (an
+// EFileError its kind's, without the path); what the standard library or
+// another library raises, in English or in no words at all, gets one of
+// ours: out of memory says so, a system error gives its number, anything
+// else counts as a fault of the program.
+std::string ErrorTextOf(const std::exception& error);
+// The same for the exception being handled; call it inside a catch block
+// only. Exceptions of no standard type count as faults of the program.
+std::string CurrentErrorText();
 
 // Where an offset or string went wrong, for messages of the command-line tool:
 // "Eintrag 5, Byte 0x1a4". Empty when the error has no position.

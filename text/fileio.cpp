@@ -3,7 +3,9 @@
 #include "text/errors.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <tuple>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -54,7 +56,8 @@ std::string FollowLinks(std::string path) {
   switch (code) {
     case ERROR_FILE_NOT_FOUND: ThrowFileError(TErrorKind::NotFound, path);
     case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME: ThrowFileError(TErrorKind::PathNotFound, path);
+    case ERROR_INVALID_NAME:
+    case ERROR_FILENAME_EXCED_RANGE: ThrowFileError(TErrorKind::PathNotFound, path);
     case ERROR_TOO_MANY_OPEN_FILES: ThrowFileError(TErrorKind::TooManyOpenFiles, path);
     case ERROR_ACCESS_DENIED:
     case ERROR_WRITE_PROTECT: ThrowFileError(TErrorKind::AccessDenied, path);
@@ -171,6 +174,25 @@ public:
   void SyncFolder(const std::string&) override {}
   std::vector<std::string> List(const std::string& folder) override { return ListFolder(folder); }
   std::string LinkTarget(const std::string& path) override { return FollowLinks(path); }
+  bool SameFile(const std::string& a, const std::string& b) override {
+    const auto ia = IdentityOf(a), ib = IdentityOf(b);
+    return ia && ib && *ia == *ib;
+  }
+
+private:
+  // The volume and the file's index on it, which every spelling of a path shares.
+  static std::optional<std::tuple<DWORD, DWORD, DWORD>> IdentityOf(const std::string& path) {
+    if (HasZeroByte(path)) return std::nullopt;
+    // Without access rights, and with the flag that lets a folder be opened.
+    HANDLE h = CreateFileA(path.empty() ? "." : path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool got = GetFileInformationByHandle(h, &info) != 0;
+    CloseHandle(h);
+    if (!got) return std::nullopt;
+    return std::make_tuple(info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow);
+  }
 };
 
 std::unique_ptr<TFile> OpenReadOnly(const std::string& path) {
@@ -317,15 +339,25 @@ public:
   }
   std::vector<std::string> List(const std::string& folder) override { return ListFolder(folder); }
   std::string LinkTarget(const std::string& path) override { return FollowLinks(path); }
+  bool SameFile(const std::string& a, const std::string& b) override {
+    struct stat sa {}, sb {};
+    if (HasZeroByte(a) || HasZeroByte(b)) return false;
+    return ::stat(a.empty() ? "." : a.c_str(), &sa) == 0 && ::stat(b.empty() ? "." : b.c_str(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  }
 };
 
 std::unique_ptr<TFile> OpenReadOnly(const std::string& path) {
-  const int fd = ::open(SystemName(path), O_RDONLY | O_CLOEXEC);
+  // As for writing: a pipe would wait for a writer already when it is
+  // opened, and a device may do something then. Looked at first, and opened
+  // without waiting in case it was swapped meanwhile.
+  struct stat st {};
+  if (::stat(SystemName(path), &st) == 0) RefuseNotRegular(st, path);
+  const int fd = ::open(SystemName(path), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) ThrowSystem(errno, path);
   auto file = std::make_unique<TPosixFile>(fd, path);
-  struct stat st {};
   if (::fstat(fd, &st) != 0) ThrowSystem(errno, path);
-  if (S_ISDIR(st.st_mode)) ThrowFileError(TErrorKind::AccessDenied, path);
+  RefuseNotRegular(st, path);
   return file;
 }
 
@@ -344,6 +376,7 @@ public:
   void SyncFolder(const std::string&) override {}
   std::vector<std::string> List(const std::string& folder) override { return system_.List(folder); }
   std::string LinkTarget(const std::string& path) override { return system_.LinkTarget(path); }
+  bool SameFile(const std::string& a, const std::string& b) override { return system_.SameFile(a, b); }
 
 private:
   [[noreturn]] static void Refuse(const std::string& path) { ThrowFileError(TErrorKind::AccessDenied, path); }
@@ -366,9 +399,10 @@ TFileSystem& SystemFilesForReading() {
   return fs;
 }
 
-std::string ReadWholeFile(TFileSystem& fs, const std::string& path) {
+std::string ReadWholeFile(TFileSystem& fs, const std::string& path, std::int64_t maxSize) {
   auto file = fs.OpenExisting(path);
   const std::int64_t size = file->Size();
+  if (size > maxSize) ThrowFileError(TErrorKind::FileTooLarge, path);
   std::string bytes(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
   std::size_t have = 0;
   while (have < bytes.size()) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,10 @@ public:
   // followed, a relative target taken from the link's folder); the path
   // itself otherwise.
   virtual std::string LinkTarget(const std::string& path) = 0;
+  // Whether two paths name the same existing file or folder, however they are
+  // spelled (relative or absolute, through a linked folder). "" is the
+  // current folder. Layers without identities compare the spellings.
+  virtual bool SameFile(const std::string& a, const std::string& b) { return a == b; }
 };
 
 // The operating system's files.
@@ -60,7 +65,9 @@ TFileSystem& SystemFiles();
 // access denied. The editor's load and every save use SystemFiles().
 TFileSystem& SystemFilesForReading();
 
-// Reads a whole file through the layer, opened as OpenExisting opens it.
-std::string ReadWholeFile(TFileSystem& fs, const std::string& path);
+// Reads a whole file through the layer, opened as OpenExisting opens it. A
+// file longer than maxSize is refused as FileTooLarge before a byte is read.
+std::string ReadWholeFile(TFileSystem& fs, const std::string& path,
+                          std::int64_t maxSize = std::numeric_limits<std::int64_t>::max());
 
 }  // namespace vorlix

@@ -1,6 +1,7 @@
 #include "text/ordering.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -134,23 +135,80 @@ void SortByKey(TTextTable& table) {
 namespace {
 
 // a-z as A-Z, every other byte as it is.
-char FoldCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char FoldCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 struct TFoldedEqual {
   bool operator()(char a, char b) const { return FoldCase(a) == FoldCase(b); }
 };
 
-struct TFoldedHash {
-  std::size_t operator()(char c) const { return static_cast<unsigned char>(FoldCase(c)); }
+// a-z as A-Z for every byte, looked up instead of compared.
+constexpr std::array<unsigned char, 256> FoldTable = [] {
+  std::array<unsigned char, 256> table{};
+  for (int c = 0; c < 256; ++c) table[c] = static_cast<unsigned char>(FoldCase(static_cast<char>(c)));
+  return table;
+}();
+
+// Horspool's search with a-z folded to A-Z, its shifts in a table of all 256
+// bytes: the standard searcher, given a folding hash, keeps them in a hash
+// map, which costs a lookup of its own at every step (eight times slower on
+// the worst-case language, bench/text_bench.cpp).
+class TFoldedSearcher {
+public:
+  explicit TFoldedSearcher(std::string_view term) : term_(term.size()) {
+    const std::size_t m = term.size();
+    for (std::size_t k = 0; k < m; ++k) term_[k] = FoldTable[static_cast<unsigned char>(term[k])];
+    shift_.fill(m);
+    for (std::size_t k = 0; k + 1 < m; ++k)
+      for (int c = 0; c < 256; ++c)
+        if (FoldTable[c] == term_[k]) shift_[c] = m - 1 - k;
+  }
+  bool In(std::string_view text) const {
+    const std::size_t m = term_.size();
+    if (text.size() < m) return false;
+    if (m <= 2) return InByPairs(text);
+    const auto* at = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const lastStart = at + (text.size() - m);
+    const unsigned char* const term = term_.data();
+    const unsigned char tail = term[m - 1];
+    for (; at <= lastStart; at += shift_[at[m - 1]]) {
+      if (FoldTable[at[m - 1]] != tail) continue;
+      std::size_t k = 0;
+      while (k + 1 < m && FoldTable[at[k]] == term[k]) ++k;
+      if (k + 1 == m) return true;
+    }
+    return false;
+  }
+
+private:
+  // Horspool moves at most the term's length at a time, each step waiting
+  // for the byte that gives the next: for one or two letters, looking at
+  // every position is faster. The positions are compared without a branch,
+  // 64 at a time, so a common first letter costs no mispredicted jumps
+  // (bench/text_bench.cpp).
+  bool InByPairs(std::string_view text) const {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    const unsigned char first = term_[0];
+    if (term_.size() == 1) return std::find_if(p, p + n, [&](unsigned char c) { return FoldTable[c] == first; }) != p + n;
+    const unsigned char second = term_[1];
+    for (std::size_t i = 0; i + 1 < n;) {
+      const std::size_t end = std::min(n - 1, i + 64);
+      bool hit = false;
+      for (; i < end; ++i) hit |= (FoldTable[p[i]] == first) & (FoldTable[p[i + 1]] == second);
+      if (hit) return true;
+    }
+    return false;
+  }
+
+  std::vector<unsigned char> term_;  // folded
+  std::array<std::size_t, 256> shift_{};
 };
 
-// The first slot from `from` on whose text contains what `searcher` looks for.
-template <class Searcher>
-int FirstTextWith(const TTextTable& table, int from, const Searcher& searcher) {
-  for (int i = std::max(from, 0); i < table.TextCount; ++i) {
-    const std::string& text = table.Texts[i].Text;
-    if (std::search(text.begin(), text.end(), searcher) != text.end()) return i;
-  }
+// The first slot from `from` on whose text `contains` holds.
+template <class Contains>
+int FirstTextWith(const TTextTable& table, int from, const Contains& contains) {
+  for (int i = std::max(from, 0); i < table.TextCount; ++i)
+    if (contains(table.Texts[i].Text)) return i;
   return -1;
 }
 
@@ -168,10 +226,14 @@ int FindKeyPrefix(const TTextTable& table, int start, std::string_view pattern) 
 int FindInTexts(const TTextTable& table, int after, std::string_view term, bool ignoreCase) {
   if (term.empty()) return -1;
   // Horspool's search, its shift table built once for all texts.
-  if (ignoreCase)
-    return FirstTextWith(table, after + 1,
-                         std::boyer_moore_horspool_searcher(term.begin(), term.end(), TFoldedHash(), TFoldedEqual()));
-  return FirstTextWith(table, after + 1, std::boyer_moore_horspool_searcher(term.begin(), term.end()));
+  if (ignoreCase) {
+    const TFoldedSearcher searcher(term);
+    return FirstTextWith(table, after + 1, [&](const std::string& text) { return searcher.In(text); });
+  }
+  const std::boyer_moore_horspool_searcher searcher(term.begin(), term.end());
+  return FirstTextWith(table, after + 1, [&](const std::string& text) {
+    return std::search(text.begin(), text.end(), searcher) != text.end();
+  });
 }
 
 }  // namespace vorlix

@@ -66,10 +66,14 @@ void LoadTexts(TTextTable& table, std::string_view texts, const std::string& tex
   }
 }
 
+std::string ReadGameFile(TFileSystem& fs, const std::string& path) {
+  return ReadWholeFile(fs, path, MaxLanguageFileSize);
+}
+
 void LoadLanguageFiles(TTextTable& table, const std::string& keysPath, const std::string& textsPath,
                        const TAddKey& addKey, TFileSystem& fs) {
-  LoadKeys(table, ReadWholeFile(fs, keysPath), keysPath, addKey);
-  LoadTexts(table, ReadWholeFile(fs, textsPath), textsPath);
+  LoadKeys(table, ReadGameFile(fs, keysPath), keysPath, addKey);
+  LoadTexts(table, ReadGameFile(fs, textsPath), textsPath);
 }
 
 void LoadLanguage(TTextTable& table, const std::string& installDir, const std::string& code,

@@ -34,6 +34,11 @@ void LoadKeys(TTextTable& table, std::string_view keys, const std::string& keysP
 // which must hold as many entries as the keys; sets Text and Offset.
 void LoadTexts(TTextTable& table, std::string_view texts, const std::string& textsPath);
 
+// The whole of one of the game's text files. A file longer than its offsets
+// can address (MaxLanguageFileSize) is refused by its size, before a byte is
+// read, as FileTooLarge.
+std::string ReadGameFile(TFileSystem& fs, const std::string& path);
+
 // Reads the keys file, takes its keys, then reads the language file and takes its texts.
 void LoadLanguageFiles(TTextTable& table, const std::string& keysPath, const std::string& textsPath,
                        const TAddKey& addKey, TFileSystem& fs = SystemFiles());

@@ -115,13 +115,17 @@ std::string WriteTemporary(TFileSystem& fs, const std::string& folder, const std
 
 // The journal: a header, one line per target ("EXISTED TAB TARGET TAB
 // TEMPORARY TAB BACKUP", the last two as names in the target's folder), and
-// an end mark. It is written whole through a temporary, so a journal
-// without its end mark was never ours.
-std::string JournalText(const std::vector<TFileTransaction::TStaged>& staged) {
+// an end mark. A target in the journal's own folder is recorded by its name
+// alone, so that the journal holds whatever path later leads to that folder
+// (relative or absolute, through a linked folder); one elsewhere (a language
+// file linked into another folder) by its path. It is written whole through
+// a temporary, so a journal without its end mark was never ours.
+std::string JournalText(const std::vector<TFileTransaction::TStaged>& staged, const std::string& journalFolder) {
   std::string text = std::string(JournalHeader) + "\n";
   for (const auto& s : staged)
-    text += std::string(s.Existed ? "1" : "0") + "\t" + s.Target + "\t" + NameOf(s.Temporary) + "\t" +
-            NameOf(s.Backup) + "\n";
+    text += std::string(s.Existed ? "1" : "0") + "\t" +
+            (FolderOf(s.Target) == journalFolder ? NameOf(s.Target) : s.Target) + "\t" + NameOf(s.Temporary) +
+            "\t" + NameOf(s.Backup) + "\n";
   return text + JournalEnd + "\n";
 }
 
@@ -138,19 +142,22 @@ bool IsTemporaryName(const std::string& name) {
   return ProcessOfTemporary(name) != 0 && name.find_first_of(Separators) == std::string::npos;
 }
 
-// The entries of a journal's text; false when it is not a whole journal of ours.
-bool ParseJournal(const std::string& text, std::vector<TFileTransaction::TStaged>& staged) {
+// The entries of a journal's text, a bare target name taken from the
+// journal's folder; false when it is not a whole journal of ours.
+bool ParseJournal(const std::string& text, const std::string& journalFolder,
+                  std::vector<TFileTransaction::TStaged>& staged) {
   std::vector<std::string> lines = SplitLines(text, '\n');
   if (lines.size() < 3 || lines[0] != JournalHeader || !lines.back().empty() || lines[lines.size() - 2] != JournalEnd)
     return false;
   for (std::size_t k = 1; k + 2 < lines.size(); ++k) {
     const std::vector<std::string> fields = SplitLines(lines[k], '\t');
-    if (fields.size() != 4 || (fields[0] != "0" && fields[0] != "1") || !IsTemporaryName(fields[2]) ||
+    if (fields.size() != 4 || (fields[0] != "0" && fields[0] != "1") || fields[1].empty() ||
+        !IsTemporaryName(fields[2]) ||
         (!fields[3].empty() && !IsTemporaryName(fields[3])))
       return false;
     TFileTransaction::TStaged s;
     s.Existed = fields[0] == "1";
-    s.Target = fields[1];
+    s.Target = fields[1].find_first_of(Separators) == std::string::npos ? InFolder(journalFolder, fields[1]) : fields[1];
     s.Temporary = InFolder(FolderOf(s.Target), fields[2]);
     if (!fields[3].empty()) s.Backup = InFolder(FolderOf(s.Target), fields[3]);
     staged.push_back(std::move(s));
@@ -164,6 +171,14 @@ bool ReadJournal(TFileSystem& fs, const std::string& path, std::string& text) {
   if (file->Size() > MaxJournalSize) return false;
   text = ReadWholeFile(fs, path);
   return true;
+}
+
+// Whether a journal's target and a target as named now are one place: the
+// same file, or (while it does not exist) the same name in the same folder.
+bool SamePlace(TFileSystem& fs, const std::string& recorded, const std::string& now) {
+  if (recorded == now || fs.SameFile(recorded, now)) return true;
+  const std::string a = FolderOf(recorded), b = FolderOf(now);
+  return NameOf(recorded) == NameOf(now) && (a == b || fs.SameFile(a, b));
 }
 
 // Brings the targets of a journal to one state: while any temporary still
@@ -228,7 +243,7 @@ void RemoveStaleTemporaries(TFileSystem& fs, const std::string& folder) {
     } catch (const EFileError&) {
       return;  // an unreadable journal may need any of them
     }
-    if (!ParseJournal(text, staged)) continue;
+    if (!ParseJournal(text, folder, staged)) continue;
     for (const auto& s : staged) {
       needed.insert(NameOf(s.Temporary));
       if (!s.Backup.empty()) needed.insert(NameOf(s.Backup));
@@ -251,11 +266,23 @@ void FinishInterruptedSave(TFileSystem& fs, const std::vector<std::string>& targ
   if (!fs.Exists(journal)) return;
   std::string text;
   std::vector<TFileTransaction::TStaged> staged;
-  bool ours = ReadJournal(fs, journal, text) && ParseJournal(text, staged) && staged.size() == targets.size();
-  for (std::size_t k = 0; ours && k < targets.size(); ++k) ours = staged[k].Target == fs.LinkTarget(targets[k]);
-  if (!ours) {
-    fs.Remove(journal);
+  if (!ReadJournal(fs, journal, text) || !ParseJournal(text, FolderOf(journal), staged)) {
+    fs.Remove(journal);  // ours are written whole: this one never was
     return;
+  }
+  // The journal lies beside the first target, so it is theirs however the
+  // folder is named now; each entry must still name the file it is asked
+  // about. A journal that names other files is left alone, unsettled: it
+  // changes nothing here, and removing it could lose what it keeps.
+  if (staged.size() != targets.size()) return;
+  for (std::size_t k = 0; k < targets.size(); ++k) {
+    const std::string target = fs.LinkTarget(targets[k]);
+    if (!SamePlace(fs, staged[k].Target, target)) return;
+    // The files are reached the way the caller reaches them.
+    const std::string folder = FolderOf(target);
+    staged[k].Temporary = InFolder(folder, NameOf(staged[k].Temporary));
+    if (!staged[k].Backup.empty()) staged[k].Backup = InFolder(folder, NameOf(staged[k].Backup));
+    staged[k].Target = target;
   }
   Settle(fs, staged, journal);
 }
@@ -314,7 +341,7 @@ void TFileTransaction::Commit() {
                                      [&](const TPut& put) { put(ReadWholeFile(fs_, file.Target)); });
     }
     const std::string written =
-        WriteTemporary(fs_, FolderOf(journal_), "", [&](const TPut& put) { put(JournalText(staged_)); });
+        WriteTemporary(fs_, FolderOf(journal_), "", [&](const TPut& put) { put(JournalText(staged_, FolderOf(journal_))); });
     try {
       fs_.Rename(written, journal_);
     } catch (...) {

@@ -82,9 +82,12 @@ std::string JournalPath(const std::string& firstTarget);
 // journal: when a target still waits for its temporary, the targets already
 // replaced get their old contents back; when none waits, the save was
 // complete. Then the temporaries, the second names and the journal are
-// removed. Nothing happens without a journal. Raises when a step fails (the
-// journal stays for the next try); a journal that is not ours for these
-// targets is removed unread.
+// removed. Nothing happens without a journal. The journal belongs to its
+// folder, not to the spelling of the path that led there: a target named
+// another way (relative, absolute, through a linked folder) is still its
+// target. Raises when a step fails (the journal stays for the next try). A
+// journal that is not whole is removed unread; a whole one that names other
+// files than these is left as it is.
 void FinishInterruptedSave(TFileSystem& fs, const std::vector<std::string>& targets);
 
 // A name for a new temporary in `folder`, never taken for a language

@@ -1,5 +1,8 @@
 #include "tests/support/failingfiles.h"
 
+#include "text/reader.h"
+#include "text/writer.h"
+
 namespace vorlix::test {
 
 namespace {
@@ -33,6 +36,34 @@ private:
 };
 
 }  // namespace
+
+bool SaveKilledBetweenTheRenames(const std::string& installDir, const std::string& code,
+                                 const std::vector<std::string>& texts) {
+  // Saving the language as it is takes the same steps and changes no byte.
+  TFailingFiles counter(SystemFiles(), 0);
+  {
+    TTextTable table;
+    LoadLanguage(table, installDir, code, nullptr);
+    SaveLanguage(table, installDir, code, counter);
+  }
+  int secondRename = 0, renames = 0;
+  for (int k = 0; k < counter.Operations() && secondRename == 0; ++k)
+    if (counter.Log[k].rfind("rename ", 0) == 0 && counter.Log[k].find(".tmp ") != std::string::npos &&
+        counter.Log[k].ends_with(code) && ++renames == 2)
+      secondRename = k + 1;
+  if (secondRename == 0) return false;
+  TTextTable table;
+  LoadLanguage(table, installDir, code, nullptr);
+  for (std::size_t i = 0; i < texts.size() && static_cast<int>(i) < table.TextCount; ++i) table.Texts[i].Text = texts[i];
+  TFailingFiles killed(SystemFiles(), secondRename);
+  killed.StopAtFailure();
+  try {
+    SaveLanguage(table, installDir, code, killed);
+  } catch (const EFileError&) {
+    return true;
+  }
+  return false;
+}
 
 std::unique_ptr<TFile> TFailingFiles::OpenExisting(const std::string& path) {
   Step("open", path);

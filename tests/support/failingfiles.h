@@ -81,6 +81,7 @@ public:
   }
   std::vector<std::string> List(const std::string& folder) override { return inner_.List(folder); }
   std::string LinkTarget(const std::string& path) override { return inner_.LinkTarget(path); }
+  bool SameFile(const std::string& a, const std::string& b) override { return inner_.SameFile(a, b); }
 
 private:
   TFileSystem& inner_;
@@ -91,5 +92,12 @@ private:
   bool linkable_ = true;
   bool stop_ = false;
 };
+
+// Saves `texts` as language `code` of the game in `installDir` and kills the
+// save at the rename of its second file, as a user's kill would: the language
+// file is new, the wide one old, the old language file kept under a second
+// name and the journal left. Returns false when the save did not get there.
+bool SaveKilledBetweenTheRenames(const std::string& installDir, const std::string& code,
+                                 const std::vector<std::string>& texts);
 
 }  // namespace vorlix::test

@@ -13,7 +13,12 @@
 #include <QSignalSpy>
 #include <QTextCursor>
 
+#include <filesystem>
 #include <fstream>
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 using namespace vorlix;
 using namespace vorlix::test;
@@ -34,6 +39,8 @@ private slots:
   void failedLoadStaysNotLoadedAndRetryDoesNotDuplicate();
   void errorReportAddsAFullStopByTheByteRule_data();
   void errorReportAddsAFullStopByTheByteRule();
+  void tooLargeAndOutOfMemoryAreReportedInGerman_data();
+  void tooLargeAndOutOfMemoryAreReportedInGerman();
   void fullTableArrivesInOneReset();
   void keysFileCutShortShowsOnlyTheKeysRead();
   void applyKeepsEveryByteAsLoaded();
@@ -289,6 +296,54 @@ void TestEditing::errorReportAddsAFullStopByTheByteRule() {
   QFETCH(QString, text);
   QFETCH(QString, shown);
   QCOMPARE(ErrorReportText(std::runtime_error(text.toStdString())), shown);
+}
+
+void TestEditing::tooLargeAndOutOfMemoryAreReportedInGerman_data() {
+  QTest::addColumn<qint64>("size");
+  QTest::addColumn<bool>("limitMemory");
+  QTest::addColumn<QString>("error");
+  QTest::newRow("beyond the offsets") << (qint64{3} << 30) << false
+                                      << "Die Datei ist größer als 2 GiB, mehr als die 32-Bit-Positionen einer "
+                                         "Textdatei des Spiels fassen; sie wird nicht gelesen.";
+  QTest::newRow("out of memory") << (qint64{3} << 29) << true
+                                 << "Nicht genug Arbeitsspeicher; der Befehl wurde abgebrochen.";
+}
+
+// The language file is sparse: it takes no room on the disk. With the memory
+// limited to what the program has plus 256 MiB, reading 1.5 GiB must fail.
+void TestEditing::tooLargeAndOutOfMemoryAreReportedInGerman() {
+  QFETCH(qint64, size);
+  QFETCH(bool, limitMemory);
+  QFETCH(QString, error);
+#if defined(_WIN32) || defined(__SANITIZE_ADDRESS__)
+  if (limitMemory) QSKIP("the memory limit needs a POSIX system without AddressSanitizer");
+#endif
+  TGame game;
+  game.Keys({"A", "B"});
+  game.Language("ENG", {"a", "b"});
+  std::filesystem::resize_file(game.TextFile("text.ENG"), static_cast<std::uintmax_t>(size));
+  TFakeMessages messages;
+  auto window = OpenOn(game, messages);
+  ChooseLanguage(*window, QStringLiteral("ENG"));
+#ifndef _WIN32
+  struct rlimit before {};
+  getrlimit(RLIMIT_AS, &before);
+  if (limitMemory) {
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    struct rlimit limited = before;
+    limited.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{256} << 20);
+    QCOMPARE(setrlimit(RLIMIT_AS, &limited), 0);
+  }
+#endif
+  QTest::mouseClick(Find<QPushButton>(*window, "cmdRead"), Qt::LeftButton);
+#ifndef _WIN32
+  setrlimit(RLIMIT_AS, &before);
+#endif
+  QCOMPARE(messages.Shown.size(), std::size_t(1));
+  QCOMPARE(messages.Shown.back().Message.Text, error);
+  QCOMPARE(messages.Shown.back().Message.Title, QStringLiteral("Vorlix"));
+  QVERIFY(!Find<QPushButton>(*window, "cmdSave")->isEnabled());
 }
 
 void TestEditing::fullTableArrivesInOneReset() {
