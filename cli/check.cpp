@@ -3,10 +3,10 @@
 #include "cli/clierror.h"
 #include "cli/commands.h"
 #include "formats/changes.h"
+#include "formats/entrychecks.h"
 #include "formats/hints.h"
 #include "formats/undefinedbytes.h"
 #include "formats/json.h"
-#include "formats/placeholders.h"
 #include "formats/pictures.h"
 #include "formats/po.h"
 #include "codepage/codepage.h"
@@ -25,8 +25,6 @@
 #include <set>
 
 namespace vorlix::cli {
-
-using formats::PrintfPlaceholders;
 
 namespace {
 
@@ -192,30 +190,6 @@ void CheckWideFile(const std::string& path, const std::string& name, const std::
   }
 }
 
-void CheckText(const std::string& code, int index, const std::string& key, const std::string& text,
-               TReport& report) {
-  for (std::size_t k = 0; k < text.size(); ++k) {
-    const auto c = static_cast<unsigned char>(text[k]);
-    if (c < 0x20 && c != '\r' && c != '\n') {
-      report.Entry(code, index, key, "Steuerzeichen " + Hex(c, 2) + " an Stelle " + std::to_string(k + 1));
-      break;
-    }
-  }
-  for (std::size_t k = 0; k < text.size(); ++k) {
-    if (text[k] == '\r' && (k + 1 == text.size() || text[k + 1] != '\n')) {
-      report.Entry(code, index, key, "CR ohne LF an Stelle " + std::to_string(k + 1));
-      break;
-    }
-  }
-}
-
-std::string Joined(const std::vector<std::string>& items, const char* none) {
-  if (items.empty()) return none;
-  std::string out;
-  for (const auto& s : items) out += (out.empty() ? "" : " ") + s;
-  return out;
-}
-
 // How a hint shows a text: one line, breaks visible.
 constexpr std::size_t HintChars = 60;
 
@@ -231,12 +205,6 @@ std::string RatioText(double ratio) {
     if (c == '.') c = ',';  // German numbers
   return text;
 }
-
-struct TLanguageHints {
-  std::string Code;
-  formats::THints Hints;
-  std::vector<std::optional<std::string>> Texts;
-};
 
 std::string GroupMessage(const formats::TConsistencyGroup& g, const std::string& ref, const TCodePage& codePage) {
   const bool oneSource = g.Kind == formats::TConsistencyGroup::OneSourceManyTranslations;
@@ -273,6 +241,8 @@ std::string KeyOf(const std::vector<std::optional<std::string>>& keys, int i) {
   return i < static_cast<int>(keys.size()) && keys[i] ? *keys[i] : std::string();
 }
 
+}  // namespace
+
 void PrintHints(const std::vector<TLanguageHints>& all, const std::string& refCode,
                 const std::vector<std::optional<std::string>>& refTexts,
                 const std::vector<std::optional<std::string>>& keys, double ratio, const TCodePage& codePage,
@@ -295,6 +265,8 @@ void PrintHints(const std::vector<TLanguageHints>& all, const std::string& refCo
     for (const auto& h : lang.Hints.Lengths) out << entry(h.Index) << ": " << LengthMessage(h, ref, ratio) << '\n';
   }
 }
+
+namespace {
 
 // The hints as JSON items: a group names its first entry and lists all of them.
 void HintsAsJson(const std::vector<TLanguageHints>& all, const std::string& refCode,
@@ -443,18 +415,8 @@ int CmdCheck(const TCheckOptions& opt, const TCodePage& codePage, std::ostream& 
     for (int i = 0; i < static_cast<int>(lang.Strings.size()); ++i) {
       if (!lang.Strings[i]) continue;
       const std::string key = i < static_cast<int>(keys.size()) && keys[i] ? *keys[i] : std::string();
-      CheckText(code, i, key, *lang.Strings[i], report);
-      if (!compare || !(*refTexts)[i]) continue;
-      // Spreadsheets and translation editors give bare LF; the game breaks lines with CR LF.
-      const std::size_t bareLf = formats::FindBareLf(*lang.Strings[i]);
-      if (bareLf != std::string::npos && (*refTexts)[i]->find("\r\n") != std::string::npos)
-        report.Entry(code, i, key,
-                     "LF ohne CR an Stelle " + std::to_string(bareLf + 1) + ", in " + Cp1252ToUtf8(refCode) + " mit CR LF");
-      const auto mine = PrintfPlaceholders(*lang.Strings[i]);
-      const auto theirs = PrintfPlaceholders(*(*refTexts)[i]);
-      if (mine != theirs)
-        report.Entry(code, i, key,
-                     "Platzhalter " + Joined(mine, "keine") + ", in " + Cp1252ToUtf8(refCode) + " aber " + Joined(theirs, "keine"));
+      const std::string* ref = compare && (*refTexts)[i] ? &*(*refTexts)[i] : nullptr;
+      for (const auto& what : formats::TextProblems(*lang.Strings[i], ref, refCode)) report.Entry(code, i, key, what);
     }
   }
 

@@ -6,6 +6,7 @@
 #include "formats/hints.h"
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,19 @@ struct TCheckOptions {
   bool Strict = false;             // hints count as problems
   std::string Format;              // "" or "text": lines for people; "json": one document for scripts
 };
+
+struct TLanguageHints {
+  std::string Code;
+  formats::THints Hints;
+  std::vector<std::optional<std::string>> Texts;
+};
+
+// Prints the hints under their heading "Hinweise (verglichen mit REF):",
+// the texts and keys by file position.
+void PrintHints(const std::vector<TLanguageHints>& all, const std::string& refCode,
+                const std::vector<std::optional<std::string>>& refTexts,
+                const std::vector<std::optional<std::string>>& keys, double ratio, const TCodePage& codePage,
+                std::ostream& out);
 
 // Prints one line per problem, "CODE index key: what" ("CODE index: what"
 // where the key is unknown or empty, "CODE: what" for a whole file; the keys

@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include "cli/check.h"
 #include "cli/clierror.h"
 #include "formats/exportextras.h"
 #include "formats/importing.h"
@@ -343,15 +344,16 @@ int CmdExport(const TExportOptions& opt, const TCodePage& codePage, std::ostream
   if (format == TFormat::Xlsx && opt.Output == StandardStream) {
     // libxlsxwriter writes only named files.
     const TScratchFile scratch(".xlsx");
-    WriteXlsx(scratch.Path(), *table, slots, source.get(), codePage, extras.Extras);
+    WriteXlsx(scratch.Path(), *table, slots, source.get(), codePage, extras.Extras, code);
     WriteOutput(opt.Output, scratch.Read(), out);
     return 0;
   }
   if (format == TFormat::Xlsx) {
-    WriteXlsx(OutputPath(opt.Output), *table, slots, source.get(), codePage, extras.Extras);
+    WriteXlsx(OutputPath(opt.Output), *table, slots, source.get(), codePage, extras.Extras, code);
     return 0;
   }
-  WriteOutput(opt.Output, out, [&](std::ostream& to) { WriteCsv(to, *table, slots, opt.Excel, codePage, extras.Extras); });
+  WriteOutput(opt.Output, out,
+              [&](std::ostream& to) { WriteCsv(to, *table, slots, opt.Excel, *table, codePage, extras.Extras); });
   return 0;
 }
 
@@ -385,9 +387,61 @@ void PrintPreview(const TTextTable& table, const TApplied& applied, const TCodeP
   }
 }
 
+namespace {
+
+void PrintConflicts(const TTextTable& table, const std::vector<TConflict>& conflicts, const TCodePage& codePage,
+                    std::ostream& out) {
+  const std::vector<int> slotOf = table.FileOrder();
+  out << "Konflikte, in der Datei und im Spiel geändert (" << conflicts.size() << "):\n";
+  for (const auto& c : conflicts) {
+    const TText& t = table.Texts[slotOf[c.Index]];
+    out << "  " << c.Index;
+    if (!t.Key.empty()) out << ' ' << codePage.ToUtf8(t.Key);
+    if (c.Line > 0) out << " (Zeile " << c.Line << ')';
+    out << ": beim Export " << c.Start << ", im Spiel jetzt \"" << OneLineText(c.Game, PreviewChars, codePage)
+        << "\", in der Datei \"" << OneLineText(c.File, PreviewChars, codePage) << "\"\n";
+  }
+}
+
+void PrintChecks(const std::string& code, const TTextTable& table, const TChangedChecks& checks,
+                 const TCodePage& codePage, std::ostream& out) {
+  if (checks.Count() == 0) return;
+  const std::vector<int> slotOf = table.FileOrder();
+  out << "Prüfung der geänderten Einträge (wie check):\n";
+  for (const auto& p : checks.Problems) {
+    const std::string& key = table.Texts[slotOf[p.Index]].Key;
+    out << Cp1252ToUtf8(code) << ' ' << p.Index << (key.empty() ? "" : " " + codePage.ToUtf8(key)) << ": " << p.Text
+        << '\n';
+  }
+  if (checks.Hints.Count() > 0)
+    PrintHints({{code, checks.Hints, checks.Texts}}, checks.ReferenceCode, checks.ReferenceTexts, checks.Keys,
+               DefaultMaxLengthRatio, codePage, out);
+}
+
+// `recorded`: the format records the start of its texts (XLIFF does not).
+void PrintRecordSummary(const TApplied& applied, TConflictRule rule, bool recorded, std::ostream& out) {
+  if (!recorded) return;
+  if (applied.Recorded == 0 && applied.WithoutStart > 0)
+    out << "Die Datei nennt nicht, von welchem Text ihre Einträge ausgingen (Spalte start, Kommentar vorlix-start): "
+           "jeder Text wird übernommen wie bisher.\n";
+  else if (applied.WithoutStart > 0)
+    out << "Ohne Ausgangstext: " << applied.WithoutStart
+        << (applied.WithoutStart == 1 ? " Eintrag, übernommen wie bisher.\n" : " Einträge, übernommen wie bisher.\n");
+  if (applied.Kept > 0)
+    out << "In der Datei nicht geändert, im Spiel inzwischen schon: " << applied.Kept
+        << (applied.Kept == 1 ? " Eintrag behält" : " Einträge behalten") << " den Text des Spiels.\n";
+  if (!applied.Conflicts.empty() && rule != TConflictRule::Refuse)
+    out << "Konflikte: " << applied.Conflicts.size()
+        << (rule == TConflictRule::Theirs ? ", mit --theirs gilt der Text der Datei.\n"
+                                          : ", mit --ours bleibt der Text des Spiels.\n");
+}
+
+}  // namespace
+
 int CmdImport(const TImportOptions& opt, const TCodePage& codePage, std::ostream& out) {
   if (opt.Input == StandardStream && opt.Format.empty())
     throw EUsageError("Von der Standardeingabe (-) braucht import --format (csv, po, xlsx, ods oder xliff)");
+  if (opt.Theirs && opt.Ours) throw EUsageError("--theirs und --ours schließen einander aus");
   const TFormat format = FormatOf(opt.Format, opt.Input);
   TImportRequest request(codePage);
   request.Encoding = EncodingOf(opt.Encoding);
@@ -396,7 +450,9 @@ int CmdImport(const TImportOptions& opt, const TCodePage& codePage, std::ostream
   request.InstallDir = InstallDir;
   request.Code = CodeArg(opt.Code);
   if (!opt.Source.empty()) request.SourceCode = CodeArg(opt.Source);
+  if (!opt.Language.empty()) request.ConfirmedLanguage = CodeArg(opt.Language);
   request.InputName = opt.Input == StandardStream ? std::string(StandardInputName) : opt.Input;
+  if (opt.Input != StandardStream) request.FileName = opt.Input;
   request.Format = IsPo(format)                 ? TImportFormat::Po
                    : format == TFormat::Xlsx    ? TImportFormat::Xlsx
                    : format == TFormat::Ods     ? TImportFormat::Ods
@@ -404,14 +460,29 @@ int CmdImport(const TImportOptions& opt, const TCodePage& codePage, std::ostream
                                                 : TImportFormat::Csv;
   if (opt.OnlyTranslated && format != TFormat::Xliff) throw EUsageError("--only-translated gilt nur für XLIFF");
   request.OnlyTranslated = opt.OnlyTranslated;
+  request.IgnoreStart = opt.IgnoreStart;
+  request.Conflicts = opt.Theirs ? TConflictRule::Theirs : opt.Ours ? TConflictRule::Ours : TConflictRule::Refuse;
   const TImport import = ReadImport(request, [&] { return ReadInputFile(opt.Input); });
+  const TApplied& applied = import.Applied;
   if (opt.DryRun) {
     RefuseIfChanged(import.Loaded);
-    PrintPreview(*import.Table, import.Applied, codePage, out);
-  } else {
-    SaveImport(import);
+    PrintPreview(*import.Table, applied, codePage, out);
   }
-  const TApplied& applied = import.Applied;
+  const bool conflicted = !applied.Conflicts.empty() && request.Conflicts == TConflictRule::Refuse;
+  if (conflicted) PrintConflicts(*import.Table, applied.Conflicts, codePage, out);
+  PrintChecks(request.Code, *import.Table, import.Checks, codePage, out);
+  if (conflicted)
+    throw ECliError(std::to_string(applied.Conflicts.size()) +
+                        (applied.Conflicts.size() == 1 ? " Konflikt" : " Konflikte") +
+                        ": in der Datei und im Spiel geändert; nichts wurde gespeichert. --theirs übernimmt die "
+                        "Texte der Datei, --ours behält die des Spiels",
+                    0, request.InputName);
+  if (opt.Strict && import.Checks.Count() > 0)
+    throw ECliError("--strict: " + std::to_string(import.Checks.Count()) +
+                        (import.Checks.Count() == 1 ? " Problem oder Hinweis" : " Probleme und Hinweise") +
+                        " in den geänderten Einträgen; nichts wurde gespeichert",
+                    0, request.InputName);
+  if (!opt.DryRun) SaveImport(import);
   out << applied.Changed << (applied.Changed == 1 ? " Text geändert." : " Texte geändert.") << '\n';
   if (applied.BreaksRestored)
     out << "Zeilenumbrüche als CR LF wiederhergestellt: " << applied.BreaksRestored
@@ -422,6 +493,7 @@ int CmdImport(const TImportOptions& opt, const TCodePage& codePage, std::ostream
     out << "Übergangen: " << import.Untranslated << " ohne Übersetzung"
         << (opt.OnlyTranslated ? ", " + std::to_string(import.NotDone) + " nicht fertig (state)" : std::string())
         << ".\n";
+  PrintRecordSummary(applied, request.Conflicts, !opt.IgnoreStart && format != TFormat::Xliff, out);
   if (opt.DryRun) out << "Probelauf: nichts gespeichert.\n";
   return 0;
 }
@@ -448,7 +520,7 @@ int CmdDiff(const TDiffOptions& opt, const TCodePage& codePage, std::ostream& ou
                       codePage.ToUtf8(a.Key) + "\" hier, \"" + codePage.ToUtf8(b.Key) + "\" in " + opt.Against);
     if (a.Text != b.Text) differing.push_back(mineSlot[i]);
   }
-  WriteOutput(opt.Output, out, [&](std::ostream& to) { WriteCsv(to, *mine, differing, opt.Excel, codePage); });
+  WriteOutput(opt.Output, out, [&](std::ostream& to) { WriteCsv(to, *mine, differing, opt.Excel, *other, codePage); });
   info << differing.size() << (differing.size() == 1 ? " Eintrag unterscheidet sich." : " Einträge unterscheiden sich.")
        << '\n';
   return 0;

@@ -50,6 +50,11 @@ struct TImportOptions {
   std::string Encoding;  // CSV: "utf-8" (default) or "windows-NNNN"
   std::string Source;    // the reference language for the line-break rule; empty: ENG when the game has it
   bool DryRun = false;   // show what would change, write nothing
+  bool Theirs = false;   // conflicts: the file's text wins
+  bool Ours = false;     // conflicts: the game's text stays
+  std::string Language;  // confirms the language the file says it holds
+  bool Strict = false;   // a problem or hint of check in a changed entry refuses the import
+  bool IgnoreStart = false;  // every text of the file as given, as from a file without the record of its start
   bool OnlyTranslated = false;  // XLIFF: pass over units whose state says they are not done
 };
 

@@ -214,6 +214,13 @@ int main(int argc, char** argv) {
                     "liefern) bekommt CR LF, wenn der bisherige Text (ist er einzeilig oder leer:\n"
                     "der Text der Vergleichssprache) CR LF hat. Die Zusammenfassung nennt, wie viele\n"
                     "Texte das betraf.\n"
+                    "Jeder Export nennt je Eintrag den Text, von dem er ausging (Spalte start,\n"
+                    "in PO der Kommentar vorlix-start): übernommen wird nur, was in der Datei\n"
+                    "anders ist; was auch im Spiel inzwischen anders ist, ist ein Konflikt: dann\n"
+                    "wird nichts gespeichert, außer --theirs oder --ours entscheidet.\n"
+                    "Eine Datei einer anderen Sprache (PO-Kopf, Eigenschaft der Arbeitsmappe,\n"
+                    "Dateiname wie ger.csv) wird abgelehnt, außer --language bestätigt sie. Die\n"
+                    "geänderten Einträge prüft import wie check.\n"
                     "Bei jedem Fehler wird nichts gespeichert. --dry-run zeigt je Eintrag, was sich\n"
                     "ändern würde (alter und neuer Text auf einer Zeile, Umbrüche als ␍␊), und\n"
                     "speichert nichts.\n"
@@ -232,6 +239,15 @@ int main(int argc, char** argv) {
                       "XLIFF: Einheiten übergehen, deren state nicht fertig sagt (etwa needs-translation)");
   importCmd->add_flag("--dry-run", importOpt.DryRun,
                       "Alles prüfen und zeigen, was sich ändern würde, aber nichts speichern");
+  importCmd->add_flag("--theirs", importOpt.Theirs, "Konflikte: der Text der Datei gilt");
+  importCmd->add_flag("--ours", importOpt.Ours, "Konflikte: der Text des Spiels bleibt");
+  importCmd->add_flag("--ignore-start", importOpt.IgnoreStart,
+                      "Jeden Text der Datei übernehmen, auch die unveränderten (etwa in eine andere Installation)");
+  importCmd->add_option("--language", importOpt.Language,
+                        "Bestätigt, dass die Datei aus dieser Sprache nach CODE soll (sie nennt eine andere)")
+      ->type_name("CODE");
+  importCmd->add_flag("--strict", importOpt.Strict,
+                      "Nichts speichern, wenn check in einem geänderten Eintrag etwas findet (auch Hinweise)");
 
   TReplaceOptions replaceOpt;
   auto* replaceCmd = app.add_subcommand("replace", "In allen Texten einer Sprache suchen und ersetzen");

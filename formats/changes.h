@@ -2,6 +2,7 @@
 // Texts to put into a loaded language, from whatever file they came.
 
 #include "codepage/codepage.h"
+#include "formats/importproblems.h"
 #include "text/table.h"
 
 #include <optional>
@@ -16,6 +17,10 @@ struct TChange {
   int Index = 0;                   // the entry's position in the game's files
   std::optional<std::string> Key;  // when given, must be the entry's key (in the code page of the run)
   std::string Text;                // in the code page of the run
+  std::optional<std::string> Start;  // the record of the text the file started from (startrecord.h), when it has one
+  // In a workbook, the columns of the entry's index and key cells (Line is
+  // their row), for naming the cell of a problem; -1 elsewhere.
+  int IndexColumn = -1, KeyColumn = -1;
 };
 
 // One record of a CSV file or one row of a workbook, every field UTF-8 text.
@@ -24,11 +29,21 @@ struct TRecord {
   std::vector<std::string> Fields;
 };
 
+// How the records of a file are placed: by line (CSV) or by cell (a workbook's rows).
+enum class TRecordPlaces { Lines, Cells };
+
 // The changes a table of records asks for: a header naming "index", "text"
-// and optionally "key" (other columns are ignored), then one record per
-// change, its key and text turned into `codePage`. Raises EPlacedError
-// naming the line.
+// and optionally "key" and "start" (other columns are ignored), then one
+// record per change, its key and text turned into `codePage`. Every bad record is added to `problems` (with its line,
+// or its cell) and left out.
+std::vector<TChange> ChangesFromRecords(const std::vector<TRecord>& records, TImportProblems& problems,
+                                        TRecordPlaces places, const TCodePage& codePage);
+// The same, raising EImportProblems that lists every bad record.
 std::vector<TChange> ChangesFromRecords(const std::vector<TRecord>& records, const TCodePage& codePage);
+
+// Adds a problem for every change whose index is out of range or given
+// before, or whose key does not match the entry's.
+void FindChangeProblems(const TTextTable& table, const std::vector<TChange>& changes, TImportProblems& problems);
 
 // A text that a change replaced: its entry and what it held before.
 struct TReplaced {
@@ -36,25 +51,56 @@ struct TReplaced {
   std::string Old;
 };
 
+// An entry that both the file and the game changed since the file was
+// exported (texts in Windows-1252).
+struct TConflict {
+  int Line = 0;
+  int Index = 0;
+  std::string Start;  // the record of the text both started from
+  std::string Game;   // the game's text now
+  std::string File;   // the file's text, its line breaks restored
+};
+
+// What to do with a conflict.
+enum class TConflictRule {
+  Refuse,  // leave the entry and list the conflict: the caller saves nothing
+  Theirs,  // the file's text wins
+  Ours,    // the game's text stays
+};
+
 struct TApplied {
   int Changed = 0;         // texts that differ from before
   int BreaksRestored = 0;  // texts whose bare LF became CR LF
   std::vector<TReplaced> Replaced;  // the Changed texts, in the order of the changes
+  int Recorded = 0;      // changes that record the text they started from
+  int WithoutStart = 0;  // changes that do not, applied as given
+  int Kept = 0;          // left alone in the file but changed in the game since: the game's text stays
+  std::vector<TConflict> Conflicts;  // changed in both, in the order of the changes
 };
 
-// Checks all changes first (index in range and given once, key matching)
-// and only then replaces the texts, each with its line breaks restored as
-// RestoreBreaks says, `reference` (the same entries in another language,
-// may be null) standing in where the entry's own text has no break.
-// Raises EPlacedError naming the line of the first bad change.
-TApplied ApplyChanges(TTextTable& table, const std::vector<TChange>& changes, const TTextTable* reference = nullptr);
+// Checks all changes first (FindChangeProblems; raises EImportProblems
+// listing every bad one) and only then replaces the texts, each with its
+// line breaks restored as RestoreBreaks says, `reference` (the same entries
+// in another language, may be null) standing in where the entry's own text
+// has no break, and the language's other texts where neither has one. A
+// change that records its start replaces the text only where the file's
+// text differs from that start; where the game's text differs from it too
+// (and from the file's), it is a conflict, settled by `rule`.
+TApplied ApplyChanges(TTextTable& table, const std::vector<TChange>& changes, const TTextTable* reference = nullptr,
+                      TConflictRule rule = TConflictRule::Refuse);
+
+// True when the texts of `table` that break lines mostly do so with CR LF
+// alone: the form a new line break of this language takes.
+bool BreaksWithCrLf(const TTextTable& table);
 
 // The game breaks lines with CR LF; spreadsheets and translation editors
 // give a bare LF. A text whose every break is a bare LF gets CR LF when the
 // entry's current text breaks with CR LF and holds no bare LF; when the
 // current text has no break at all, the reference text decides the same
-// way. Anything else is kept as given. Sets `restored` when it changed the text.
-std::string RestoreBreaks(std::string text, std::string_view current, std::string_view reference, bool& restored);
+// way; when neither has one, `languageCrLf` (BreaksWithCrLf). Anything else
+// is kept as given. Sets `restored` when it changed the text.
+std::string RestoreBreaks(std::string text, std::string_view current, std::string_view reference, bool& restored,
+                          bool languageCrLf = false);
 
 // The position of the first LF without a CR before it, or npos.
 std::size_t FindBareLf(std::string_view text);
@@ -63,5 +109,11 @@ inline bool HasBareLf(std::string_view text) { return FindBareLf(text) != std::s
 // UTF-8 to `codePage` for a text of line `line`; raises EPlacedError naming
 // the character the code page cannot hold.
 std::string ToCodePage(const std::string& utf8, int line, const TCodePage& codePage);
+// The same without raising: nothing, and in `why` what is wrong.
+std::optional<std::string> ToCodePage(const std::string& utf8, std::string& why, const TCodePage& codePage);
+
+// A character as messages show it: „ł“ (U+0142); the code point alone for
+// one that shows nothing (a control character, a space of its own kind).
+std::string ShownCharacter(char32_t cp);
 
 }  // namespace vorlix::formats

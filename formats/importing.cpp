@@ -1,5 +1,6 @@
 #include "formats/importing.h"
 
+#include "formats/filelanguage.h"
 #include "formats/placederror.h"
 #include "formats/po.h"
 #include "formats/workbook.h"
@@ -17,8 +18,8 @@ namespace {
 
 // The reference language named, else ENG when the game has it; nothing when
 // it cannot be read (it only helps).
-std::unique_ptr<TTextTable> ReferenceFor(const TImportRequest& request) {
-  std::string ref = request.SourceCode;
+std::unique_ptr<TTextTable> ReferenceFor(const TImportRequest& request, std::string& ref) {
+  ref = request.SourceCode;
   if (ref.empty()) {
     for (const auto& c : ListLanguages(request.InstallDir))
       if (UpperAscii(c) == "ENG") ref = c;
@@ -44,26 +45,31 @@ TImport ReadImport(const TImportRequest& request, const std::function<std::strin
   import.Table = std::make_unique<TTextTable>();
   TTextTable& table = *import.Table;
   LoadLanguage(table, request.InstallDir, request.Code, nullptr);
-  const auto reference = ReferenceFor(request);
+  std::string refCode;
+  const auto reference = ReferenceFor(request, refCode);
   std::string input = readInput();
   try {
+    TImportProblems problems;
+    std::vector<TChange> changes;
+    TFileLanguage language;
     switch (request.Format) {
       case TImportFormat::Csv: {
         const std::string text = CsvInputText(std::move(input), request.Encoding, request.CodePage);
-        import.Applied = ApplyChanges(
-            table, ChangesFromRecords(ParseCsv(text, DetectSeparator(text)), request.CodePage), reference.get());
+        changes = ChangesFromRecords(ParseCsv(text, DetectSeparator(text)), problems, TRecordPlaces::Lines, request.CodePage);
         break;
       }
       case TImportFormat::Po: {
-        const TPoChanges po = ReadPoChanges(input, table, request.CodePage);
-        import.Applied = ApplyChanges(table, po.Changes, reference.get());
+        TPoChanges po = ReadPoChanges(input, table, request.CodePage);
+        changes = std::move(po.Changes);
+        problems = std::move(po.Problems);
+        language = {po.Language, "X-Vorlix-Language im Kopf der PO-Datei"};
         import.Untranslated = po.Untranslated;
         import.Fuzzy = po.Fuzzy;
         break;
       }
       case TImportFormat::Xliff: {
-        const TXliffChanges xliff = ReadXliffChanges(input, table, request.OnlyTranslated, request.CodePage);
-        import.Applied = ApplyChanges(table, xliff.Changes, reference.get());
+        TXliffChanges xliff = ReadXliffChanges(input, table, request.OnlyTranslated, request.CodePage);
+        changes = std::move(xliff.Changes);
         import.Untranslated = xliff.Untranslated;
         import.NotDone = xliff.NotDone;
         break;
@@ -71,14 +77,28 @@ TImport ReadImport(const TImportRequest& request, const std::function<std::strin
       case TImportFormat::Xlsx:
       case TImportFormat::Ods: {
         const auto kind = request.Format == TImportFormat::Xlsx ? TWorkbookKind::Xlsx : TWorkbookKind::Ods;
-        import.Applied = ApplyChanges(
-            table, ChangesFromRecords(ReadWorkbook(input, kind, request.CodePage), request.CodePage), reference.get());
+        changes = ChangesFromRecords(ReadWorkbook(input, kind, request.CodePage), problems, TRecordPlaces::Cells, request.CodePage);
+        language = {WorkbookLanguage(input, kind), std::string("Dokumenteigenschaft ") + LanguageProperty};
         break;
       }
     }
+    if (language.Code.empty() && !request.FileName.empty())
+      language = {LanguageInFileName(request.FileName, ListLanguages(request.InstallDir)), "so heißt die Datei"};
+    RefuseOtherLanguage(language, request.Code, request.ConfirmedLanguage);
+    if (request.IgnoreStart)
+      for (auto& c : changes) c.Start.reset();
+    FindChangeProblems(table, changes, problems);
+    problems.NameKeys(table);
+    problems.RaiseIfAny();
+    import.Applied = ApplyChanges(table, changes, reference.get(), request.Conflicts);
+  } catch (const EImportProblems& e) {
+    throw e.InFile(request.InputName);
   } catch (const EPlacedError& e) {
     throw e.InFile(request.InputName);
   }
+  std::vector<int> changed;
+  for (const auto& r : import.Applied.Replaced) changed.push_back(r.Index);
+  import.Checks = CheckChanged(table, changed, reference.get(), refCode);
   return import;
 }
 

@@ -5,6 +5,7 @@
 
 #include "formats/changes.h"
 #include "formats/csv.h"
+#include "formats/entrychecks.h"
 #include "text/filestamp.h"
 #include "text/table.h"
 
@@ -23,8 +24,12 @@ struct TImportRequest {
   std::string Code;        // Windows-1252
   std::string SourceCode;  // the reference language for the line-break rule; empty: ENG when the game has it
   std::string InputName;   // the input as the user named it, for errors
+  std::string FileName;    // the input's file name, for the language it names; empty for a pipe
   TImportFormat Format = TImportFormat::Csv;
   TCsvEncoding Encoding;  // nothing: UTF-8
+  TConflictRule Conflicts = TConflictRule::Refuse;
+  std::string ConfirmedLanguage;  // the language the user says the file holds (Windows-1252), or ""
+  bool IgnoreStart = false;       // take every text as given, as from a file without the record of its start
   bool OnlyTranslated = false;  // XLIFF: pass over units whose state says they are not done
 };
 
@@ -34,14 +39,19 @@ struct TImport {
   TApplied Applied;
   int Untranslated = 0;  // PO: messages with an empty msgstr, left alone
   int Fuzzy = 0;         // PO: messages marked fuzzy, left alone
+  TChangedChecks Checks;  // what check says about the changed entries
   int NotDone = 0;       // XLIFF with OnlyTranslated: units not done, left alone
 };
 
 // Loads the language as the editor does, then takes the input from
 // `readInput` (called once, after the game's files are read, so that the
 // guard of SaveImport also covers the time the input takes to arrive) and
-// applies its changes. Writes nothing. Raises EPlacedError naming the input,
-// or EFileError for the game's files.
+// applies its changes (ApplyChanges: conflicts as the request's rule says;
+// under TConflictRule::Refuse the caller must not save while there are
+// any). Writes nothing. Raises EPlacedError naming the input when it holds
+// another language than the request's (RefuseOtherLanguage),
+// EImportProblems listing everything wrong with it, or EFileError for the
+// game's files.
 TImport ReadImport(const TImportRequest& request, const std::function<std::string()>& readInput);
 
 // Saves the language unless another program changed its files since

@@ -2,12 +2,14 @@
 
 #include "formats/csv.h"
 #include "formats/entrynames.h"
+#include "formats/filelanguage.h"
 #include "formats/pictures.h"
 #include "formats/placederror.h"
 #include "formats/placeholders.h"
 #include "formats/scratchfile.h"
 #include "codepage/codepage.h"
 #include "formats/recordedcodepage.h"
+#include "formats/startrecord.h"
 
 #include <map>
 
@@ -252,13 +254,30 @@ void RefuseZeroBytes(const std::string& bytes) {
   }
 }
 
-void CheckCharset(po_file_t file) {
-  // The header comes as a copy of its own, which is ours to free.
+std::string HeaderField(const std::string& header, const char* name) {
+  std::unique_ptr<char, void (*)(void*)> field(po_header_field(header.c_str(), name), std::free);
+  return field ? std::string(field.get()) : std::string();
+}
+
+// The header comes as a copy of its own, which is ours to free.
+std::string FileHeader(po_file_t file) {
   std::unique_ptr<char, void (*)(void*)> header(const_cast<char*>(po_file_domain_header(file, nullptr)), std::free);
-  if (!header) return;
-  std::unique_ptr<char, void (*)(void*)> type(po_header_field(header.get(), "Content-Type"), std::free);
-  if (!type) return;
-  const std::string value = type.get();
+  return header ? std::string(header.get()) : std::string();
+}
+
+// The library joins a message's extracted comments into a string of its own,
+// which is ours to free; when there are none it gives a constant "".
+std::string ExtractedComments(po_message_t m) {
+  const char* joined = po_message_extracted_comments(m);
+  if (!joined || !*joined) return {};
+  std::unique_ptr<char, void (*)(void*)> owned(const_cast<char*>(joined), std::free);
+  return owned.get();
+}
+
+void CheckCharset(const std::string& header) {
+  if (header.empty()) return;
+  const std::string value = HeaderField(header, "Content-Type");
+  if (value.empty()) return;
   std::string lower = LowerAscii(value);
   const auto at = lower.find("charset=");
   if (at == std::string::npos) return;
@@ -270,15 +289,21 @@ void CheckCharset(po_file_t file) {
   throw EPlacedError("die PO-Datei ist im Zeichensatz \"" + charset + "\" gespeichert; bitte als UTF-8 speichern");
 }
 
-// The code page the header records, when it records one.
-std::string RecordedCodePage(po_file_t file) {
-  std::unique_ptr<char, void (*)(void*)> header(const_cast<char*>(po_file_domain_header(file, nullptr)), std::free);
-  if (!header) return {};
-  std::unique_ptr<char, void (*)(void*)> field(po_header_field(header.get(), CodePageHeaderField), std::free);
-  return field ? std::string(field.get()) : std::string();
-}
-
 }  // namespace
+
+std::string RecordedLanguage(const std::string& header) {
+  std::string language = HeaderField(header, "X-Vorlix-Language");
+  const std::string source = HeaderField(header, "X-Vorlix-Source-Language");
+  const auto trim = [](std::string s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.erase(0, 1);
+    return s;
+  };
+  language = trim(language);
+  if (language.empty() || UpperAscii(language) == UpperAscii(trim(source))) return {};
+  // Only a code a game could have: the header is the file's, and its words end up in a message.
+  return IsRecordableCode(language) ? language : std::string();
+}
 
 std::string BuildPo(const TTextTable& table, const std::string& code, const TTextTable* source,
                     const std::string& sourceCode, const TCodePage& codePage, const TExportExtras& extras) {
@@ -305,6 +330,7 @@ std::string BuildPo(const TTextTable& table, const std::string& code, const TTex
       const auto line = [&comment](const std::string& text) { comment += (comment.empty() ? "" : "\n") + text; };
       for (const auto& c : extras.Context) line(Cp1252ToUtf8(c.Code) + ": " + PoCommentText(ContextText(c, i), codePage));
       if (!extras.Budgets.empty()) line(BudgetText(extras.Budgets[i]));
+      if (!isTemplate) line(std::string(StartCommentPrefix) + StartRecord(table.Texts[slotOf[i]].Text));
       Add(it.get(), Cp1252ToUtf8(names[i]), id, isTemplate ? std::string() : text, comment, IsCFormat(sourceText));
     }
   }
@@ -331,8 +357,9 @@ TPoChanges ReadPoChanges(const std::string& bytes, const TTextTable& table, cons
   TPoFile file(po_file_read(copy.Path().c_str(), &Handler), po_file_free);
   scope.ThrowIfAny();
   if (!file) throw EPlacedError("die Datei lässt sich nicht lesen");
-  CheckCharset(file.get());
-  RefuseOtherCodePage(RecordedCodePage(file.get()), codePage);
+  const std::string header = FileHeader(file.get());
+  CheckCharset(header);
+  RefuseOtherCodePage(HeaderField(header, CodePageHeaderField), codePage);
 
   std::vector<po_message_t> messages;
   for (const char* const* domain = po_file_domains(file.get()); domain && *domain; ++domain) {
@@ -342,21 +369,31 @@ TPoChanges ReadPoChanges(const std::string& bytes, const TTextTable& table, cons
   const bool linesKnown = lines.size() == messages.size();
 
   TPoChanges result;
+  result.Language = RecordedLanguage(header);
   for (std::size_t k = 0; k < messages.size(); ++k) {
     po_message_t m = messages[k];
     const char* context = po_message_msgctxt(m);
     const std::string id = po_message_msgid(m);
     if ((!context && id.empty()) || po_message_is_obsolete(m)) continue;
     const int line = linesKnown ? lines[k] : 0;
-    if (!context)
-      throw EPlacedError("Meldung ohne msgctxt; jeder Eintrag wird über msgctxt (seinen Schlüssel) gefunden", line);
+    const auto problem = [&](std::string text) {
+      result.Problems.Add({line, {}, -1, context ? std::string(context) : std::string(), std::move(text)});
+    };
+    if (!context) {
+      problem("Meldung ohne msgctxt; jeder Eintrag wird über msgctxt (seinen Schlüssel) gefunden");
+      continue;
+    }
     const auto name = Utf8ToCp1252(context);
     const auto found = name ? indexByName.find(*name) : indexByName.end();
-    if (found == indexByName.end())
-      throw EPlacedError("unbekannter Eintrag \"" + std::string(context) + "\" (nicht in der Schlüsseldatei dieses Spiels)",
-                         line);
-    if (po_message_msgid_plural(m))
-      throw EPlacedError("Eintrag \"" + std::string(context) + "\" hat Pluralformen, die das Spiel nicht kennt", line);
+    if (found == indexByName.end()) {
+      result.Problems.Add(line, "unbekannter Eintrag \"" + std::string(context) +
+                                    "\" (nicht in der Schlüsseldatei dieses Spiels)");
+      continue;
+    }
+    if (po_message_msgid_plural(m)) {
+      problem("der Eintrag hat Pluralformen, die das Spiel nicht kennt");
+      continue;
+    }
     const std::string str = po_message_msgstr(m);
     if (str.empty()) {
       ++result.Untranslated;
@@ -369,7 +406,21 @@ TPoChanges ReadPoChanges(const std::string& bytes, const TTextTable& table, cons
     TChange change;
     change.Line = line;
     change.Index = found->second;
-    change.Text = FromPoText(str, line, codePage);
+    std::string why;
+    auto text = ToCodePage(FromControlPictures(str, false), why, codePage);
+    if (!text) {
+      problem(why);
+      continue;
+    }
+    change.Text = std::move(*text);
+    if (const std::string comments = ExtractedComments(m); !comments.empty()) {
+      if (std::string start = StartInComments(comments); IsStartRecord(start)) {
+        change.Start = std::move(start);
+      } else if (!start.empty()) {
+        problem(BadStartText(start));
+        continue;
+      }
+    }
     result.Changes.push_back(std::move(change));
   }
   return result;

@@ -23,7 +23,9 @@ namespace vorlix::formats {
 // carries every field msgfmt -c asks for; its date is SOURCE_DATE_EPOCH
 // when that is set, else now. Extracted comments carry the context
 // languages of `extras` ("#. ITA: …", breaks as \r and \n) and the budget;
-// only the entries it includes are written.
+// only the entries it includes are written. A translation (not a template)
+// records in each message the text it starts from, an extracted comment
+// "vorlix-start: …".
 std::string BuildPo(const TTextTable& table, const std::string& code, const TTextTable* source,
                     const std::string& sourceCode, const TCodePage& codePage, const TExportExtras& extras = {});
 
@@ -35,12 +37,15 @@ struct TPoChanges {
   std::vector<TChange> Changes;  // one per translated message, Line where it stands
   int Untranslated = 0;          // messages with an empty msgstr, left alone
   int Fuzzy = 0;                 // messages marked fuzzy, left alone
+  std::string Language;          // the language its header records (X-Vorlix-Language, Windows-1252), or ""
+  TImportProblems Problems;      // messages that cannot be imported, left out of Changes
 };
 
 // The changes the bytes of a PO file ask for (read once, as a pipe can only
-// be). Raises EPlacedError naming the line of a damaged file, an unknown
-// entry, a zero byte in a text, a text `codePage` cannot hold, or a header
-// that records another code page.
+// be). Raises EPlacedError naming the line of a damaged file, a zero byte
+// in a text, or a header that records another code page; a message naming
+// an unknown entry or holding a text `codePage` cannot hold is added to
+// Problems.
 TPoChanges ReadPoChanges(const std::string& bytes, const TTextTable& table, const TCodePage& codePage);
 
 // A text of the game as PO holds it, and back. Control bytes other than
@@ -49,6 +54,12 @@ TPoChanges ReadPoChanges(const std::string& bytes, const TTextTable& table, cons
 // No Windows code page has control pictures, so the mapping loses nothing.
 std::string ToPoText(std::string_view bytes, const TCodePage& codePage);
 std::string FromPoText(const std::string& utf8, int line, const TCodePage& codePage);
+
+// The language a PO header records, Windows-1252: X-Vorlix-Language, unless
+// it is the template's own (the same as X-Vorlix-Source-Language: a
+// translation begun from a template keeps the template's header). "" when
+// there is none.
+std::string RecordedLanguage(const std::string& header);
 
 // The language tag of a game code for the PO header: "de" for GER, else
 // the code in lower case.

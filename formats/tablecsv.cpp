@@ -2,17 +2,20 @@
 
 #include "formats/csv.h"
 #include "codepage/codepage.h"
+#include "formats/startrecord.h"
 
 #include <string>
 
 namespace vorlix::formats {
 
 void WriteCsv(std::ostream& to, const TTextTable& table, const std::vector<int>& slots, bool excel,
-              const TCodePage& codePage, const TExportExtras& extras) {
+              const TTextTable& start, const TCodePage& codePage, const TExportExtras& extras) {
   const char sep = excel ? ';' : ',';
+  const std::vector<int> startSlotOf = start.FileOrder();
   std::string record = excel ? std::string(Utf8Bom) : std::string();
   std::vector<std::string> header = {"index", "key", "text"};
   for (const auto& c : extras.Context) header.push_back(Cp1252ToUtf8(c.Code));
+  header.emplace_back(StartColumn);
   record += CsvRecord(header, sep);
   to.write(record.data(), static_cast<std::streamsize>(record.size()));
   const auto utf8 = [&codePage](std::string& out, std::string_view bytes) { codePage.AppendUtf8(out, bytes); };
@@ -27,6 +30,8 @@ void WriteCsv(std::ostream& to, const TTextTable& table, const std::vector<int>&
       record += sep;
       AppendCsvField(record, ContextText(c, t.OrigIndex), sep, utf8);
     }
+    record += sep;
+    if (t.OrigIndex < start.TextCount) record += StartRecord(start.Texts[startSlotOf[t.OrigIndex]].Text);
     record += "\r\n";
     to.write(record.data(), static_cast<std::streamsize>(record.size()));
   }

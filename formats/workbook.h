@@ -40,27 +40,38 @@ std::size_t CellCharacters(std::string_view bytes);
 void RefuseOverlongCells(const std::string& path, const TTextTable& table, const std::vector<int>& slots,
                          const TTextTable* source);
 
+// The document property naming the language a workbook holds.
+inline constexpr char LanguageProperty[] = "Vorlix-Language";
+
 // Writes the slots of `table` to an .xlsx file: columns index, key, text —
 // with a source table also "source", its text of the same entry, and an
 // empty "Notiz" column for the translator; then a column per context
 // language of `extras` and one of the budget, each headed "… (nicht
-// importiert)", which import passes over. Texts are turned from `codePage`,
-// which the workbook records as its document property Vorlix-Codepage. The
+// importiert)", which import passes over; and last, hidden, "start": the
+// record of the text each entry starts from (startrecord.h). Texts are turned
+// from `codePage`, which the workbook records as its document property
+// Vorlix-Codepage; `code`, the language, is recorded as the document
+// property LanguageProperty. The
 // limits of a cell are checked first; the file is written through a
 // temporary in its folder and renamed into place when complete. Raises
 // EPlacedError naming the file, or EFileError.
 void WriteXlsx(const std::string& path, const TTextTable& table, const std::vector<int>& slots,
-               const TTextTable* source, const TCodePage& codePage, const TExportExtras& extras = {});
+               const TTextTable* source, const TCodePage& codePage, const TExportExtras& extras = {},
+               const std::string& code = {});
 
 enum class TWorkbookKind { Xlsx, Ods };
 
 // The rows of the first sheet of a workbook as records (Line = the row's
 // number), every cell through FromCellText; rows without any cell are left
 // out. A cell in a column of the header row that the file holds as a number,
-// a date, a truth value or a formula is refused with its row and column, a
-// workbook whose document property records another code page than
-// `codePage` as a whole.
+// a date, a truth value or a formula is refused with its row and column
+// (EImportProblems, listing every such cell), a workbook whose document
+// property records another code page than `codePage` as a whole.
 std::vector<TRecord> ReadWorkbook(std::string_view bytes, TWorkbookKind kind, const TCodePage& codePage);
+
+// The language a workbook's document property LanguageProperty names
+// (Windows-1252), or "" when it has none.
+std::string WorkbookLanguage(std::string_view bytes, TWorkbookKind kind);
 
 // "A" for column 0, "AA" for column 26.
 std::string ColumnName(int column);

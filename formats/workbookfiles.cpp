@@ -4,6 +4,7 @@
 #include "formats/output.h"
 #include "formats/placederror.h"
 #include "formats/recordedcodepage.h"
+#include "formats/startrecord.h"
 #include "formats/workbook.h"
 #include "codepage/codepage.h"
 
@@ -22,7 +23,8 @@ namespace {
 constexpr char NotImported[] = " (nicht importiert)";
 
 void WriteXlsxFile(const std::string& path, const TTextTable& table, const std::vector<int>& slots,
-                   const TTextTable* source, const TCodePage& codePage, const TExportExtras& extras) {
+                   const TTextTable* source, const TCodePage& codePage, const TExportExtras& extras,
+                   const std::string& code) {
   const auto fail = [&](const std::string& what) { throw EPlacedError(what, 0, path); };
   lxw_workbook* book = workbook_new(path.c_str());
   if (!book) fail("lässt sich nicht anlegen");
@@ -34,6 +36,9 @@ void WriteXlsxFile(const std::string& path, const TTextTable& table, const std::
     }
   } closer{book};
   if (workbook_set_custom_property_integer(book, CodePageProperty, codePage.Number()) != LXW_NO_ERROR)
+    fail("lässt sich nicht anlegen");
+  if (!code.empty() && workbook_set_custom_property_string(book, LanguageProperty, Cp1252ToUtf8(code).c_str()) !=
+                           LXW_NO_ERROR)
     fail("lässt sich nicht anlegen");
   lxw_worksheet* sheet = workbook_add_worksheet(book, "Texte");
   lxw_format* cell = workbook_add_format(book);
@@ -51,8 +56,11 @@ void WriteXlsxFile(const std::string& path, const TTextTable& table, const std::
   }
   for (const auto& c : extras.Context) columns.emplace_back(Cp1252ToUtf8(c.Code) + NotImported, 40);
   if (!extras.Budgets.empty()) columns.emplace_back("Länge" + std::string(NotImported), 24);
+  // The record of each text's start, last and hidden: for the import, not the translator.
+  columns.emplace_back(StartColumn, 10);
   for (lxw_col_t c = 0; c < columns.size(); ++c) {
-    worksheet_set_column(sheet, c, c, columns[c].second, cell);
+    lxw_row_col_options hidden{1, 0, 0};
+    worksheet_set_column_opt(sheet, c, c, columns[c].second, cell, c + std::size_t{1} == columns.size() ? &hidden : nullptr);
     worksheet_write_string(sheet, 0, c, columns[c].first.c_str(), head);
   }
   worksheet_freeze_panes(sheet, 1, 0);
@@ -69,6 +77,7 @@ void WriteXlsxFile(const std::string& path, const TTextTable& table, const std::
     }
     for (const auto& c : extras.Context) fields.push_back(ToCellText(ContextText(c, t.OrigIndex), codePage));
     if (!extras.Budgets.empty()) fields.push_back(BudgetText(extras.Budgets[t.OrigIndex]));
+    fields.push_back(StartRecord(t.Text));
     for (lxw_col_t c = 0; c < fields.size(); ++c) {
       if (source && c == 4) continue;  // Notiz
       const lxw_error e = worksheet_write_string(sheet, row, c, fields[c].c_str(), cell);
@@ -109,7 +118,7 @@ std::vector<TRecord> ReadWorkbook(std::string_view bytes, TWorkbookKind kind, co
   // Where libxlsxwriter and LibreOffice keep a document's own properties.
   const std::string properties = xlsx ? "docProps/custom.xml" : "meta.xml";
   if (const auto xml = zip.Member(properties))
-    RefuseOtherCodePage(ReadDocumentProperty(*xml, properties, CodePageProperty, fail), codePage);
+    RefuseOtherCodePage(ReadDocumentProperty(*xml, CodePageProperty, properties, fail).value_or(""), codePage);
   TGrid grid;
   if (xlsx) {
     grid = ReadXlsxSheet([&](std::string_view name) { return zip.Member(name); }, fail);
@@ -126,6 +135,7 @@ std::vector<TRecord> ReadWorkbook(std::string_view bytes, TWorkbookKind kind, co
     for (auto it = grid.begin(); it != grid.end() && it->first.first == first; ++it) width = it->first.second + 1;
   }
   std::vector<TRecord> records;
+  TImportProblems converted;  // every cell the spreadsheet stored as other than text
   for (auto it = grid.begin(); it != grid.end();) {
     const int row = it->first.first;
     TRecord rec;
@@ -136,11 +146,12 @@ std::vector<TRecord> ReadWorkbook(std::string_view bytes, TWorkbookKind kind, co
       const int col = it->first.second;
       if (col >= width) continue;
       const TCell& cell = it->second;
-      if (cell.Kind != TCellKind::String)
-        throw EPlacedError("Zelle " + ColumnName(col) + std::to_string(row + 1) + " ist " + KindName(cell.Kind) +
-                               " gespeichert, nicht als Text; bitte die Spalte als Text (Zahlenformat \"@\") "
-                               "formatieren und den Text neu eingeben",
-                           row + 1);
+      if (cell.Kind != TCellKind::String) {
+        converted.Add(row + 1, "Zelle " + ColumnName(col) + std::to_string(row + 1) + " ist " + KindName(cell.Kind) +
+                                   " gespeichert, nicht als Text; bitte die Spalte als Text (Zahlenformat \"@\") "
+                                   "formatieren und den Text neu eingeben");
+        continue;
+      }
       rec.Fields[static_cast<std::size_t>(col)] = FromCellText(cell.Text);
       any = any || !cell.Text.empty();
     }
@@ -150,15 +161,18 @@ std::vector<TRecord> ReadWorkbook(std::string_view bytes, TWorkbookKind kind, co
                              CountText(MaxTexts) + " und die Kopfzeile)",
                          row + 1);
   }
+  converted.RaiseIfAny();
   return records;
 }
 
 void WriteXlsx(const std::string& path, const TTextTable& table, const std::vector<int>& slots,
-               const TTextTable* source, const TCodePage& codePage, const TExportExtras& extras) {
+               const TTextTable* source, const TCodePage& codePage, const TExportExtras& extras,
+               const std::string& code) {
   // Refused before the file exists: a workbook with a cut text would import as that cut text.
   RefuseOverlongCells(path, table, slots, source);
   try {
-    WriteOutputFileByName(path, [&](const std::string& file) { WriteXlsxFile(file, table, slots, source, codePage, extras); });
+    WriteOutputFileByName(
+        path, [&](const std::string& file) { WriteXlsxFile(file, table, slots, source, codePage, extras, code); });
   } catch (const EPlacedError& e) {
     // The writer names the temporary it wrote.
     throw EPlacedError(e.Text(), e.Line(), path);

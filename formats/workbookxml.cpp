@@ -559,6 +559,35 @@ private:
   std::vector<std::pair<std::int64_t, TCell>> rowCells_;
 };
 
+// The text of one custom document property, its value element included.
+class TProperty final : public TXmlHandler {
+public:
+  explicit TProperty(std::string_view name) : name_(name) {}
+  std::optional<std::string> Value;
+
+  void Start(std::string_view element, TAttributes attributes) override {
+    if (depth_ > 0) {
+      ++depth_;
+      return;
+    }
+    if (Value || (element != "property" && element != "user-defined")) return;
+    if (Attribute(attributes, "name") != name_) return;
+    depth_ = 1;
+    Value.emplace();
+  }
+  void End(std::string_view) override {
+    if (depth_ > 0) --depth_;
+  }
+  void Text(std::string_view text) override {
+    // A language code is short: more is not one.
+    if (depth_ > 0 && Value->size() < 256) Value->append(text.substr(0, 256));
+  }
+
+private:
+  std::string name_;
+  int depth_ = 0;
+};
+
 }  // namespace
 
 TGrid ReadXlsxSheet(const TMemberReader& member, const std::string& fail) {
@@ -588,43 +617,11 @@ TGrid ReadOdsSheet(std::string_view contentXml, const std::string& fail) {
   return std::move(reader.Cells.Grid);
 }
 
-namespace {
-
-// The text inside the first property element named `name`, whatever
-// elements wrap it.
-class TDocumentProperty final : public TXmlHandler {
-public:
-  explicit TDocumentProperty(std::string_view name) : name_(name) {}
-  std::string Value;
-  void Start(std::string_view element, TAttributes a) override {
-    if (depth_ > 0) {
-      ++depth_;
-    } else if (!found_ && (element == "property" || element == "user-defined") && Attribute(a, "name") == name_) {
-      depth_ = 1;
-      found_ = true;
-    }
-  }
-  void End(std::string_view) override {
-    if (depth_ > 0) --depth_;
-  }
-  void Text(std::string_view text) override {
-    if (depth_ > 0) Value += text.substr(0, MaxValue - std::min(Value.size(), MaxValue));
-  }
-
-private:
-  static constexpr std::size_t MaxValue = 64;
-  std::string name_;
-  int depth_ = 0;
-  bool found_ = false;
-};
-
-}  // namespace
-
-std::string ReadDocumentProperty(std::string_view xml, const std::string& member, std::string_view name,
-                                 const std::string& fail) {
-  TDocumentProperty reader(name);
+std::optional<std::string> ReadDocumentProperty(std::string_view xml, std::string_view name, const std::string& member,
+                                                const std::string& fail) {
+  TProperty reader(name);
   ParseXml(xml, member, fail, reader);
-  return reader.Value;
+  return std::move(reader.Value);
 }
 
 }  // namespace vorlix::formats

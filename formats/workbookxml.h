@@ -35,16 +35,15 @@ using TMemberReader = std::function<std::optional<std::string>(std::string_view 
 // wrong, in German).
 TGrid ReadXlsxSheet(const TMemberReader& member, const std::string& fail);
 
+// The text of the custom document property `name` in a properties part
+// (.xlsx: docProps/custom.xml, a <property name="…"> around its value;
+// .ods: meta.xml, a <meta:user-defined meta:name="…">), or nothing when the
+// part has none. Raises EPlacedError as above.
+std::optional<std::string> ReadDocumentProperty(std::string_view xml, std::string_view name, const std::string& member,
+                                                const std::string& fail);
+
 // The first table of an .ods's content.xml. Each paragraph of a cell is a
 // line of its text. Raises EPlacedError as above.
 TGrid ReadOdsSheet(std::string_view contentXml, const std::string& fail);
-
-// The value of the document property `name` in a workbook's part of
-// properties of its own (.xlsx docProps/custom.xml: <property name=...>
-// holding a typed value; .ods meta.xml: <meta:user-defined meta:name=...>),
-// "" when the part has none. At most the first 64 bytes. Raises EPlacedError
-// as above.
-std::string ReadDocumentProperty(std::string_view xml, const std::string& member, std::string_view name,
-                                 const std::string& fail);
 
 }  // namespace vorlix::formats

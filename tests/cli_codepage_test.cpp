@@ -74,7 +74,7 @@ TEST(CliCodePage, EveryCodePageThroughEveryFormatAndBack) {
       TGameDir target;
       MakeGame(target, {"alt", "alt", "alt"});
       // The option after the command word, as any other.
-      const auto im = Cli({"--install-dir", target.Dir(), "import", "POL", file, "--codepage", cp});
+      const auto im = Cli({"--install-dir", target.Dir(), "import", "POL", file, "--codepage", cp, "--ignore-start"});
       ASSERT_EQ(im.Status, 0) << im.Err;
       EXPECT_EQ(target.Read("text.POL"), source.Read("text.POL"));
       EXPECT_EQ(target.Read("unicodeText.POL"), source.Read("unicodeText.POL"));
@@ -105,7 +105,7 @@ TEST(CliCodePage, TheLocaleChoosesWithoutTheOption) {
     MakeGame(game, {c.Bytes, "", ""});
     const auto r = Cli({"--install-dir", game.Dir(), "export", "POL"}, c.Env);
     ASSERT_EQ(r.Status, 0) << r.Err;
-    EXPECT_NE(r.Out.find("race.title," + c.Utf8 + "\r\n"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("race.title," + c.Utf8 + ","), std::string::npos) << r.Out;
   }
 }
 #endif
@@ -151,7 +151,7 @@ TEST(CliCodePage, CharactersTheCodePageLacksAreRefusedNamingIt) {
   const std::string before = game.Read("text.POL");
   const auto r = Cli({"--install-dir", game.Dir(), "--codepage", "1251", "import", "POL", csv});
   EXPECT_EQ(r.Status, 1);
-  EXPECT_NE(r.Err.find("pol.csv:2: das Zeichen U+0105 lässt sich in Windows-1251 nicht darstellen"), std::string::npos)
+  EXPECT_NE(r.Err.find("pol.csv:2: Schlüssel \"race.title\": das Zeichen „ą“ (U+0105) lässt sich in Windows-1251 nicht darstellen"), std::string::npos)
       << r.Err;
   EXPECT_EQ(game.Read("text.POL"), before);
   ASSERT_EQ(Cli({"--install-dir", game.Dir(), "--codepage", "1250", "import", "POL", csv}).Status, 0);

@@ -34,11 +34,11 @@ TEST(CliContext, EveryFormatShowsTheOtherLanguagesAndImportIgnoresThem) {
   };
   const std::vector<TCase> cases = {
       {"PO, all", {"--source", "ENG", "--context", "all"}, "ger.po",
-       {"#. FRA: Allez\n#. ITA: Via\\\\\n#. Länge: höchstens 5 Zeichen, 1 Zeile\nmsgctxt \"a\"",
+       {"#. FRA: Allez\n#. ITA: Via\\\\\n#. Länge: höchstens 5 Zeichen, 1 Zeile\n#. vorlix-start: gmstjkqm\nmsgctxt \"a\"",
         "#. ITA: Due\\r\\nrighe lunghe\n#. Länge: höchstens 15 Zeichen, 2 Zeilen\n"},
        {"#. ENG:", "#. GER:"}},
       {"PO, two named", {"--source", "ENG", "--context", "ita,FRA"}, "ger.po", {"#. ITA: Via\\\\\n#. FRA: Allez\n"}, {}},
-      {"CSV", {"--context", "ITA"}, "ger.csv", {"index,key,text,ITA\r\n0,a,Los,Via\\\r\n1,b,,\"Due\r\nrighe lunghe\"\r\n"}, {"Länge"}},
+      {"CSV", {"--context", "ITA"}, "ger.csv", {"index,key,text,ITA,start\r\n0,a,Los,Via\\,gmstjkqm\r\n1,b,,\"Due\r\nrighe lunghe\",cqtpbrtg\r\n"}, {"Länge"}},
       {"XLIFF", {"--context", "ITA"}, "ger.xlf",
        {"<note from=\"ITA\">Due\nrighe lunghe</note>", "maxwidth=\"15\" size-unit=\"char\""}, {"from=\"FRA\""}},
       {"workbook", {"--source", "ENG", "--context", "ITA"}, "ger.xlsx", {}, {}},

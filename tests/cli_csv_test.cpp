@@ -19,10 +19,10 @@ TEST(CliCsv, ExcelExportIsMarkedAndSemicolonSeparated) {
   const auto r = Cli({"--install-dir", game.Dir(), "export", "GER", "--excel"});
   ASSERT_EQ(r.Status, 0) << r.Err;
   EXPECT_EQ(r.Out,
-            "\xef\xbb\xbfindex;key;text\r\n"
-            "0;menu;\"Hallo\r\nWelt\"\r\n"
-            "1;\"a;b\";\xe2\x82\xac und \xc3\xa4\r\n"
-            "2;q;\r\n");
+            "\xef\xbb\xbfindex;key;text;start\r\n"
+            "0;menu;\"Hallo\r\nWelt\";nsktgfcc\r\n"
+            "1;\"a;b\";\xe2\x82\xac und \xc3\xa4;cpllttjd\r\n"
+            "2;q;;cqtpbrtg\r\n");
 }
 
 TEST(CliCsv, QuotesEveryFieldWithABreakOrCr) {
@@ -32,7 +32,8 @@ TEST(CliCsv, QuotesEveryFieldWithABreakOrCr) {
   const std::string before8 = game.Read("text.GER");
   const auto r = Cli({"--install-dir", game.Dir(), "export", "GER"});
   ASSERT_EQ(r.Status, 0) << r.Err;
-  EXPECT_EQ(r.Out, "index,key,text\r\n0,cr,\"a\rb\"\r\n1,lf,\"a\nb\"\r\n2,\"k\rey\",x\r\n");
+  EXPECT_EQ(r.Out,
+            "index,key,text,start\r\n0,cr,\"a\rb\",nphqnncs\r\n1,lf,\"a\nb\",mjkhpncs\r\n2,\"k\rey\",x,pgdscjmd\r\n");
   TScratchDir dir;
   WriteFileBytes(dir.Path() / "ger.csv", r.Out);
   const auto im = Cli({"--install-dir", game.Dir(), "import", "GER", dir.Str() + "/ger.csv"});
@@ -64,7 +65,7 @@ TEST(CliCsv, ImportsWhatSpreadsheetsSave) {
     args.insert(args.end(), c.extraArgs.begin(), c.extraArgs.end());
     const auto r = Cli(args);
     ASSERT_EQ(r.Status, 0) << r.Err;
-    EXPECT_EQ(r.Out, "1 Text geändert.\n");
+    EXPECT_EQ(r.Out, "1 Text geändert.\n" + NoStartLine);
     const std::vector<std::string> want = {Texts[0], "\xfc, \x80", Texts[2]};
     EXPECT_EQ(game.Read("text.GER"), OffsetTableFile(want));
     EXPECT_EQ(game.Read("unicodeText.GER"), OffsetTableFile(want, true));

@@ -24,9 +24,9 @@ TEST(CliDiff, PatchTurnsOneGameIntoTheOther) {
   ASSERT_EQ(d.Status, 0) << d.Err;
   EXPECT_EQ(d.Err, "2 Einträge unterscheiden sich.\n");
   EXPECT_EQ(ReadFileBytes(patch),
-            "index,key,text\r\n"
-            "1,dup,\"\"\"eins\"\", neu\"\r\n"
-            "2,dup,\"zwei\r\nZeilen \xc3\xa4\"\r\n");
+            "index,key,text,start\r\n"
+            "1,dup,\"\"\"eins\"\", neu\",ggmqthcd\r\n"
+            "2,dup,\"zwei\r\nZeilen \xc3\xa4\",mnpmmgdf\r\n");
   const auto i = Cli({"--install-dir", original.Dir(), "import", "GER", patch});
   ASSERT_EQ(i.Status, 0) << i.Err;
   EXPECT_EQ(i.Out, "2 Texte geändert.\n");
@@ -35,7 +35,7 @@ TEST(CliDiff, PatchTurnsOneGameIntoTheOther) {
   // Now they are equal: the patch is empty.
   const auto again = Cli({"--install-dir", modded.Dir(), "diff", "GER", "--against", original.Dir()});
   ASSERT_EQ(again.Status, 0) << again.Err;
-  EXPECT_EQ(again.Out, "index,key,text\r\n");
+  EXPECT_EQ(again.Out, "index,key,text,start\r\n");
   EXPECT_EQ(again.Err, "0 Einträge unterscheiden sich.\n");
 }
 

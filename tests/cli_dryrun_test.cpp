@@ -88,7 +88,7 @@ std::vector<TCase> Cases() {
       {"po, unknown entry", "in.po", text(PoHead + "msgctxt \"zz\"\nmsgid \"x\"\nmsgstr \"y\"\n", "in.po"), 1, ""},
       {"po, damaged", "in.po", text(PoHead + "msgctxt \"b\"\nmsgid \"x\nmsgstr \"y\"\n", "in.po"), 1, ""},
       {"xlsx", "in.xlsx", [](const fs::path& dir) { WriteXlsx(dir / "in.xlsx", {"Hallo\r\nWelt", "%d Punkte", "Knapp"}); },
-       0, "2 c: \"Kurz\" \xe2\x86\x92 \"Knapp\"\n"},
+       0, "2 c: \"Kurz\" \xe2\x86\x92 \"Knapp\"\n", {"--ignore-start"}},
       {"xlsx, not a workbook", "in.xlsx", text("PK\x03\x04 nothing more", "in.xlsx"), 1, ""},
   };
 }

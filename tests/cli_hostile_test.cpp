@@ -298,7 +298,7 @@ TEST(CliPo, EveryFormatIsReadOnceFromAPipe) {
            {csv, "csv"}, {po, "po"}, {xlsx, "xlsx"}, {ods, "ods"}}) {
     SCOPED_TRACE(format);
     TGame game;
-    const TRun r = Limited(game.Dir, {"import", "GER", "/dev/stdin", "--format", format}, "cat '" + file + "'");
+    const TRun r = Limited(game.Dir, {"import", "GER", "/dev/stdin", "--format", format, "--ignore-start"}, "cat '" + file + "'");
     ASSERT_EQ(r.Status, 0) << r.Err;
     EXPECT_EQ(r.Out.rfind("1 Text geändert.\n", 0), 0u) << r.Out;
     EXPECT_EQ(game.Dir.Read("text.GER"), OffsetTableFile({"eins", "ZWEI", "drei", "vier"}));

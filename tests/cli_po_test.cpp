@@ -68,7 +68,10 @@ TEST(CliPo, ImportsEveryByteThroughAFullTranslation) {
   TScratchDir dir;
   const std::string po = dir.Str() + "/eng-as-ger.po";
   ASSERT_EQ(Cli({"--install-dir", game.Dir(), "export", "ENG", "--source", "GER", "-o", po}).Status, 0);
-  const auto r = Cli({"--install-dir", game.Dir(), "import", "GER", po});
+  // ENG's file into GER: its language confirmed, every text taken (none is GER's start).
+  const auto refused = Cli({"--install-dir", game.Dir(), "import", "GER", po});
+  EXPECT_EQ(refused.Status, 1);
+  const auto r = Cli({"--install-dir", game.Dir(), "import", "GER", po, "--language", "ENG", "--ignore-start"});
   ASSERT_EQ(r.Status, 0) << r.Err;
   EXPECT_EQ(r.Out, "5 Texte geändert.\nÜbergangen: 1 ohne Übersetzung, 0 unsicher (fuzzy).\n");
   EXPECT_EQ(game.Read("text.GER"), game.Read("text.ENG"));
@@ -101,6 +104,7 @@ msgstr ""
 "X-Vorlix-Codepage: 1252\n"
 
 #. Länge: höchstens 10 Zeichen, 2 Zeilen
+#. vorlix-start: rfpthhjn
 #, c-format
 msgctxt "a"
 msgid ""
@@ -112,16 +116,19 @@ msgstr ""
 
 #. Der Ausgangstext ist leer.
 #. Länge: höchstens 5 Zeichen, 1 Zeile
+#. vorlix-start: qnhgmtsd
 msgctxt "k#1"
 msgid ""
 msgstr "leer?"
 
 #. Länge: höchstens 3 Zeichen, 1 Zeile
+#. vorlix-start: lhljmmkp
 msgctxt "k#2"
 msgid "␁\t␟"
 msgstr "␁\t␟"
 
 #. Länge: höchstens 3 Zeichen, 1 Zeile
+#. vorlix-start: sjffmsqp
 msgctxt "#3"
 msgid "q\"\\"
 msgstr "ä€"
@@ -130,6 +137,8 @@ msgstr "ä€"
   ASSERT_EQ(pot.Status, 0) << pot.Err;
   EXPECT_NE(pot.Out.find("\"Language: \\n\""), std::string::npos) << pot.Out;
   EXPECT_NE(pot.Out.find("msgctxt \"k#1\"\nmsgid \"leer?\"\nmsgstr \"\"\n"), std::string::npos) << pot.Out;
+  // A template starts no translation of its own: it records no start.
+  EXPECT_EQ(pot.Out.find("vorlix-start"), std::string::npos) << pot.Out;
 }
 
 // A PO file as a translation editor saves it: its own header, other wrapping,
@@ -175,7 +184,10 @@ TEST(CliPo, ImportsExactlyWhatTheTranslatorChanged) {
   WriteFileBytes(dir.Path() / "ger.po", TranslatedPo);
   const auto r = Cli({"--install-dir", game.Dir(), "import", "GER", dir.Str() + "/ger.po"});
   ASSERT_EQ(r.Status, 0) << r.Err;
-  EXPECT_EQ(r.Out, "2 Texte geändert.\nÜbergangen: 1 ohne Übersetzung, 1 unsicher (fuzzy).\n");
+  // The control byte the translator kept is what check would say about it.
+  EXPECT_EQ(r.Out,
+            "Prüfung der geänderten Einträge (wie check):\nGER 5 empty: Steuerzeichen 0x01 an Stelle 7\n"
+            "2 Texte geändert.\nÜbergangen: 1 ohne Übersetzung, 1 unsicher (fuzzy).\n" + NoStartLine);
   std::vector<std::string> want = Ger;
   want[0] = "Rennen starten";
   want[5] = "jetzt \x01 mit Text";
@@ -207,7 +219,7 @@ TEST(CliPo, ReadsFilesAsEditorsSaveThem) {
     WriteFileBytes(dir.Path() / "ger.po", c.po);
     const auto r = Cli({"--install-dir", game.Dir(), "import", "GER", dir.Str() + "/ger.po"});
     ASSERT_EQ(r.Status, 0) << r.Err;
-    EXPECT_EQ(r.Out, "1 Text geändert.\n");
+    EXPECT_EQ(r.Out, "1 Text geändert.\n" + NoStartLine);
     std::vector<std::string> want = Ger;
     want[0] = "Rennen starten";
     EXPECT_EQ(game.Read("text.GER"), OffsetTableFile(want));
@@ -226,10 +238,10 @@ TEST(CliPo, RefusesBadFilesAndChangesNothing) {
        "bad.po:8: unbekannter Eintrag \"menu.stop\""},
       {"unknown entry left empty", head + "msgctxt \"nope\"\nmsgid \"x\"\nmsgstr \"\"\n", "bad.po:4: unbekannter Eintrag"},
       {"repeated key without its index", head + "msgctxt \"dup\"\nmsgid \"x\"\nmsgstr \"y\"\n", "bad.po:4: unbekannter Eintrag \"dup\""},
-      {"character outside the code page", head + "msgctxt \"all\"\nmsgid \"x\"\nmsgstr \"中\"\n", "bad.po:4: das Zeichen U+4E2D"},
+      {"character outside the code page", head + "msgctxt \"all\"\nmsgid \"x\"\nmsgstr \"中\"\n", "bad.po:4: Schlüssel \"all\": das Zeichen „中“ (U+4E2D)"},
       {"string not closed", head + "msgctxt \"all\"\nmsgid \"x\"\nmsgstr \"y\n", "bad.po:7"},  // as msgfmt counts it
       {"no context", head + "msgid \"Start\"\nmsgstr \"Los!\"\n", "bad.po:4: Meldung ohne msgctxt"},
-      {"plural forms", head + "msgctxt \"all\"\nmsgid \"x\"\nmsgid_plural \"xs\"\nmsgstr[0] \"y\"\n", "bad.po:4: Eintrag \"all\" hat Pluralformen"},
+      {"plural forms", head + "msgctxt \"all\"\nmsgid \"x\"\nmsgid_plural \"xs\"\nmsgstr[0] \"y\"\n", "bad.po:4: Schlüssel \"all\": der Eintrag hat Pluralformen"},
       {"same entry twice", head + "msgctxt \"all\"\nmsgid \"x\"\nmsgstr \"a\"\n\nmsgctxt \"all\"\nmsgid \"x\"\nmsgstr \"b\"\n", "bad.po:9"},
       {"other character set", "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n", "ISO-8859-1"},
       {"not a PO file", "index,key,text\r\n0,menu.start,Los\r\n", "fehlerhafte PO-Datei"},
@@ -288,7 +300,9 @@ TEST(CliPo, PoeditsLineBreaksGetTheirCrBack) {
                  "msgctxt \"dup#2\"\nmsgid \"two\\r\\n\"\nmsgstr \"drei\\nvier\\n\"\n");
   const auto r = Cli({"--install-dir", game.Dir(), "import", "GER", dir.Str() + "/ger.po"});
   ASSERT_EQ(r.Status, 0) << r.Err;
-  EXPECT_EQ(r.Out, "1 Text geändert.\nZeilenumbrüche als CR LF wiederhergestellt: 1 Text.\n");
+  EXPECT_EQ(r.Out,
+            "Prüfung der geänderten Einträge (wie check):\nHinweise (verglichen mit ENG):\nGER 2 dup: 3 Zeilen, in ENG 2\n"
+            "1 Text geändert.\nZeilenumbrüche als CR LF wiederhergestellt: 1 Text.\n" + NoStartLine);
   std::vector<std::string> want = Ger;
   want[2] = "drei\r\nvier\r\n";
   EXPECT_EQ(game.Read("text.GER"), OffsetTableFile(want));

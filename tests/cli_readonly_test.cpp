@@ -74,12 +74,12 @@ TEST_F(CliReadOnly, ReadingCommandsWork) {
   };
   const std::vector<TCase> cases = {
       {"languages", {"languages"}, "ENG\nGER\n"},
-      {"export CSV", {"export", "GER"}, "index,key,text\r\n0,a,%d Punkte\r\n"},
+      {"export CSV", {"export", "GER"}, "index,key,text,start\r\n0,a,%d Punkte,lnpcsgcf\r\n"},
       {"export PO", {"export", "GER", "--format", "po", "--source", "ENG"}, "msgid \"\""},
       {"export .xlsx", {"export", "GER", "--source", "ENG", "-o", out_.Str() + "/ger.xlsx"}, ""},
       {"check", {"check"}, "Keine Probleme gefunden"},
       {"stats", {"stats", "--format", "csv"}, "code,reference,"},
-      {"diff", {"diff", "GER", "--against", other_.Dir()}, "index,key,text\r\n1,b,\"Hallo\r\nWelt\"\r\n"},
+      {"diff", {"diff", "GER", "--against", other_.Dir()}, "index,key,text,start\r\n1,b,\"Hallo\r\nWelt\","},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

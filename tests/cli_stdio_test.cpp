@@ -31,10 +31,10 @@ TEST(CliStdio, ExportIntoAPipeImportsFromIt) {
     MakeGame(to, Stale);
     std::vector<std::string> exportArgs = {"--install-dir", from.Dir(), "export", "GER", "--format", format, "-o", "-"};
     if (format != "csv") exportArgs.insert(exportArgs.end(), {"--source", "ENG"});
-    const auto p = RunPiped(VORLIX_CLI, exportArgs, {"--install-dir", to.Dir(), "import", "GER", "-", "--format", format});
+    const auto p = RunPiped(VORLIX_CLI, exportArgs, {"--install-dir", to.Dir(), "import", "GER", "-", "--format", format, "--ignore-start"});
     EXPECT_EQ(p.From.Status, 0) << p.From.Err;
     EXPECT_EQ(p.To.Status, 0) << p.To.Err;
-    EXPECT_EQ(p.To.Out.substr(0, p.To.Out.find('\n')), "4 Texte geändert.");
+    EXPECT_NE(p.To.Out.find("\n4 Texte geändert.\n"), std::string::npos) << p.To.Out;
     EXPECT_EQ(to.Read("text.GER"), from.Read("text.GER"));
     EXPECT_EQ(to.Read("unicodeText.GER"), from.Read("unicodeText.GER"));
   }
@@ -62,10 +62,11 @@ TEST(CliStdio, StandardInputIsReadOnceAndNamedInMessages) {
     std::string want;  // standard output (status 0) or standard error
   };
   const std::vector<TCase> cases = {
-      {"csv", {"-", "--format", "csv"}, "index,text\r\n1,%d Punkte!\r\n", 0, "1 Text geändert.\n"},
+      {"csv", {"-", "--format", "csv"}, "index,text\r\n1,%d Punkte!\r\n", 0, "1 Text geändert.\n" + NoStartLine},
       // More than one read of the pipe's buffer, and the last record at its very end.
       {"long csv", {"-", "--format", "csv"}, "index,text\r\n1,\"" + std::string(200000, 'x') + "\"\r\n", 0,
-       "1 Text geändert.\n"},
+       "Prüfung der geänderten Einträge (wie check):\nGER 1 b: Platzhalter keine, in ENG aber %d\n"
+       "1 Text geändert.\n" + NoStartLine},
       {"refused csv", {"-", "--format", "csv"}, "index,text\r\n1,x\r\n9,y\r\n", 1,
        "(Standardeingabe):3: Index 9 gibt es nicht (die Sprache hat 4 Einträge)\n"},
       {"without --format", {"-"}, "index,text\r\n", 2,

@@ -32,10 +32,10 @@ TEST(CliExport, WritesCsvAsTheGameHoldsIt) {
   const auto r = Cli({"--install-dir", game.Dir(), "export", "ENG"});
   ASSERT_EQ(r.Status, 0) << r.Err;
   EXPECT_EQ(r.Out,
-            "index,key,text\r\n"
-            "0,b.menu,\"Hallo\r\nWelt\"\r\n"
-            "1,\"a, comma\",\xe2\x82\xac und \xc3\xa4\r\n"
-            "2,\"q\"\"uote\",\r\n");
+            "index,key,text,start\r\n"
+            "0,b.menu,\"Hallo\r\nWelt\",nsktgfcc\r\n"
+            "1,\"a, comma\",\xe2\x82\xac und \xc3\xa4,cpllttjd\r\n"
+            "2,\"q\"\"uote\",,cqtpbrtg\r\n");
 }
 
 TEST(CliExport, SortsAndWritesToAFileWithOptionsOnEitherSide) {
@@ -47,7 +47,7 @@ TEST(CliExport, SortsAndWritesToAFileWithOptionsOnEitherSide) {
   ASSERT_EQ(r.Status, 0) << r.Err;
   EXPECT_EQ(r.Out, "");
   const std::string csv = ReadFileBytes(file);
-  EXPECT_EQ(csv.substr(0, csv.find("\r\n", 16)), "index,key,text\r\n1,\"a, comma\",\xe2\x82\xac und \xc3\xa4");
+  EXPECT_EQ(csv.substr(0, csv.find("\r\n", 22)), "index,key,text,start\r\n1,\"a, comma\",\xe2\x82\xac und \xc3\xa4,cpllttjd");
   EXPECT_NE(csv.find("\r\n0,b.menu,"), std::string::npos);
 }
 
@@ -62,7 +62,7 @@ TEST(CliImport, ChangesTextsAndSavesBothFiles) {
                  "\"q\"\"uote\",2,\"  Leerzeichen bleiben \",z\r\n");
   const auto r = Cli({"--install-dir", game.Dir(), "import", "ENG", dir.Str() + "/in.csv"});
   ASSERT_EQ(r.Status, 0) << r.Err;
-  EXPECT_EQ(r.Out, "2 Texte geändert.\n");
+  EXPECT_EQ(r.Out, "2 Texte geändert.\n" + NoStartLine);
   const std::vector<std::string> want = {"Guten\r\nTag", "\x80 und \xe4", "  Leerzeichen bleiben "};
   EXPECT_EQ(game.Read("text.ENG"), OffsetTableFile(want));
   EXPECT_EQ(game.Read("unicodeText.ENG"), OffsetTableFile(want, true));
@@ -119,12 +119,14 @@ TEST(CliImport, RefusesBadInputAndChangesNothing) {
       {"damaged quote", "index,text\r\n0,ok\r\n1,\"bad\"x\r\n", "bad.csv:3"},
       {"index out of range", "index,text\r\n3,x\r\n", "bad.csv:2: Index 3 gibt es nicht"},
       {"index not a number", "index,text\r\n-1,x\r\n", "bad.csv:2: \"-1\" ist kein Index"},
-      {"index twice", "index,text\r\n0,x\r\n0,y\r\n", "bad.csv:3: Index 0 steht schon in Zeile 2"},
+      {"index twice", "index,text\r\n0,x\r\n0,y\r\n", "bad.csv:3: Schlüssel \"b.menu\": Index 0 steht schon in Zeile 2"},
       {"key does not match", "index,key,text\r\n1,b.menu,x\r\n", "bad.csv:2: Schlüssel \"b.menu\" passt nicht"},
       {"character outside the code page", "index,text\r\n0,\xe4\xb8\xad\r\n", "U+4E2D"},
       {"zero character", std::string("index,text\r\n0,a\0b\r\n", 19), "U+0000"},
       {"header without text", "index,key\r\n0,b.menu\r\n", "\"index\" und \"text\""},
       {"short record", "index,text\r\n0\r\n", "bad.csv:2: 1 Felder statt 2"},
+      {"start that is no record", "index,text,start\r\n0,x,12345678\r\n",
+       "bad.csv:2: Schlüssel \"b.menu\": der Ausgangstext \"12345678\" ist nicht, wie der Export ihn schreibt"},
       {"empty file", "", "Kopfzeile"},
   };
   for (const auto& c : cases) {
@@ -190,7 +192,7 @@ TEST(Cli, PrintsEachErrorOnceWithItsPlace) {
       {"file and line of an import",
        [](const TGameDir&, const std::string& dir) { WriteFileBytes(dir + "/bad.csv", "index,text\r\n0,x\r\n0,y\r\n"); },
        {"import", "ENG", "@/bad.csv"},
-       "@/bad.csv:3: Index 0 steht schon in Zeile 2\n"},
+       "@/bad.csv:3: Schlüssel \"b.menu\": Index 0 steht schon in Zeile 2\n"},
       {"file without a line", [](const TGameDir&, const std::string&) {}, {"import", "ENG", "@/none.csv"},
        "@/none.csv: lässt sich nicht lesen\n"},
   };

@@ -81,8 +81,8 @@ TEST(CliWorkbook, ExportThenImportChangesNoByte) {
   ASSERT_EQ(ex.Status, 0) << ex.Err;
   const auto im = Cli({"--install-dir", game.Dir(), "import", "GER", xlsx});
   ASSERT_EQ(im.Status, 0) << im.Err;
-  // "Zeile 1\r\nZeile 2" travels as LF and gets its CR back by the line-break rule.
-  EXPECT_EQ(im.Out, "0 Texte geändert.\nZeilenumbrüche als CR LF wiederhergestellt: 1 Text.\n");
+  // Every entry as it started ("Zeile 1\r\nZeile 2" travels as LF): none is touched.
+  EXPECT_EQ(im.Out, "0 Texte geändert.\n");
   EXPECT_EQ(game.Read("text.GER"), before8);
   EXPECT_EQ(game.Read("unicodeText.GER"), before16);
 }
@@ -121,13 +121,25 @@ TEST(CliWorkbook, SurvivesLibreOffice) {
   const auto fromOds = Soffice(profile, ods, "xlsx", dir.Path() / "a");
   for (const auto& file : {ods, resaved, fromOds}) {
     SCOPED_TRACE(file.string());
-    // The texts arrive in a game whose GER is out of date, so that every entry is written;
-    // one line each, so that ENG's texts decide the line breaks.
+    // The texts arrive in a game whose GER is out of date; one line each, so
+    // that ENG's texts decide the line breaks. The spreadsheet kept the hidden
+    // record of each text's start: the translator changed nothing, so the
+    // game's texts stay; --ignore-start then writes every entry.
     TGameDir game;
     std::vector<std::string> stale(Keys.size(), "alt");
     game.WriteLanguage("ENG", Keys, Eng);
     game.WriteLanguage("GER", Keys, stale);
-    const auto r = Cli({"--install-dir", game.Dir(), "import", "GER", file.string()});
+    const auto kept = Cli({"--install-dir", game.Dir(), "import", "GER", file.string()});
+    ASSERT_EQ(kept.Status, 0) << kept.Err;
+    EXPECT_EQ(kept.Out, "0 Texte geändert.\nIn der Datei nicht geändert, im Spiel inzwischen schon: " +
+                            std::to_string(Keys.size()) + " Einträge behalten den Text des Spiels.\n");
+    // It kept the language too, a document property.
+    const auto other = Cli({"--install-dir", game.Dir(), "import", "ENG", file.string()});
+    EXPECT_EQ(other.Status, 1);
+    EXPECT_NE(other.Err.find("die Datei ist aus der Sprache GER (Dokumenteigenschaft Vorlix-Language), nicht aus ENG"),
+              std::string::npos)
+        << other.Err;
+    const auto r = Cli({"--install-dir", game.Dir(), "import", "GER", file.string(), "--ignore-start"});
     ASSERT_EQ(r.Status, 0) << r.Err;
     EXPECT_EQ(game.Read("text.GER"), OffsetTableFile(Eng));
     EXPECT_EQ(game.Read("unicodeText.GER"), OffsetTableFile(Eng, true));

@@ -65,7 +65,7 @@ TEST(CliXliff, ImportsEveryByteThroughAFullTranslation) {
   const std::string xlf = dir.Str() + "/eng.xlf";
   // ENG's texts as the targets, GER's as the sources: imported into GER, they make it ENG.
   ASSERT_EQ(Cli({"--install-dir", game.Dir(), "export", "ENG", "--source", "GER", "-o", xlf}).Status, 0);
-  const auto r = Cli({"--install-dir", game.Dir(), "import", "GER", xlf});
+  const auto r = Cli({"--install-dir", game.Dir(), "import", "GER", xlf, "--language", "ENG"});
   ASSERT_EQ(r.Status, 0) << r.Err;
   EXPECT_EQ(game.Read("text.GER"), game.Read("text.ENG"));
   EXPECT_EQ(game.Read("unicodeText.GER"), game.Read("unicodeText.ENG"));
@@ -157,14 +157,14 @@ TEST(CliXliff, RefusesHostileAndBrokenFilesWritingNothing) {
       {"no id", Doc("<trans-unit><source>s</source><target>x</target></trans-unit>"), ":4: trans-unit ohne id"},
       {"key that does not match", Doc("<trans-unit id=\"b\" resname=\"a\"><source>s</source><target>x</target></trans-unit>"),
        ":4: Schlüssel \"a\" passt nicht zu Index 1"},
-      {"entry twice", Doc(Unit("a", "x") + Unit("a", "y")), ":5: Index 0 steht schon in Zeile 4"},
+      {"entry twice", Doc(Unit("a", "x") + Unit("a", "y")), ":5: Schlüssel \"a\": Index 0 steht schon in Zeile 4"},
       {"markup in target", Doc(Unit("b", "a<g id=\"1\">b</g>")), ":4: <g> in <target> wird nicht unterstützt"},
       {"two targets", Doc("<trans-unit id=\"b\"><source>s</source><target>x</target><target>y</target></trans-unit>"),
        "mehr als ein <target>"},
       {"zero character", Doc(Unit("b", "a&#0;")), "fehlerhaftes XML"},
       {"deep nesting", deep, "tiefer als 64 Ebenen"},
       {"more units than entries", Doc(many), "mehr als 4096 trans-units"},
-      {"not in the code page", Doc(Unit("b", "\xE2\x82\xAC\xE2\x98\xBA")), ":4: das Zeichen U+263A"},
+      {"not in the code page", Doc(Unit("b", "\xE2\x82\xAC\xE2\x98\xBA")), ":4: das Zeichen „☺“ (U+263A)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

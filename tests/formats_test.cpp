@@ -1,8 +1,10 @@
 // The exchange formats' own rules: line breaks on import, workbook cells, c-format.
 #include "formats/changes.h"
 #include "formats/csv.h"
+#include "formats/filelanguage.h"
 #include "formats/placederror.h"
 #include "formats/placeholders.h"
+#include "formats/startrecord.h"
 #include "formats/workbook.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@ TEST(LineBreaks, RestoredOnlyWhereTheGameBreaksWithCrLf) {
   struct TCase {
     const char* name;
     std::string given, current, reference, want;
+    bool languageCrLf = false;  // the language's other texts break with CR LF
   };
   const std::vector<TCase> cases = {
       {"spreadsheet's LF, current CR LF", "a\nb\nc", "x\r\ny", "", "a\r\nb\r\nc"},
@@ -32,11 +35,14 @@ TEST(LineBreaks, RestoredOnlyWhereTheGameBreaksWithCrLf) {
       {"lone CR is no break", "a\rb\nc", "x\r\ny", "", "a\rb\r\nc"},
       {"LF at both ends", "\na\n", "x\r\ny", "", "\r\na\r\n"},
       {"no break at all", "ab", "x\r\ny", "", "ab"},
+      {"a new break, the language's CR LF", "a\nb", "x", "y", "a\r\nb", true},
+      {"a new break, the language's LF", "a\nb", "x", "y", "a\nb", false},
+      {"the reference's LF wins over the language", "a\nb", "x", "p\nq", "a\nb", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     bool restored = true;
-    EXPECT_EQ(RestoreBreaks(c.given, c.current, c.reference, restored), c.want);
+    EXPECT_EQ(RestoreBreaks(c.given, c.current, c.reference, restored, c.languageCrLf), c.want);
     EXPECT_EQ(restored, c.want != c.given);
   }
 }
@@ -96,6 +102,32 @@ TEST(Placeholders, CFormatOnlyWhereGettextAcceptsEveryOne) {
       {"keine", false},     {"100%", false},       {"%I64d", false},  {"%y", false}, {"%d und %", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsCFormat(c.text), c.cFormat) << c.text;
+}
+
+TEST(FileLanguage, TheNameNamesALanguageOfTheGameByConvention) {
+  const std::vector<std::string> codes = {"ENG", "GER", "pol"};
+  struct TCase {
+    const char* path;
+    std::string want;
+  };
+  const std::vector<TCase> cases = {
+      {"ger.po", "GER"},           {"/home/anna/POL.xlsx", "pol"}, {"text.GER.csv", "GER"},
+      {"pol_teil1.xlsx", "pol"},   {"Teil 2 eng.csv", "ENG"},       {"C:\\Texte\\eng-fix.csv", "ENG"},
+      {"german.csv", ""},          {"engine.po", ""},               {"ger/patch.csv", ""},
+      {"patch.csv", ""},           {"fra.csv", ""},                 {"GER", "GER"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LanguageInFileName(c.path, codes), c.want) << c.path;
+}
+
+TEST(StartRecord, NamesTheGamesBytesAndForgivesTheSpreadsheetsLf) {
+  EXPECT_EQ(StartRecord("Hallo\r\nWelt"), "nsktgfcc");  // exported files must keep matching
+  EXPECT_EQ(StartRecord("").size(), 8u);
+  EXPECT_TRUE(MatchesStart("Hallo\nWelt", StartRecord("Hallo\r\nWelt")));
+  EXPECT_TRUE(MatchesStart("Hallo\nWelt", StartRecord("Hallo\nWelt")));
+  EXPECT_FALSE(MatchesStart("Hallo Welt", StartRecord("Hallo\r\nWelt")));
+  EXPECT_FALSE(MatchesStart("Hallo\r\nWelt", StartRecord("Hallo\nWelt")));
+  EXPECT_EQ(StartInComments("Der Ausgangstext ist leer.\nvorlix-start: bcdf\nFRA: x"), "bcdf");
+  EXPECT_EQ(StartInComments("FRA: vorlix-start: x"), "");
 }
 
 }  // namespace

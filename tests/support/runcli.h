@@ -6,6 +6,12 @@
 
 namespace vorlix::test {
 
+// What import says of a file without the record of the texts it started
+// from (a file made by hand, or one a tool rewrote).
+inline const std::string NoStartLine =
+    "Die Datei nennt nicht, von welchem Text ihre Einträge ausgingen (Spalte start, Kommentar vorlix-start): "
+    "jeder Text wird übernommen wie bisher.\n";
+
 struct TRun {
   int Status = -1;
   std::string Out;

@@ -122,18 +122,28 @@ same() {  # same FOLDER TEXTDIR WHAT
     cmp -s "$game/Text/$f" "$1/Text/$f" || fail "$3: $f verändert"
   done
 }
-# A fresh game whose GER holds BEFORE's texts imports FILE: then GER holds
-# EXPECTED's. The Linux build does the same on a game of its own.
-import_check() {  # import_check WHAT BEFORE FILE EXPECTED
-  make_game "$work/Spiel Bär $1" "$2"
-  under_test --install-dir "$(arg "$work/Spiel Bär $1")" import GER "$(arg "$3")"
-  same "$work/Spiel Bär $1" "$4" "$1"
+# A fresh game whose GER holds BEFORE's texts imports FILE (with the options
+# after EXPECTED): then GER holds EXPECTED's. The Linux build does the same on
+# a game of its own. The import's summary is left in $work/summary.
+import_check() {  # import_check WHAT BEFORE FILE EXPECTED [OPTION...]
+  what=$1 before=$2 file=$3 expected=$4
+  shift 4
+  make_game "$work/Spiel Bär $what" "$before"
+  under_test --install-dir "$(arg "$work/Spiel Bär $what")" import GER "$(arg "$file")" "$@"
+  tr -d '\r' <"$work/out" >"$work/summary"
+  same "$work/Spiel Bär $what" "$expected" "$what"
   if [ -n "$host" ]; then
-    make_game "$work/Linux $1" "$2"
-    on_host --install-dir "$work/Linux $1" import GER "$3"
-    same "$work/Linux $1" "$4" "$1 (Linux-Build)"
+    make_game "$work/Linux $what" "$before"
+    on_host --install-dir "$work/Linux $what" import GER "$file" "$@"
+    same "$work/Linux $what" "$expected" "$what (Linux-Build)"
   fi
 }
+# The import's summary says SENTENCE.
+said() {  # said WHAT SENTENCE
+  grep -qF "$2" "$work/summary" || fail "$1: die Zusammenfassung sagt nicht \"$2\": $(cat "$work/summary")"
+}
+# Said of a file that lost the record of the texts it started from.
+gone="Die Datei nennt nicht, von welchem Text ihre Einträge ausgingen"
 
 # The texts: KEY, English, German, as printf formats in UTF-8.
 fix=$work/texts
@@ -208,6 +218,9 @@ msgfmt -c --check-format -o /dev/null "$out/gettext.po" 2>"$work/err" || fail "m
 mkdir -p "$fix/gettext"
 for f in "$fix/GER"/*; do tr e E <"$f" >"$fix/gettext/${f##*/}"; done
 import_check "gettext" "$fix/GER" "$out/gettext.po" "$fix/gettext"
+# msgmerge takes the extracted comments from the template: the record of each
+# start is gone, and the import says so.
+said gettext "$gone"
 
 # translate-toolkit: a new translation from the template and the old one,
 # then every text put in brackets (podebug takes the English where the
@@ -229,6 +242,7 @@ done
 # gives it its CR back.
 printf '[\r]\r\n' >"$fix/podebug/014-UMBRUCH"
 import_check "translate-toolkit" "$fix/GER" "$out/podebug.po" "$fix/podebug"
+said translate-toolkit "$gone"
 
 # --- Workbooks --------------------------------------------------------------
 under_test --install-dir "$(arg "$game")" export GER --source ENG -o "$(arg "$out/ger.xlsx")"
@@ -238,13 +252,24 @@ for format in xlsx ods; do
     fail "LibreOffice ($format): $(cat "$work/err")"
   [ -s "$out/LibreOffice $format/ger.$format" ] || fail "LibreOffice schrieb kein ger.$format: $(cat "$work/err")"
 done
-# Every GER text out of date and without a line break, so that each entry is
-# written and ENG's texts decide where LF gets its CR back.
+# Every GER text out of date and without a line break. The workbooks keep the
+# hidden record of each text's start: the translator changed nothing, so every
+# entry keeps the game's text. With --ignore-start each entry is written, and
+# ENG's texts decide where LF gets its CR back.
 mkdir -p "$fix/alt"
 for f in "$fix/GER"/*; do printf alt >"$fix/alt/${f##*/}"; done
-import_check "xlsx" "$fix/alt" "$out/ger.xlsx" "$fix/GER"
-import_check "LibreOffice xlsx" "$fix/alt" "$out/LibreOffice xlsx/ger.xlsx" "$fix/GER"
-import_check "LibreOffice ods" "$fix/alt" "$out/LibreOffice ods/ger.ods" "$fix/GER"
+entries=$(find "$fix/GER" -type f | wc -l)
+for what in xlsx "LibreOffice xlsx" "LibreOffice ods"; do
+  case $what in
+    xlsx) file=$out/ger.xlsx ;;
+    "LibreOffice xlsx") file="$out/LibreOffice xlsx/ger.xlsx" ;;
+    *) file="$out/LibreOffice ods/ger.ods" ;;
+  esac
+  import_check "$what, Ausgangstext" "$fix/alt" "$file" "$fix/alt"
+  said "$what" "0 Texte geändert."
+  said "$what" "im Spiel inzwischen schon: $entries Einträge behalten den Text des Spiels."
+  import_check "$what" "$fix/alt" "$file" "$fix/GER" --ignore-start
+done
 
 # --- XLIFF ------------------------------------------------------------------
 under_test --install-dir "$(arg "$game")" export GER --source ENG -o "$(arg "$out/ger.xlf")"
@@ -396,18 +421,20 @@ make_ru() {  # make_ru FOLDER RUSSIAN-TEXTDIR
   cp "$2.narrow" "$1/Text/text.RUS"
   cp "$2.wide" "$1/Text/unicodeText.RUS"
 }
-ru_check() {  # ru_check WHAT BEFORE FILE EXPECTED
+ru_check() {  # ru_check WHAT BEFORE FILE EXPECTED [IMPORT-OPTION ...]
+  ru_what=$1 ru_before=$2 ru_file=$3 ru_expected=$4
+  shift 4
   for b in tested host; do
     [ $b = host ] && [ -z "$host" ] && continue
-    make_ru "$work/Russisch $b $1" "$2"
+    make_ru "$work/Russisch $b $ru_what" "$ru_before"
     if [ $b = tested ]; then
-      under_test --install-dir "$(arg "$work/Russisch $b $1")" --codepage 1251 import RUS "$(arg "$3")"
+      under_test --install-dir "$(arg "$work/Russisch $b $ru_what")" --codepage 1251 import RUS "$(arg "$ru_file")" "$@"
     else
-      on_host --install-dir "$work/Russisch $b $1" --codepage 1251 import RUS "$3"
+      on_host --install-dir "$work/Russisch $b $ru_what" --codepage 1251 import RUS "$ru_file" "$@"
     fi
-    build "$4"
-    cmp -s "$4.narrow" "$work/Russisch $b $1/Text/text.RUS" || fail "$1 ($b): text.RUS nicht wie erwartet"
-    cmp -s "$4.wide" "$work/Russisch $b $1/Text/unicodeText.RUS" || fail "$1 ($b): unicodeText.RUS nicht wie erwartet"
+    build "$ru_expected"
+    cmp -s "$ru_expected.narrow" "$work/Russisch $b $ru_what/Text/text.RUS" || fail "$ru_what ($b): text.RUS nicht wie erwartet"
+    cmp -s "$ru_expected.wide" "$work/Russisch $b $ru_what/Text/unicodeText.RUS" || fail "$ru_what ($b): unicodeText.RUS nicht wie erwartet"
   done
 }
 rgame="$work/Spiel Russisch"
@@ -439,7 +466,8 @@ soffice "-env:UserInstallation=file://$profile" --headless --convert-to ods \
   --outdir "$out/LibreOffice russisch" "$out/rus.xlsx" >"$work/err" 2>&1 || fail "LibreOffice (russisch): $(cat "$work/err")"
 mkdir -p "$ru/alt"
 for f in "$ru/RUS"/*; do printf alt >"$ru/alt/${f##*/}"; done
-ru_check "LibreOffice ods russisch" "$ru/alt" "$out/LibreOffice russisch/rus.ods" "$ru/RUS"
+# Into a game whose texts differ from the export's: --ignore-start writes every entry.
+ru_check "LibreOffice ods russisch" "$ru/alt" "$out/LibreOffice russisch/rus.ods" "$ru/RUS" --ignore-start
 make_ru "$work/Russisch falsch" "$ru/alt"
 status=0
 $wine "$cli" --install-dir "$(arg "$work/Russisch falsch")" --codepage 1250 import RUS \
