@@ -13,12 +13,6 @@ TRun Cli(const std::vector<std::string>& args, const std::vector<std::string>& e
   return Run(VORLIX_CLI, args, env);
 }
 
-std::string AllBytes() {
-  std::string all;
-  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
-  return all;
-}
-
 struct TLanguage {
   int CodePage;
   std::string Text;  // a made-up text of the language, in its code page

@@ -10,12 +10,6 @@ namespace {
 
 TRun Cli(const std::vector<std::string>& args) { return Run(VORLIX_CLI, args); }
 
-std::string AllBytes() {
-  std::string all;
-  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
-  return all;
-}
-
 // Everything a PO file must carry through: line breaks, quotes, empty
 // texts, repeated and empty keys, every byte the game's files can hold.
 const std::vector<std::string> Keys = {"menu.start", "dup", "dup", "", "all", "empty", "dup#1"};

@@ -15,12 +15,6 @@ namespace {
 
 TRun Cli(const std::vector<std::string>& args) { return Run(VORLIX_CLI, args); }
 
-std::string AllBytes() {
-  std::string all;
-  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
-  return all;
-}
-
 // The texts spreadsheets mangle, and everything else a text can hold.
 const std::vector<std::string> Keys = {"zero", "frac", "long", "formula", "comma", "date", "crlf", "lf",
                                        "all",  "empty", "dup", "dup",   "fmt",   "quote", "c1", "spaces",

@@ -11,12 +11,6 @@ namespace {
 
 TRun Cli(const std::vector<std::string>& args) { return Run(VORLIX_CLI, args); }
 
-std::string AllBytes() {
-  std::string all;
-  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
-  return all;
-}
-
 const std::vector<std::string> Keys = {"menu.start", "dup", "dup", "", "all", "empty", "mixed", "a&<\"b"};
 const std::vector<std::string> Eng = {"Start", "one", "two\r\n", "no key", AllBytes(), "Empty", "x\r\ny\nz", "q"};
 const std::vector<std::string> Ger = {"Los", "\x84" "eins\x93", "zwei\r\n", "kein", AllBytes(), "", "x\r\ny\nz\r", "<&>"};

@@ -6,10 +6,12 @@
 #include "formats/placeholders.h"
 #include "formats/startrecord.h"
 #include "formats/workbook.h"
+#include "tests/support/textfiles.h"
 
 #include <gtest/gtest.h>
 
 using namespace vorlix::formats;
+using vorlix::test::AllBytes;
 
 namespace {
 
@@ -45,12 +47,6 @@ TEST(LineBreaks, RestoredOnlyWhereTheGameBreaksWithCrLf) {
     EXPECT_EQ(RestoreBreaks(c.given, c.current, c.reference, restored, c.languageCrLf), c.want);
     EXPECT_EQ(restored, c.want != c.given);
   }
-}
-
-std::string AllBytes() {
-  std::string all;
-  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
-  return all;
 }
 
 TEST(WorkbookCells, EveryTextComesBackExactly) {

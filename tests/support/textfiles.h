@@ -22,6 +22,9 @@ std::string RawFile(const std::vector<std::int32_t>& words, const std::string& b
 // The same strings widened byte by byte, as the game's wide files hold them.
 std::string Widen(const std::string& bytes);
 
+// Every byte a text can hold, 1 to 255, in order.
+std::string AllBytes();
+
 // A scratch folder removed at the end of the test.
 class TScratchDir {
 public:
