@@ -2,8 +2,7 @@
 // Workbooks for spreadsheet programs: .xlsx written with libxlsxwriter,
 // .xlsx and .ods read with zlib and expat. Every cell is a string in the text
 // number format "@", so that no spreadsheet turns "007" into 7 or "1/2"
-// into a date. Builds without one of the libraries (the Windows cross-build)
-// keep the functions but refuse workbooks.
+// into a date.
 
 #include "codepage/codepage.h"
 #include "formats/changes.h"
