@@ -158,31 +158,34 @@ std::string CodeArg(const std::string& code) {
   return *bytes;
 }
 
-TFormat FormatOf(const std::string& formatOption, const std::string& fileName) {
-  // "CSV" as well as "csv", as for the file's ending.
-  std::string name = LowerAscii(formatOption);
-  if (name.empty()) {
-    const auto dot = fileName.find_last_of('.');
-    const auto slash = fileName.find_last_of("/\\");
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return TFormat::Csv;
-    name = LowerAscii(fileName.substr(dot + 1));
-    if (name == "csv") return TFormat::Csv;
-    if (name == "po") return TFormat::Po;
-    if (name == "pot") return TFormat::Pot;
-    if (name == "xlsx") return TFormat::Xlsx;
-    if (name == "ods") return TFormat::Ods;
-    if (name == "xlf" || name == "xliff") return TFormat::Xliff;
-    // An .xls or .txt would get CSV under a name that promises something else.
-    throw EUsageError("Keines der Formate hat die Endung \"." + fileName.substr(dot + 1) +
-                      "\" (möglich: .csv, .po, .pot, .xlsx, .ods, .xlf, .xliff; sonst --format nennen)");
-  }
+namespace {
+
+// The format a name stands for, as an option value or a file's ending (lower case).
+std::optional<TFormat> FormatNamed(const std::string& name) {
   if (name == "csv") return TFormat::Csv;
   if (name == "po") return TFormat::Po;
   if (name == "pot") return TFormat::Pot;
   if (name == "xlsx") return TFormat::Xlsx;
   if (name == "ods") return TFormat::Ods;
   if (name == "xliff" || name == "xlf") return TFormat::Xliff;
-  throw EUsageError("Unbekanntes Format \"" + formatOption + "\" (möglich: csv, po, pot, xlsx, ods, xliff)");
+  return std::nullopt;
+}
+
+}  // namespace
+
+TFormat FormatOf(const std::string& formatOption, const std::string& fileName) {
+  // "CSV" as well as "csv", as for the file's ending.
+  if (!formatOption.empty()) {
+    if (const auto format = FormatNamed(LowerAscii(formatOption))) return *format;
+    throw EUsageError("Unbekanntes Format \"" + formatOption + "\" (möglich: csv, po, pot, xlsx, ods, xliff)");
+  }
+  const auto dot = fileName.find_last_of('.');
+  const auto slash = fileName.find_last_of("/\\");
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return TFormat::Csv;
+  if (const auto format = FormatNamed(LowerAscii(fileName.substr(dot + 1)))) return *format;
+  // An .xls or .txt would get CSV under a name that promises something else.
+  throw EUsageError("Keines der Formate hat die Endung \"." + fileName.substr(dot + 1) +
+                    "\" (möglich: .csv, .po, .pot, .xlsx, .ods, .xlf, .xliff; sonst --format nennen)");
 }
 
 std::unique_ptr<TTextTable> LoadForReading(const std::string& code, const std::string& installDir) {

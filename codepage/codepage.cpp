@@ -7,9 +7,7 @@
 
 namespace vorlix {
 
-namespace {
-
-void AppendUtf8(std::string& out, char32_t cp) {
+void AppendCodePointUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
   } else if (cp < 0x800) {
@@ -26,6 +24,8 @@ void AppendUtf8(std::string& out, char32_t cp) {
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
 }
+
+namespace {
 
 // Decodes one UTF-8 sequence at s[i]; returns its length or 0 when broken.
 std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t& cp) {
@@ -79,7 +79,7 @@ struct TConverter {
   explicit TConverter(const TCodePageTable& t) {
     for (int b = 0; b < 256; ++b) {
       std::string utf8;
-      AppendUtf8(utf8, t.Chars[b]);
+      AppendCodePointUtf8(utf8, t.Chars[b]);
       std::copy(utf8.begin(), utf8.end(), Utf8[b].begin());
       Utf8Length[b] = static_cast<unsigned char>(utf8.size());
       Defined[b] = t.Undefined.find(static_cast<char>(b)) == std::string_view::npos;

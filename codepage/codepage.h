@@ -78,6 +78,9 @@ std::optional<std::size_t> FirstBrokenUtf8(std::string_view utf8);
 std::string UpperAscii(std::string s);
 std::string LowerAscii(std::string s);
 
+// The UTF-8 bytes of one code point, appended to `out`.
+void AppendCodePointUtf8(std::string& out, char32_t cp);
+
 // "U+20AC" style name of a code point, for messages.
 std::string CodePointName(char32_t cp);
 

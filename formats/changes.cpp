@@ -14,18 +14,7 @@ std::string ShownCharacter(char32_t cp) {
                          cp > 0x10FFFF;
   if (invisible) return CodePointName(cp);
   std::string utf8;
-  if (cp < 0x800) {
-    utf8 += static_cast<char>(0xC0 | (cp >> 6));
-  } else if (cp < 0x10000) {
-    utf8 += static_cast<char>(0xE0 | (cp >> 12));
-    utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-  } else {
-    utf8 += static_cast<char>(0xF0 | (cp >> 18));
-    utf8 += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-  }
-  if (cp < 0x80) utf8 = static_cast<char>(cp);
-  else utf8 += static_cast<char>(0x80 | (cp & 0x3F));
+  AppendCodePointUtf8(utf8, cp);
   return "\xE2\x80\x9E" + utf8 + "\xE2\x80\x9C (" + CodePointName(cp) + ")";
 }
 

@@ -77,8 +77,9 @@ TImport ReadImport(const TImportRequest& request, const std::function<std::strin
       case TImportFormat::Xlsx:
       case TImportFormat::Ods: {
         const auto kind = request.Format == TImportFormat::Xlsx ? TWorkbookKind::Xlsx : TWorkbookKind::Ods;
-        changes = ChangesFromRecords(ReadWorkbook(input, kind, request.CodePage), problems, TRecordPlaces::Cells, request.CodePage);
-        language = {WorkbookLanguage(input, kind), std::string("Dokumenteigenschaft ") + LanguageProperty};
+        TWorkbookContents workbook = ReadWorkbook(input, kind, request.CodePage);
+        changes = ChangesFromRecords(workbook.Records, problems, TRecordPlaces::Cells, request.CodePage);
+        language = {std::move(workbook.Language), std::string("Dokumenteigenschaft ") + LanguageProperty};
         break;
       }
     }

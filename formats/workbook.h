@@ -66,11 +66,12 @@ enum class TWorkbookKind { Xlsx, Ods };
 // a date, a truth value or a formula is refused with its row and column
 // (EImportProblems, listing every such cell), a workbook whose document
 // property records another code page than `codePage` as a whole.
-std::vector<TRecord> ReadWorkbook(std::string_view bytes, TWorkbookKind kind, const TCodePage& codePage);
-
-// The language a workbook's document property LanguageProperty names
-// (Windows-1252), or "" when it has none.
-std::string WorkbookLanguage(std::string_view bytes, TWorkbookKind kind);
+// The archive is checked and its properties read once, for both.
+struct TWorkbookContents {
+  std::vector<TRecord> Records;
+  std::string Language;  // the code the document property LanguageProperty names (Windows-1252), or ""
+};
+TWorkbookContents ReadWorkbook(std::string_view bytes, TWorkbookKind kind, const TCodePage& codePage);
 
 // "A" for column 0, "AA" for column 26.
 std::string ColumnName(int column);

@@ -1,5 +1,6 @@
 // The workbook files themselves: .xlsx written with libxlsxwriter, .xlsx and
 // .ods read from their archive with zlib and their XML with expat.
+#include "formats/filelanguage.h"
 #include "formats/limits.h"
 #include "formats/output.h"
 #include "formats/placederror.h"
@@ -108,17 +109,29 @@ const char* KindName(TCellKind kind) {
   return "als Text";
 }
 
+// The language a workbook's property records, as Excel and LibreOffice keep
+// it. Only a code of letters and digits counts: the file is hostile, the
+// code ends up in a message.
+std::string RecordableLanguage(std::string value) {
+  while (!value.empty() && (value.back() == ' ' || value.back() == '\n')) value.pop_back();
+  while (!value.empty() && (value.front() == ' ' || value.front() == '\n')) value.erase(0, 1);
+  return IsRecordableCode(value) ? value : std::string();
+}
+
 }  // namespace
 
-std::vector<TRecord> ReadWorkbook(std::string_view bytes, TWorkbookKind kind, const TCodePage& codePage) {
+TWorkbookContents ReadWorkbook(std::string_view bytes, TWorkbookKind kind, const TCodePage& codePage) {
   const bool xlsx = kind == TWorkbookKind::Xlsx;
   const std::string fail = xlsx ? "keine lesbare .xlsx-Datei: " : "keine lesbare .ods-Datei: ";
   const TCheckedZip zip(bytes, {MaxZipMembers, MaxZipMemberBytes, MaxZipTotalBytes}, xlsx ? ".xlsx" : ".ods");
   // The code page first: read in another, every text would be other letters.
   // Where libxlsxwriter and LibreOffice keep a document's own properties.
   const std::string properties = xlsx ? "docProps/custom.xml" : "meta.xml";
-  if (const auto xml = zip.Member(properties))
+  TWorkbookContents contents;
+  if (const auto xml = zip.Member(properties)) {
     RefuseOtherCodePage(ReadDocumentProperty(*xml, CodePageProperty, properties, fail).value_or(""), codePage);
+    contents.Language = RecordableLanguage(ReadDocumentProperty(*xml, LanguageProperty, properties, fail).value_or(""));
+  }
   TGrid grid;
   if (xlsx) {
     grid = ReadXlsxSheet([&](std::string_view name) { return zip.Member(name); }, fail);
@@ -134,7 +147,7 @@ std::vector<TRecord> ReadWorkbook(std::string_view bytes, TWorkbookKind kind, co
     const int first = grid.begin()->first.first;
     for (auto it = grid.begin(); it != grid.end() && it->first.first == first; ++it) width = it->first.second + 1;
   }
-  std::vector<TRecord> records;
+  std::vector<TRecord>& records = contents.Records;
   TImportProblems converted;  // every cell the spreadsheet stored as other than text
   for (auto it = grid.begin(); it != grid.end();) {
     const int row = it->first.first;
@@ -162,7 +175,7 @@ std::vector<TRecord> ReadWorkbook(std::string_view bytes, TWorkbookKind kind, co
                          row + 1);
   }
   converted.RaiseIfAny();
-  return records;
+  return contents;
 }
 
 void WriteXlsx(const std::string& path, const TTextTable& table, const std::vector<int>& slots,

@@ -5,12 +5,14 @@
 
 #include "fuzz/check.h"
 #include "formats/changes.h"
+#include "formats/filelanguage.h"
 #include "formats/limits.h"
 #include "formats/placederror.h"
 #include "formats/workbook.h"
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 using namespace vorlix;
 using namespace vorlix::formats;
@@ -21,7 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   std::vector<TRecord> records;
   try {
-    records = ReadWorkbook(bytes, kind, vorlix::TCodePage::Windows1252());
+    TWorkbookContents workbook = ReadWorkbook(bytes, kind, vorlix::TCodePage::Windows1252());
+    FUZZ_CHECK(workbook.Language.empty() || IsRecordableCode(workbook.Language));
+    records = std::move(workbook.Records);
   } catch (const EPlacedError& e) {
     FUZZ_CHECK(!e.Text().empty());
     FUZZ_CHECK(!e.Text().ends_with(": ") && e.Text().back() != ':');  // a reason follows every colon

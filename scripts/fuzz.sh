@@ -26,14 +26,15 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # Leaks inside the libraries we use (see the file) are not ours to find.
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 status=0
-for target in load registry csv po workbook workbookxml memo; do
+for target in load registry csv po workbook workbookxml xliff memo; do
   # The PO target runs the gettext library, whose own leaks are named by the
   # suppressions only with full stacks (the library has no frame pointers).
   unwind=""
   [ "$target" = po ] && unwind=":fast_unwind_on_malloc=0"
-  # A hostile workbook needs room: the archives that once cost gigabytes are 2–6 KB.
+  # A hostile workbook needs room: the archives that once cost gigabytes are
+  # 2–6 KB; XML documents are given the same.
   max_len=8192
-  case $target in workbook*) max_len=65536 ;; esac
+  case $target in workbook* | xliff) max_len=65536 ;; esac
   kept="fuzz/corpus/$target"
   if [ -d "$kept" ]; then
     echo "fuzz_$target: replaying $(ls "$kept" | wc -l) kept inputs"

@@ -1,0 +1,53 @@
+// vorlix-cli's XLIFF import on arbitrary bytes: expat's parse of the units,
+// the ids and resnames matched to the entries, the targets turned into the
+// code page. Every input either gives changes or raises EPlacedError.
+
+#include "fuzz/check.h"
+#include "formats/changes.h"
+#include "formats/placederror.h"
+#include "formats/xliff.h"
+#include "text/table.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+using namespace vorlix;
+using namespace vorlix::formats;
+
+namespace {
+
+std::unique_ptr<TTextTable> SmallLanguage() {
+  auto t = std::make_unique<TTextTable>();
+  const char* keys[] = {"MENU_START", "MENU_END", "CAR_1", "CAR_1"};
+  t->TextCount = 4;
+  for (int i = 0; i < 4; ++i) {
+    t->Texts[i].Key = keys[i];
+    t->Texts[i].Text = "alt\r\nzwei";
+    t->Texts[i].OrigIndex = 3 - i;  // display order differs from file order
+  }
+  return t;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  auto table = SmallLanguage();
+  // The first byte chooses whether units that are not done count.
+  const bool onlyTranslated = size > 0 && (data[0] & 1);
+  TXliffChanges xliff;
+  try {
+    xliff = ReadXliffChanges(bytes, *table, onlyTranslated, TCodePage::Windows1252());
+  } catch (const EPlacedError& e) {
+    FUZZ_CHECK(!e.Text().empty());
+    FUZZ_CHECK(e.Line() >= 0);
+    return 0;
+  }
+  FUZZ_CHECK(xliff.Untranslated >= 0 && xliff.NotDone >= 0);
+  for (const auto& c : xliff.Changes) {
+    FUZZ_CHECK(c.Index >= 0 && c.Index < 4);
+    FUZZ_CHECK(c.Text.find('\0') == std::string::npos);
+  }
+  return 0;
+}
