@@ -107,9 +107,9 @@ private:
   bool linkPressed_ = false;  // the left button went down on Label2
   TKeyListModel* keys_ = nullptr;
   std::unique_ptr<TMemoText> memo_;  // memText's text as bytes
-  // The file position (OrigIndex) of the entry whose text memText shows; -1
-  // while it shows none. Sorting moves entries under the rows, not this.
-  int memoEntry_ = -1;
+  // The file position (OrigIndex) of the entry whose text memText shows;
+  // nothing while it shows none. Sorting moves entries under the rows, not this.
+  std::optional<int> memoEntry_;
   // The loaded language's files as they were read.
   TLanguageStamp loaded_;
 

@@ -4,6 +4,7 @@
 
 #include "UMain/busycursor.h"
 #include "UMain/displaytext.h"
+#include "UMain/errors.h"
 #include "UMain/keylist.h"
 #include "UMain/memotext.h"
 #include "install/installation.h"
@@ -17,14 +18,13 @@
 #include <QScopeGuard>
 #include <QSignalBlocker>
 
-#include <stdexcept>
 
 namespace vorlix {
 
 void TfrmMain::cmdReadClick() {
   TBusyCursor busy;
   loaded_ = StampLanguage(InstallDir, SelectedCode());
-  memoEntry_ = -1;
+  memoEntry_.reset();
   int read = 0;
   {
     // Emptying and filling the list is one reset; after a failure the keys
@@ -48,7 +48,7 @@ void TfrmMain::cmdUnloadClick() {
     const QSignalBlocker quiet(memText);
     memText->clear();
   }
-  memoEntry_ = -1;
+  memoEntry_.reset();
   txtQuick->clear();
   EnableEdit(false);
   ProgramTable.TextCount = 0;
@@ -71,13 +71,11 @@ void TfrmMain::cmdApplyClick() {
   if (row < 0) return;
   const auto text = memo_->Read();
   if (!text)
-    throw std::runtime_error(("Das Zeichen " + FirstForeignCharacter(memText->toPlainText(), codePage_) +
-                              " gibt es in " + QString::fromStdString(codePage_.Name()) +
-                              " nicht. Der Text wurde nicht übernommen!")
-                                 .toStdString());
+    throw EWindowError({TWindowErrorKind::ForeignCharacter,
+                        FirstForeignCharacter(memText->toPlainText(), codePage_).toStdString(), codePage_.Name()});
   // Into the entry the text came from: after sorting, the selected row may
   // stand for another one.
-  const int slot = memoEntry_ >= 0 ? ProgramTable.IndexOfOrig(memoEntry_) : row;
+  const int slot = memoEntry_ ? ProgramTable.IndexOfOrig(*memoEntry_) : row;
   if (slot < 0) return;
   ProgramTable.Texts[slot].Text = *text;
   cmdApply->setEnabled(false);

@@ -40,32 +40,31 @@ using namespace formats;
 
 void FindGame(const std::optional<std::string>& installDir) {
   if (!FindInstallDir(installDir))
-    throw ECliError(std::string(GameNotFoundText) +
-                    "\nIst das Spiel nur kopiert, nicht installiert, gib seinen Ordner an (den Ordner mit Text):\n"
-                    "  vorlix-cli --install-dir ORDNER BEFEHL");
+    throw ECliError(FormatFacts(TFormatErrorKind::GameNotFound));
   CheckGameFolder(InstallDir, installDir ? "--install-dir" : "");
 }
 
 void CheckGameFolder(const std::string& dir, const std::string& option) {
-  const std::string whence = option.empty() ? " (aus der Registry)" : option == "--install-dir" ? "" : " (" + option + ")";
   TFileSystem& files = SystemFilesForReading();
   const auto exists = [&](const std::string& path) { return files.Exists(ToNativePath(path)); };
   if (exists(KeysFilePath(dir))) return;
-  const std::string shown = Cp1252ToUtf8(dir);
-  const std::string way = "\nGib mit " + (option.empty() ? std::string("--install-dir") : option) +
-                          " den Ordner an, in dem der Ordner Text liegt.";
-  if (dir.empty() || !exists(dir))
-    throw ECliError("Den Spielordner \"" + shown + "\"" + whence + " gibt es nicht" + way);
+  TFormatErrorFacts f = FormatFacts(TFormatErrorKind::GameFolderMissing);
+  f.Name = Cp1252ToUtf8(dir);
+  f.Other = option;
+  if (dir.empty() || !exists(dir)) throw ECliError(std::move(f));
   // An easy slip: the Text folder itself instead of the game's folder.
-  if (exists(dir + "\\text.dbg"))
-    throw ECliError("\"" + shown + "\" ist der Ordner Text selbst; gib den Ordner darüber an, in dem er liegt");
+  if (exists(dir + "\\text.dbg")) {
+    f.Kind = TFormatErrorKind::TextFolderGiven;
+    throw ECliError(std::move(f));
+  }
 #ifdef _WIN32
   const char* keys = "Text\\text.dbg";
 #else
   const char* keys = "Text/text.dbg";
 #endif
-  throw ECliError("Im Spielordner \"" + shown + "\"" + whence + " fehlt die Schlüsseldatei " + keys +
-                  "; ist es der Ordner des Spiels?" + way);
+  f.Kind = TFormatErrorKind::KeysFileMissing;
+  f.Detail = keys;
+  throw ECliError(std::move(f));
 }
 
 // File names arrive in UTF-8; on Windows a plain char path would be read in
@@ -78,7 +77,7 @@ std::string OutputPath(const std::string& path) {
 #ifdef _WIN32
   // The file layer names files in the program's code page, as the game's own.
   const auto bytes = Utf8ToCp1252(path);
-  if (!bytes) throw ECliError("Der Dateiname lässt sich nicht in Windows-1252 darstellen", 0, path);
+  if (!bytes) throw ECliError(FormatFacts(TFormatErrorKind::FileNameNotCp1252, 0, path));
   return *bytes;
 #else
   return path;
@@ -88,9 +87,9 @@ std::string OutputPath(const std::string& path) {
 namespace {
 
 ECliError InputTooLarge(const std::string& name) {
-  return ECliError("die Datei ist größer als " + SizeText(MaxInputBytes) +
-                       ", mehr als eine Sprache mit 4096 Einträgen braucht",
-                   0, name);
+  TFormatErrorFacts f = FormatFacts(TFormatErrorKind::InputTooLarge, 0, name);
+  f.Limit = MaxInputBytes;
+  return ECliError(std::move(f));
 }
 
 // Reads until the end, or one piece past the bound: a pipe has no size to check first.
@@ -111,7 +110,7 @@ std::string ReadStandardInput() {
   _setmode(_fileno(stdin), _O_BINARY);  // CSV records end in CRLF, workbooks are binary
 #endif
   std::string all = ReadBounded(StandardInputName, [](char* to, std::size_t n) { return std::fread(to, 1, n, stdin); });
-  if (std::ferror(stdin)) throw ECliError("die Standardeingabe lässt sich nicht lesen");
+  if (std::ferror(stdin)) throw ECliError(FormatFacts(TFormatErrorKind::StandardInputNotReadable));
   return all;
 }
 
@@ -120,7 +119,7 @@ std::string ReadStandardInput() {
 std::string ReadInputFile(const std::string& path) {
   if (path == StandardStream) return ReadStandardInput();
   std::ifstream in(Utf8Path(path), std::ios::binary);
-  if (!in) throw ECliError("lässt sich nicht lesen", 0, path);
+  if (!in) throw ECliError(FormatFacts(TFormatErrorKind::CannotRead, 0, path));
   std::error_code ec;
   if (const auto size = std::filesystem::file_size(Utf8Path(path), ec);
       !ec && size > static_cast<std::uintmax_t>(MaxInputBytes))
@@ -129,7 +128,7 @@ std::string ReadInputFile(const std::string& path) {
     in.read(to, static_cast<std::streamsize>(n));
     return static_cast<std::size_t>(in.gcount());
   });
-  if (in.bad()) throw ECliError("lässt sich nicht lesen", 0, path);
+  if (in.bad()) throw ECliError(FormatFacts(TFormatErrorKind::CannotRead, 0, path));
   return all;
 }
 
@@ -137,7 +136,7 @@ void WriteOutput(const std::string& path, std::ostream& out, const std::function
   if (path.empty() || path == StandardStream) {
     write(out);
     out.flush();
-    if (!out) throw ECliError("die Ausgabe lässt sich nicht schreiben");
+    if (!out) throw ECliError(FormatFacts(TFormatErrorKind::OutputNotWritable));
     return;
   }
   WriteOutputFile(OutputPath(path), write);
@@ -474,17 +473,16 @@ int CmdImport(const TImportOptions& opt, const TCodePage& codePage, std::ostream
   const bool conflicted = !applied.Conflicts.empty() && request.Conflicts == TConflictRule::Refuse;
   if (conflicted) PrintConflicts(*import.Table, applied.Conflicts, codePage, out);
   PrintChecks(request.Code, *import.Table, import.Checks, codePage, out);
-  if (conflicted)
-    throw ECliError(std::to_string(applied.Conflicts.size()) +
-                        (applied.Conflicts.size() == 1 ? " Konflikt" : " Konflikte") +
-                        ": in der Datei und im Spiel geändert; nichts wurde gespeichert. --theirs übernimmt die "
-                        "Texte der Datei, --ours behält die des Spiels",
-                    0, request.InputName);
-  if (opt.Strict && import.Checks.Count() > 0)
-    throw ECliError("--strict: " + std::to_string(import.Checks.Count()) +
-                        (import.Checks.Count() == 1 ? " Problem oder Hinweis" : " Probleme und Hinweise") +
-                        " in den geänderten Einträgen; nichts wurde gespeichert",
-                    0, request.InputName);
+  if (conflicted) {
+    TFormatErrorFacts f = FormatFacts(TFormatErrorKind::Conflicts, 0, request.InputName);
+    f.Value = static_cast<std::int64_t>(applied.Conflicts.size());
+    throw ECliError(std::move(f));
+  }
+  if (opt.Strict && import.Checks.Count() > 0) {
+    TFormatErrorFacts f = FormatFacts(TFormatErrorKind::StrictProblems, 0, request.InputName);
+    f.Value = import.Checks.Count();
+    throw ECliError(std::move(f));
+  }
   if (!opt.DryRun) SaveImport(import);
   out << applied.Changed << (applied.Changed == 1 ? " Text geändert." : " Texte geändert.") << '\n';
   if (applied.BreaksRestored)
@@ -510,17 +508,26 @@ int CmdDiff(const TDiffOptions& opt, const TCodePage& codePage, std::ostream& ou
   auto mine = LoadForReading(code);
   auto other = LoadForReading(code, *otherDir);
   // A patch names entries by index and key; it only fits a game with the same keys file.
-  if (mine->TextCount != other->TextCount)
-    throw ECliError("Die Schlüsseldateien unterscheiden sich: " + std::to_string(mine->TextCount) +
-                    " Einträge hier, " + std::to_string(other->TextCount) + " in " + opt.Against);
+  if (mine->TextCount != other->TextCount) {
+    TFormatErrorFacts f = FormatFacts(TFormatErrorKind::KeyCountsDiffer);
+    f.Value = mine->TextCount;
+    f.Found = other->TextCount;
+    f.Name = opt.Against;
+    throw ECliError(std::move(f));
+  }
   const auto mineSlot = mine->FileOrder(), otherSlot = other->FileOrder();
   std::vector<int> differing;
   for (int i = 0; i < mine->TextCount; ++i) {
     const TText& a = mine->Texts[mineSlot[i]];
     const TText& b = other->Texts[otherSlot[i]];
-    if (a.Key != b.Key)
-      throw ECliError("Die Schlüsseldateien unterscheiden sich bei Index " + std::to_string(i) + ": \"" +
-                      codePage.ToUtf8(a.Key) + "\" hier, \"" + codePage.ToUtf8(b.Key) + "\" in " + opt.Against);
+    if (a.Key != b.Key) {
+      TFormatErrorFacts f = FormatFacts(TFormatErrorKind::KeysDiffer);
+      f.Entry = i;
+      f.Key = codePage.ToUtf8(a.Key);
+      f.Other = codePage.ToUtf8(b.Key);
+      f.Name = opt.Against;
+      throw ECliError(std::move(f));
+    }
     if (a.Text != b.Text) differing.push_back(mineSlot[i]);
   }
   WriteOutput(opt.Output, out, [&](std::ostream& to) { WriteCsv(to, *mine, differing, opt.Excel, *other, codePage); });

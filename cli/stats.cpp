@@ -131,7 +131,7 @@ int CmdStats(const TStatsOptions& opt, std::ostream& out) {
   else if (format == "json") PrintJson(rows, Cp1252ToUtf8(refCode), out);
   else PrintTable(rows, Cp1252ToUtf8(refCode), out);
   out.flush();
-  if (!out) throw ECliError("die Ausgabe lässt sich nicht schreiben");
+  if (!out) throw ECliError(formats::FormatFacts(formats::TFormatErrorKind::OutputNotWritable));
   return 0;
 }
 

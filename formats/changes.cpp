@@ -69,7 +69,7 @@ std::vector<TChange> ChangesFromRecords(const std::vector<TRecord>& records, TIm
   std::vector<TChange> changes;
   for (std::size_t r = 1; r < records.size(); ++r) {
     const auto& rec = records[r];
-    const auto problem = [&](int column, std::string text, int index = -1, std::string key = {}) {
+    const auto problem = [&](int column, std::string text, std::optional<int> index = std::nullopt, std::string key = {}) {
       problems.Add({rec.Line, cells ? CellName(column, rec.Line) : std::string(), index, std::move(key), std::move(text)});
     };
     if (rec.Fields.size() != header.size()) {
@@ -82,7 +82,7 @@ std::vector<TChange> ChangesFromRecords(const std::vector<TRecord>& records, TIm
     const std::string fileKey = colKey >= 0 ? rec.Fields[colKey] : std::string();
     const auto index = ParseIndex(rec.Fields[colIndex]);
     if (!index) {
-      problem(colIndex, "\"" + rec.Fields[colIndex] + "\" ist kein Index", -1, fileKey);
+      problem(colIndex, "\"" + rec.Fields[colIndex] + "\" ist kein Index", std::nullopt, fileKey);
       continue;
     }
     c.Index = *index;
@@ -120,7 +120,7 @@ void FindChangeProblems(const TTextTable& table, const std::vector<TChange>& cha
   for (const auto& c : changes) {
     const auto fileKey = [&c] { return c.Key ? Cp1252ToUtf8(*c.Key) : std::string(); };
     if (c.Index < 0 || c.Index >= table.TextCount) {
-      problems.Add({c.Line, CellName(c.IndexColumn, c.Line), -1, fileKey(),
+      problems.Add({c.Line, CellName(c.IndexColumn, c.Line), std::nullopt, fileKey(),
                     "Index " + std::to_string(c.Index) + " gibt es nicht (die Sprache hat " +
                         std::to_string(table.TextCount) + " Einträge)"});
       continue;
@@ -133,7 +133,7 @@ void FindChangeProblems(const TTextTable& table, const std::vector<TChange>& cha
     seenAt[c.Index] = c.Line;
     const int slot = slotOf[c.Index];
     if (c.Key && *c.Key != std::string_view(table.Texts[slot].Key))
-      problems.Add({c.Line, CellName(c.KeyColumn, c.Line), -1, {},
+      problems.Add({c.Line, CellName(c.KeyColumn, c.Line), std::nullopt, {},
                     "Schlüssel \"" + fileKey() + "\" passt nicht zu Index " + std::to_string(c.Index) + " (dort steht \"" +
                         Cp1252ToUtf8(table.Texts[slot].Key) + "\")"});
   }

@@ -44,18 +44,19 @@ std::string CsvInputText(std::string bytes, const TCsvEncoding& encoding, const 
   const bool bom = std::string_view(bytes).substr(0, Utf8Bom.size()) == Utf8Bom;
   if (encoding) {
     // A mark that only UTF-8 has: reading it in a code page would garble every letter beyond ASCII.
-    if (bom)
-      throw EPlacedError("Die Datei beginnt mit der UTF-8-Kennung (BOM), ist also UTF-8; "
-                         "bitte ohne --encoding " + LowerAscii(encoding->Name()) + " einlesen");
+    if (bom) {
+      TFormatErrorFacts f = FormatFacts(TFormatErrorKind::CsvBomWithEncoding);
+      f.Name = encoding->Name();
+      throw EPlacedError(std::move(f));
+    }
     return encoding->ToUtf8(bytes);
   }
   if (bom) bytes.erase(0, Utf8Bom.size());
   if (const auto broken = FirstBrokenUtf8(bytes)) {
     const auto line = 1 + std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(*broken), '\n');
-    throw EPlacedError("kein gültiges UTF-8. Wurde die Datei in " + codePage.Name() +
-                           " gespeichert (wie Excel es als \"ANSI\" tut)? Dann mit --encoding " +
-                           LowerAscii(codePage.Name()) + " einlesen",
-                       static_cast<int>(line));
+    TFormatErrorFacts f = FormatFacts(TFormatErrorKind::CsvNotUtf8, static_cast<int>(line));
+    f.Name = codePage.Name();
+    throw EPlacedError(std::move(f));
   }
   return bytes;
 }
@@ -109,17 +110,18 @@ std::vector<TRecord> ParseCsv(std::string_view text, char separator) {
     end = end == std::string_view::npos ? text.size() : end + 1;
     const std::size_t len = end - pos;
     if (csv_parse(&parser, text.data() + pos, len, OnField, OnRecord, &st) != len)
-      throw EPlacedError("fehlerhaftes CSV (ein Anführungszeichen steht an falscher Stelle)", st.line);
+      throw EPlacedError(FormatFacts(TFormatErrorKind::CsvQuoteMisplaced, st.line));
     // Each entry may be named once: more records cannot all be right.
-    if (static_cast<int>(st.records.size()) > MaxRecords)
-      throw EPlacedError("mehr Datensätze, als eine Sprache Einträge haben kann (höchstens " + CountText(MaxTexts) +
-                             " und die Kopfzeile)",
-                         st.records.back().Line);
+    if (static_cast<int>(st.records.size()) > MaxRecords) {
+      TFormatErrorFacts f = FormatFacts(TFormatErrorKind::TooManyRecords, st.records.back().Line);
+      f.Limit = MaxTexts;
+      throw EPlacedError(std::move(f));
+    }
     pos = end;
     if (text[end - 1] == '\n') ++st.line;
   }
   if (csv_fini(&parser, OnField, OnRecord, &st) != 0)
-    throw EPlacedError("Anführungszeichen nicht geschlossen", st.line);
+    throw EPlacedError(FormatFacts(TFormatErrorKind::CsvQuoteOpen, st.line));
   return std::move(st.records);
 }
 

@@ -33,12 +33,17 @@ std::string LanguageInFileName(const std::string& path, const std::vector<std::s
 void RefuseOtherLanguage(const TFileLanguage& file, const std::string& target, const std::string& confirmed) {
   if (file.Code.empty()) return;
   const std::string mine = Cp1252ToUtf8(file.Code), theirs = Cp1252ToUtf8(target);
-  if (!confirmed.empty() && UpperAscii(confirmed) != UpperAscii(file.Code))
-    throw EPlacedError("die Datei ist aus der Sprache " + mine + " (" + file.How + "), --language nennt aber " +
-                       Cp1252ToUtf8(confirmed) + "; nichts wurde gespeichert");
+  TFormatErrorFacts f = FormatFacts(TFormatErrorKind::OtherLanguage);
+  f.Name = mine;
+  f.Other = theirs;
+  f.Detail = file.How;
+  if (!confirmed.empty() && UpperAscii(confirmed) != UpperAscii(file.Code)) {
+    f.Kind = TFormatErrorKind::OtherLanguageConfirmed;
+    f.Other = Cp1252ToUtf8(confirmed);
+    throw EPlacedError(std::move(f));
+  }
   if (UpperAscii(file.Code) == UpperAscii(target) || !confirmed.empty()) return;
-  throw EPlacedError("die Datei ist aus der Sprache " + mine + " (" + file.How + "), nicht aus " + theirs +
-                     "; nichts wurde gespeichert. Soll sie wirklich nach " + theirs + ": --language " + mine);
+  throw EPlacedError(std::move(f));
 }
 
 }  // namespace vorlix::formats

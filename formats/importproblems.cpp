@@ -31,10 +31,18 @@ TImportProblem First(const std::vector<TImportProblem>& problems) {
   return problems.empty() ? TImportProblem{} : problems.front();
 }
 
+TFormatErrorFacts ProblemFacts(const std::vector<TImportProblem>& problems, std::string file) {
+  TFormatErrorFacts f = FormatFacts(TFormatErrorKind::Problems);
+  f.Text = ProblemText(First(problems)) + Rest(problems, file);
+  if (First(problems).Line > 0) f.Line = First(problems).Line;
+  f.File = std::move(file);
+  return f;
+}
+
 }  // namespace
 
 EImportProblems::EImportProblems(std::vector<TImportProblem> problems, std::string file)
-    : EPlacedError(ProblemText(First(problems)) + Rest(problems, file), First(problems).Line, file),
+    : EPlacedError(ProblemFacts(problems, std::move(file))),
       problems_(std::move(problems)) {}
 
 EImportProblems EImportProblems::InFile(const std::string& file) const {
@@ -44,8 +52,8 @@ EImportProblems EImportProblems::InFile(const std::string& file) const {
 void TImportProblems::NameKeys(const TTextTable& table) {
   const std::vector<int> slotOf = table.FileOrder();
   for (auto& p : all_)
-    if (p.Key.empty() && p.Index >= 0 && p.Index < table.TextCount)
-      p.Key = Cp1252ToUtf8(table.Texts[slotOf[p.Index]].Key);
+    if (p.Key.empty() && p.Index && *p.Index >= 0 && *p.Index < table.TextCount)
+      p.Key = Cp1252ToUtf8(table.Texts[slotOf[*p.Index]].Key);
 }
 
 void TImportProblems::RaiseIfAny() const {

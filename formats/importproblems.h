@@ -5,6 +5,7 @@
 #include "formats/placederror.h"
 #include "text/table.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@ namespace vorlix::formats {
 struct TImportProblem {
   int Line = 0;      // counted from 1; 0 when no line is concerned (a workbook's row)
   std::string Cell;  // a workbook's cell ("C6"), else empty
-  int Index = -1;    // the entry concerned, when known
+  std::optional<int> Index;  // the entry concerned, when known
   std::string Key;   // its key (UTF-8), when known
   std::string Text;
 };
@@ -37,7 +38,7 @@ private:
 class TImportProblems {
 public:
   void Add(TImportProblem problem) { all_.push_back(std::move(problem)); }
-  void Add(int line, std::string text) { all_.push_back({line, {}, -1, {}, std::move(text)}); }
+  void Add(int line, std::string text) { all_.push_back({line, {}, std::nullopt, {}, std::move(text)}); }
   bool Empty() const { return all_.empty(); }
   const std::vector<TImportProblem>& All() const { return all_; }
   // Fills in the key of every problem that names an entry of `table` but no key.

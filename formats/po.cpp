@@ -215,7 +215,7 @@ std::vector<int> MessageLines(const std::string& bytes) {
 void RefuseZeroBytes(const std::string& bytes) {
   int lineNo = 1;
   const auto refuse = [&] {
-    throw EPlacedError("das Zeichen U+0000 ist in einem Text nicht erlaubt (es würde den Text dort abschneiden)", lineNo);
+    throw EPlacedError(FormatFacts(TFormatErrorKind::PoZeroCharacter, lineNo));
   };
   bool comment = false, quoted = false;
   for (std::size_t k = 0; k < bytes.size(); ++k) {
@@ -286,7 +286,9 @@ void CheckCharset(const std::string& header) {
   lower = lower.substr(at + 8, charset.size());
   // "CHARSET" is what a fresh template says before anyone chose one.
   if (lower == "utf-8" || lower == "utf8" || lower == "charset" || lower == "ascii" || lower == "us-ascii") return;
-  throw EPlacedError("die PO-Datei ist im Zeichensatz \"" + charset + "\" gespeichert; bitte als UTF-8 speichern");
+  TFormatErrorFacts f = FormatFacts(TFormatErrorKind::PoCharset);
+  f.Name = charset;
+  throw EPlacedError(std::move(f));
 }
 
 }  // namespace
@@ -356,7 +358,7 @@ TPoChanges ReadPoChanges(const std::string& bytes, const TTextTable& table, cons
   TProblemScope scope;
   TPoFile file(po_file_read(copy.Path().c_str(), &Handler), po_file_free);
   scope.ThrowIfAny();
-  if (!file) throw EPlacedError("die Datei lässt sich nicht lesen");
+  if (!file) throw EPlacedError(FormatFacts(TFormatErrorKind::FileNotReadable));
   const std::string header = FileHeader(file.get());
   CheckCharset(header);
   RefuseOtherCodePage(HeaderField(header, CodePageHeaderField), codePage);
@@ -377,7 +379,7 @@ TPoChanges ReadPoChanges(const std::string& bytes, const TTextTable& table, cons
     if ((!context && id.empty()) || po_message_is_obsolete(m)) continue;
     const int line = linesKnown ? lines[k] : 0;
     const auto problem = [&](std::string text) {
-      result.Problems.Add({line, {}, -1, context ? std::string(context) : std::string(), std::move(text)});
+      result.Problems.Add({line, {}, std::nullopt, context ? std::string(context) : std::string(), std::move(text)});
     };
     if (!context) {
       problem("Meldung ohne msgctxt; jeder Eintrag wird über msgctxt (seinen Schlüssel) gefunden");

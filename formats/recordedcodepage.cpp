@@ -13,12 +13,17 @@ void RefuseOtherCodePage(std::string_view recorded, const TCodePage& inForce) {
   while (!recorded.empty() && blank(recorded.back())) recorded.remove_suffix(1);
   if (recorded.empty()) return;
   const auto cp = ParseCodePage(recorded);
-  if (!cp)
-    throw EPlacedError("die Datei nennt als Codepage \"" + std::string(recorded.substr(0, 20)) +
-                       "\", die es nicht gibt (möglich: 874, 1250 bis 1258)");
+  if (!cp) {
+    TFormatErrorFacts f = FormatFacts(TFormatErrorKind::UnknownCodePage);
+    f.Name = recorded.substr(0, 20);
+    throw EPlacedError(std::move(f));
+  }
   if (*cp == inForce) return;
-  throw EPlacedError("die Datei wurde in " + cp->Name() + " exportiert, eingestellt ist " + inForce.Name() +
-                     "; mit --codepage " + std::to_string(cp->Number()) + " einlesen");
+  TFormatErrorFacts f = FormatFacts(TFormatErrorKind::OtherCodePage);
+  f.Name = cp->Name();
+  f.Other = inForce.Name();
+  f.Value = cp->Number();
+  throw EPlacedError(std::move(f));
 }
 
 }  // namespace vorlix::formats

@@ -26,9 +26,14 @@ std::string Folded(std::string s) {
 std::string InCodePage(const std::string& utf8, const char* what, const TCodePage& codePage) {
   TEncodeFailure failure;
   if (auto bytes = codePage.FromUtf8(utf8, &failure)) return *bytes;
-  if (failure.BrokenUtf8) throw EPlacedError(std::string(what) + ": ungültiges UTF-8");
-  throw EPlacedError(std::string(what) + ": das Zeichen " + CodePointName(failure.CodePoint) +
-                     " lässt sich in " + codePage.Name() + " nicht darstellen");
+  TFormatErrorFacts f = FormatFacts(failure.BrokenUtf8 ? TFormatErrorKind::ArgumentNotUtf8
+                                                      : TFormatErrorKind::ArgumentUnrepresentable);
+  f.Name = what;
+  if (!failure.BrokenUtf8) {
+    f.CodePoint = failure.CodePoint;
+    f.Other = codePage.Name();
+  }
+  throw EPlacedError(std::move(f));
 }
 
 // "\n" typed as two characters becomes `lineBreak`; "\\" stays a backslash escape for the regex.
@@ -84,7 +89,9 @@ std::regex Compile(const std::string& pattern, bool ignoreCase, const TCodePage&
   try {
     return std::regex(pattern, flags);
   } catch (const std::regex_error& e) {
-    throw EPlacedError("ungültiger regulärer Ausdruck \"" + codePage.ToUtf8(pattern) + "\"");
+    TFormatErrorFacts f = FormatFacts(TFormatErrorKind::BadRegex);
+    f.Detail = codePage.ToUtf8(pattern);
+    throw EPlacedError(std::move(f));
   }
 }
 
@@ -104,7 +111,7 @@ void RunWithLargeStack(const std::function<void()>& work) {
     std::exception_ptr Error;
   } job{&work, nullptr};
   pthread_attr_t attr;
-  if (pthread_attr_init(&attr) != 0) throw EPlacedError("zu wenig Speicher");
+  if (pthread_attr_init(&attr) != 0) throw EPlacedError(FormatFacts(TFormatErrorKind::NoMemory));
   pthread_attr_setstacksize(&attr, RegexStackBytes);
   pthread_t thread;
   const int started = pthread_create(
@@ -120,7 +127,7 @@ void RunWithLargeStack(const std::function<void()>& work) {
       },
       &job);
   pthread_attr_destroy(&attr);
-  if (started != 0) throw EPlacedError("zu wenig Speicher für den regulären Ausdruck");
+  if (started != 0) throw EPlacedError(FormatFacts(TFormatErrorKind::NoMemoryForRegex));
   pthread_join(thread, nullptr);
   if (job.Error) std::rethrow_exception(job.Error);
 }
@@ -140,7 +147,7 @@ TApplied ReplaceInTextsHere(TTextTable& table, const TReplaceRequest& request) {
   const std::string search = InCodePage(request.Search, "SUCHE", request.CodePage);
   const std::string replacement = InCodePage(request.Replacement, "ERSATZ", request.CodePage);
   const std::string prefix = Folded(InCodePage(request.KeyPrefix, "--keys", request.CodePage));
-  if (search.empty()) throw EPlacedError("SUCHE ist leer");
+  if (search.empty()) throw EPlacedError(FormatFacts(TFormatErrorKind::EmptySearch));
   TPatterns patterns;
   if (request.Regex) {
     // The escapes of the pattern are the regex's own; only "\n" means the entry's break.
@@ -155,32 +162,31 @@ TApplied ReplaceInTextsHere(TTextTable& table, const TReplaceRequest& request) {
   std::int64_t wideSize = 8LL * table.TextCount;
   for (int i = 0; i < table.TextCount; ++i) {
     const TText& entry = table.Texts[slotOf[i]];
+    const auto refuse = [&](TFormatErrorKind kind, std::optional<std::int64_t> limit = std::nullopt) {
+      TFormatErrorFacts f = FormatFacts(kind);
+      f.Entry = i;
+      f.Key = request.CodePage.ToUtf8(entry.Key);
+      f.Limit = limit;
+      throw EPlacedError(std::move(f));
+    };
     std::string result = entry.Text;
     if (Folded(entry.Key).starts_with(prefix)) {
       const std::string lineBreak = BreakOf(entry.Text);
       if (request.Regex) {
-        if (entry.Text.size() > RegexTextBytes)
-          throw EPlacedError("Eintrag " + std::to_string(i) + " \"" + request.CodePage.ToUtf8(entry.Key) + "\": der Text ist für --regex zu lang (mehr als " +
-                             std::to_string(RegexTextBytes) + " Zeichen); ohne --regex wird er durchsucht");
+        if (entry.Text.size() > RegexTextBytes) refuse(TFormatErrorKind::RegexTextTooLong, static_cast<std::int64_t>(RegexTextBytes));
         try {
           result = std::regex_replace(entry.Text, patterns.For(lineBreak), WithBreaks(replacement, lineBreak, false));
         } catch (const std::regex_error&) {
-          throw EPlacedError("der reguläre Ausdruck ist für den Text von Eintrag " + std::to_string(i) + " \"" +
-                             request.CodePage.ToUtf8(entry.Key) + "\" zu aufwendig");
+          refuse(TFormatErrorKind::RegexTooComplex);
         }
       } else {
         result = ReplaceLiteral(entry.Text, WithBreaks(search, lineBreak, false), WithBreaks(replacement, lineBreak, false),
                                 request.IgnoreCase);
       }
     }
-    if (result.find('\0') != std::string::npos)
-      throw EPlacedError("Eintrag " + std::to_string(i) + " \"" + request.CodePage.ToUtf8(entry.Key) +
-                         "\": das Zeichen U+0000 ist in einem Text nicht erlaubt");
+    if (result.find('\0') != std::string::npos) refuse(TFormatErrorKind::ZeroInResult);
     wideSize += 2 * static_cast<std::int64_t>(result.size() + 1);
-    if (wideSize > MaxLanguageFileSize)
-      throw EPlacedError("Eintrag " + std::to_string(i) + " \"" + request.CodePage.ToUtf8(entry.Key) +
-                         "\": die Texte würden größer, als die Dateien des Spiels fassen (" +
-                         std::to_string(MaxLanguageFileSize) + " Bytes)");
+    if (wideSize > MaxLanguageFileSize) refuse(TFormatErrorKind::ResultTooLarge, MaxLanguageFileSize);
     changed[i] = result != entry.Text;
     results[i] = std::move(result);
   }

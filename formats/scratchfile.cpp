@@ -22,7 +22,7 @@ TScratchFile::TScratchFile(const std::string& suffix) {
       path_ = candidate.string();
     }
   }
-  if (path_.empty()) throw EPlacedError("Im temporären Ordner lässt sich keine Datei anlegen");
+  if (path_.empty()) throw EPlacedError(FormatFacts(TFormatErrorKind::NoTemporaryFile));
 }
 
 TScratchFile::~TScratchFile() {
@@ -34,14 +34,14 @@ void TScratchFile::Write(const std::string& bytes) const {
   std::ofstream out(path_, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
-  if (!out) throw EPlacedError("lässt sich nicht schreiben", 0, path_);
+  if (!out) throw EPlacedError(FormatFacts(TFormatErrorKind::CannotWrite, 0, path_));
 }
 
 std::string TScratchFile::Read() const {
   std::ifstream in(path_, std::ios::binary);
   std::ostringstream all;
   all << in.rdbuf();
-  if (!in || in.bad()) throw EPlacedError("lässt sich nicht lesen", 0, path_);
+  if (!in || in.bad()) throw EPlacedError(FormatFacts(TFormatErrorKind::CannotRead, 0, path_));
   return all.str();
 }
 

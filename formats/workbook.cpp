@@ -46,18 +46,19 @@ void RefuseOverlongCells(const std::string& path, const TTextTable& table, const
     const TText& t = table.Texts[s];
     std::string key = Cp1252ToUtf8(t.Key.substr(0, 80));
     if (t.Key.size() > 80) key += "…";
-    const auto refuse = [&](const std::string& what, std::size_t length) {
-      throw EPlacedError(what + " ist zu lang für eine Zelle einer Arbeitsmappe: " + std::to_string(length) +
-                             " Zeichen, höchstens " + std::to_string(MaxCellCharacters) +
-                             "; nichts wurde geschrieben (bitte als CSV oder PO exportieren)",
-                         0, path);
+    const auto refuse = [&](TFormatErrorKind kind, std::size_t length) {
+      TFormatErrorFacts f = FormatFacts(kind, 0, path);
+      f.Key = key;
+      f.Value = static_cast<std::int64_t>(length);
+      f.Limit = static_cast<std::int64_t>(MaxCellCharacters);
+      throw EPlacedError(std::move(f));
     };
-    if (const auto n = CellCharacters(t.Key); n > MaxCellCharacters) refuse("Der Schlüssel \"" + key + "\"", n);
-    if (const auto n = CellCharacters(t.Text); n > MaxCellCharacters) refuse("Der Text von \"" + key + "\"", n);
+    if (const auto n = CellCharacters(t.Key); n > MaxCellCharacters) refuse(TFormatErrorKind::KeyTooLongForCell, n);
+    if (const auto n = CellCharacters(t.Text); n > MaxCellCharacters) refuse(TFormatErrorKind::TextTooLongForCell, n);
     const int at = source && t.OrigIndex < source->TextCount ? sourceSlotOf[t.OrigIndex] : -1;
     if (at >= 0)
       if (const auto n = CellCharacters(source->Texts[at].Text); n > MaxCellCharacters)
-        refuse("Der Text von \"" + key + "\" in der Vergleichssprache", n);
+        refuse(TFormatErrorKind::SourceTooLongForCell, n);
   }
 }
 

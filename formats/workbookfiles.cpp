@@ -26,9 +26,14 @@ constexpr char NotImported[] = " (nicht importiert)";
 void WriteXlsxFile(const std::string& path, const TTextTable& table, const std::vector<int>& slots,
                    const TTextTable* source, const TCodePage& codePage, const TExportExtras& extras,
                    const std::string& code) {
-  const auto fail = [&](const std::string& what) { throw EPlacedError(what, 0, path); };
+  const auto fail = [&](TFormatErrorKind kind, std::string detail = {}) {
+    TFormatErrorFacts f = FormatFacts(kind);
+    f.File = path;
+    f.Detail = std::move(detail);
+    throw EPlacedError(std::move(f));
+  };
   lxw_workbook* book = workbook_new(path.c_str());
-  if (!book) fail("lässt sich nicht anlegen");
+  if (!book) fail(TFormatErrorKind::CannotCreate);
   // libxlsxwriter writes the file only on close; closing also frees the workbook.
   struct TCloser {
     lxw_workbook* book;
@@ -37,10 +42,10 @@ void WriteXlsxFile(const std::string& path, const TTextTable& table, const std::
     }
   } closer{book};
   if (workbook_set_custom_property_integer(book, CodePageProperty, codePage.Number()) != LXW_NO_ERROR)
-    fail("lässt sich nicht anlegen");
+    fail(TFormatErrorKind::CannotCreate);
   if (!code.empty() && workbook_set_custom_property_string(book, LanguageProperty, Cp1252ToUtf8(code).c_str()) !=
                            LXW_NO_ERROR)
-    fail("lässt sich nicht anlegen");
+    fail(TFormatErrorKind::CannotCreate);
   lxw_worksheet* sheet = workbook_add_worksheet(book, "Texte");
   lxw_format* cell = workbook_add_format(book);
   format_set_num_format(cell, "@");
@@ -82,16 +87,19 @@ void WriteXlsxFile(const std::string& path, const TTextTable& table, const std::
     for (lxw_col_t c = 0; c < fields.size(); ++c) {
       if (source && c == 4) continue;  // Notiz
       const lxw_error e = worksheet_write_string(sheet, row, c, fields[c].c_str(), cell);
-      if (e != LXW_NO_ERROR)
-        throw EPlacedError("Zelle " + ColumnName(static_cast<int>(c)) + std::to_string(row + 1) + ": " +
-                               lxw_strerror(e),
-                           0, path);
+      if (e != LXW_NO_ERROR) {
+        TFormatErrorFacts f = FormatFacts(TFormatErrorKind::CellNotWritten);
+        f.File = path;
+        f.Cell = ColumnName(static_cast<int>(c)) + std::to_string(row + 1);
+        f.Detail = lxw_strerror(e);
+        throw EPlacedError(std::move(f));
+      }
     }
     ++row;
   }
   closer.book = nullptr;
   const lxw_error e = workbook_close(book);
-  if (e != LXW_NO_ERROR) fail(std::string("lässt sich nicht schreiben: ") + lxw_strerror(e));
+  if (e != LXW_NO_ERROR) fail(TFormatErrorKind::CannotWrite, lxw_strerror(e));
 }
 
 }  // namespace
@@ -122,23 +130,28 @@ std::string RecordableLanguage(std::string value) {
 
 TWorkbookContents ReadWorkbook(std::string_view bytes, TWorkbookKind kind, const TCodePage& codePage) {
   const bool xlsx = kind == TWorkbookKind::Xlsx;
-  const std::string fail = xlsx ? "keine lesbare .xlsx-Datei: " : "keine lesbare .ods-Datei: ";
-  const TCheckedZip zip(bytes, {MaxZipMembers, MaxZipMemberBytes, MaxZipTotalBytes}, xlsx ? ".xlsx" : ".ods");
+  const std::string format = xlsx ? ".xlsx" : ".ods";
+  const TCheckedZip zip(bytes, {MaxZipMembers, MaxZipMemberBytes, MaxZipTotalBytes}, format);
   // The code page first: read in another, every text would be other letters.
   // Where libxlsxwriter and LibreOffice keep a document's own properties.
   const std::string properties = xlsx ? "docProps/custom.xml" : "meta.xml";
   TWorkbookContents contents;
   if (const auto xml = zip.Member(properties)) {
-    RefuseOtherCodePage(ReadDocumentProperty(*xml, CodePageProperty, properties, fail).value_or(""), codePage);
-    contents.Language = RecordableLanguage(ReadDocumentProperty(*xml, LanguageProperty, properties, fail).value_or(""));
+    RefuseOtherCodePage(ReadDocumentProperty(*xml, CodePageProperty, properties, format).value_or(""), codePage);
+    contents.Language = RecordableLanguage(ReadDocumentProperty(*xml, LanguageProperty, properties, format).value_or(""));
   }
   TGrid grid;
   if (xlsx) {
-    grid = ReadXlsxSheet([&](std::string_view name) { return zip.Member(name); }, fail);
+    grid = ReadXlsxSheet([&](std::string_view name) { return zip.Member(name); }, format);
   } else {
     const auto content = zip.Member("content.xml");
-    if (!content) throw EPlacedError(fail + "content.xml fehlt im Archiv");
-    grid = ReadOdsSheet(*content, fail);
+    if (!content) {
+      TFormatErrorFacts f = FormatFacts(TFormatErrorKind::MemberMissing);
+      f.Format = format;
+      f.Name = "content.xml";
+      throw EPlacedError(std::move(f));
+    }
+    grid = ReadOdsSheet(*content, format);
   }
 
   // The header row says which columns are read; cells right of it are the translator's.
@@ -169,10 +182,12 @@ TWorkbookContents ReadWorkbook(std::string_view bytes, TWorkbookKind kind, const
       any = any || !cell.Text.empty();
     }
     if (any || records.empty()) records.push_back(std::move(rec));
-    if (static_cast<int>(records.size()) > MaxRecords)
-      throw EPlacedError("mehr Zeilen mit Inhalt, als eine Sprache Einträge haben kann (höchstens " +
-                             CountText(MaxTexts) + " und die Kopfzeile)",
-                         row + 1);
+    if (static_cast<int>(records.size()) > MaxRecords) {
+      TFormatErrorFacts f = FormatFacts(TFormatErrorKind::TooManyRows);
+      f.Limit = MaxTexts;
+      f.Line = row + 1;
+      throw EPlacedError(std::move(f));
+    }
   }
   converted.RaiseIfAny();
   return contents;
@@ -188,7 +203,9 @@ void WriteXlsx(const std::string& path, const TTextTable& table, const std::vect
         path, [&](const std::string& file) { WriteXlsxFile(file, table, slots, source, codePage, extras, code); });
   } catch (const EPlacedError& e) {
     // The writer names the temporary it wrote.
-    throw EPlacedError(e.Text(), e.Line(), path);
+    TFormatErrorFacts f = e.Facts();
+    f.File = path;
+    throw EPlacedError(std::move(f));
   }
 }
 

@@ -15,7 +15,28 @@ namespace vorlix::formats {
 namespace {
 
 // Raised from inside the reader when a bound is passed or the file is damaged.
-[[noreturn]] void Refuse(const std::string& text) { throw EPlacedError(text); }
+[[noreturn]] void Refuse(TFormatErrorFacts facts) { throw EPlacedError(std::move(facts)); }
+
+// A fault of `member` of a file of `format` (".xlsx").
+[[noreturn]] void RefuseMember(TFormatErrorKind kind, const std::string& format, const std::string& member) {
+  TFormatErrorFacts f = FormatFacts(kind);
+  f.Format = format;
+  f.Name = member;
+  Refuse(std::move(f));
+}
+
+[[noreturn]] void RefuseOverLimit(TFormatErrorKind kind, std::int64_t limit) {
+  TFormatErrorFacts f = FormatFacts(kind);
+  f.Limit = limit;
+  Refuse(std::move(f));
+}
+
+// The name of the cell at `row` and `col` (from 0), empty for one far beyond any sheet.
+std::string CellName(std::int64_t row, std::int64_t col, std::int64_t rowCap) {
+  return col >= 0 && col < (std::int64_t{1} << 20) && row >= 0 && row < rowCap
+             ? ColumnName(static_cast<int>(col)) + std::to_string(row + 1)
+             : std::string();
+}
 
 // ---------------------------------------------------------------------------
 // expat, with the names of elements and attributes by their local part.
@@ -62,9 +83,9 @@ void Guarded(void* data, F&& f) {
   }
 }
 
-void ParseXml(std::string_view xml, const std::string& member, const std::string& fail, TXmlHandler& handler) {
+void ParseXml(std::string_view xml, const std::string& member, const std::string& format, TXmlHandler& handler) {
   const XML_Parser parser = XML_ParserCreateNS(nullptr, '|');
-  if (!parser) Refuse(fail + "für das XML von " + member + " fehlt der Speicher");
+  if (!parser) RefuseMember(TFormatErrorKind::XmlNoMemory, format, member);
   struct TFree {
     XML_Parser p;
     ~TFree() { XML_ParserFree(p); }
@@ -97,24 +118,29 @@ void ParseXml(std::string_view xml, const std::string& member, const std::string
     at += n;
   } while (status == XML_STATUS_OK && at < xml.size());
   if (run.Error) std::rethrow_exception(run.Error);
-  if (run.Doctype) Refuse(fail + member + " enthält eine Dokumenttyp-Deklaration");
+  if (run.Doctype) RefuseMember(TFormatErrorKind::XmlDoctype, format, member);
   if (status == XML_STATUS_OK) return;
   const XML_Error code = XML_GetErrorCode(parser);
-  const auto line = std::to_string(XML_GetCurrentLineNumber(parser)),
-             column = std::to_string(XML_GetCurrentColumnNumber(parser) + 1);
+  TFormatErrorFacts fault = FormatFacts(TFormatErrorKind::XmlMalformed);
+  fault.Format = format;
+  fault.Name = member;
+  fault.MemberLine = static_cast<std::int64_t>(XML_GetCurrentLineNumber(parser));
+  fault.MemberColumn = static_cast<std::int64_t>(XML_GetCurrentColumnNumber(parser) + 1);
   if (code == XML_ERROR_UNDEFINED_ENTITY) {
     const auto byte = XML_GetCurrentByteIndex(parser);
     std::string shown = byte >= 0 && static_cast<std::size_t>(byte) < xml.size()
                             ? std::string(xml.substr(static_cast<std::size_t>(byte), 16))
                             : std::string();
     if (const auto semi = shown.find(';'); semi != std::string::npos) shown.resize(semi + 1);
-    if (shown.starts_with('&'))
-      Refuse(fail + member + " enthält die unbekannte XML-Entität \"" + shown +
-             "\"; erlaubt sind nur &lt; &gt; &amp; &quot; &apos; und Zeichennummern");
-    Refuse(fail + member + " enthält eine unbekannte XML-Entität (Zeile " + line + ", Spalte " + column + ")");
+    fault.Kind = TFormatErrorKind::XmlUnknownEntityAt;
+    if (shown.starts_with('&')) {
+      fault.Kind = TFormatErrorKind::XmlUnknownEntity;
+      fault.Detail = shown;
+    }
+    Refuse(std::move(fault));
   }
-  if (code == XML_ERROR_NO_MEMORY) Refuse(fail + "für das XML von " + member + " fehlt der Speicher");
-  Refuse(fail + member + " ist kein fehlerfreies XML (Zeile " + line + ", Spalte " + column + ")");
+  if (code == XML_ERROR_NO_MEMORY) RefuseMember(TFormatErrorKind::XmlNoMemory, format, member);
+  Refuse(std::move(fault));
 }
 
 // ---------------------------------------------------------------------------
@@ -139,9 +165,7 @@ public:
 
   // Raises when `more` bytes of text would pass the bound of all cells' text.
   void RefuseMoreText(std::int64_t more) const {
-    if (textBytes_ + more > MaxCellTextBytes)
-      Refuse("die Zellen der ersten Tabelle halten zusammen mehr als " + SizeText(MaxCellTextBytes) +
-             " Text, mehr als eine Sprache mit 4096 Einträgen braucht");
+    if (textBytes_ + more > MaxCellTextBytes) RefuseOverLimit(TFormatErrorKind::CellsTextOverLimit, MaxCellTextBytes);
   }
 
   // Every cell of a range holds a formula; the range is cut to the sheet's bounds.
@@ -164,16 +188,13 @@ public:
 
 private:
   [[noreturn]] static void TooManyCells() {
-    Refuse("die erste Tabelle hat mehr als " + CountText(MaxCells) +
-           " Zellen mit Inhalt, mehr als eine Sprache mit 4096 Einträgen braucht");
+    RefuseOverLimit(TFormatErrorKind::TooManyCells, MaxCells);
   }
 
   [[noreturn]] static void Outside(std::int64_t row, std::int64_t col) {
-    const std::string at = col >= 0 && col < (std::int64_t{1} << 20) && row >= 0 && row < (std::int64_t{1} << 40)
-                               ? "Zelle " + ColumnName(static_cast<int>(col)) + std::to_string(row + 1)
-                               : "Eine Zelle";
-    Refuse(at + " liegt außerhalb des Bereichs, den eine Sprache braucht (höchstens " + CountText(MaxSheetRows) +
-           " Zeilen und " + CountText(MaxSheetColumns) + " Spalten, A bis " + ColumnName(MaxSheetColumns - 1) + ")");
+    TFormatErrorFacts f = FormatFacts(TFormatErrorKind::CellOutside);
+    f.Cell = CellName(row, col, std::int64_t{1} << 40);
+    Refuse(std::move(f));
   }
 
   std::int64_t textBytes_ = 0;
@@ -181,8 +202,7 @@ private:
 };
 
 [[noreturn]] void TooManyStrings() {
-  Refuse("die Arbeitsmappe hat mehr als " + CountText(MaxStrings) +
-         " Texte (Absätze), mehr als eine Sprache mit 4096 Einträgen braucht");
+  RefuseOverLimit(TFormatErrorKind::TooManyStrings, MaxStrings);
 }
 
 // Numbers of rows, columns and repeats stop counting far past any sheet: the cell is then refused as outside.
@@ -267,12 +287,12 @@ std::string Resolve(std::string_view from, std::string_view target) {
 // nothing. The relationships of "xl/workbook.xml" are in
 // "xl/_rels/workbook.xml.rels", those of the package in "_rels/.rels".
 std::optional<std::string> Related(const TMemberReader& member, std::string_view part, std::string_view id,
-                                   std::string_view type, const std::string& fail) {
+                                   std::string_view type, const std::string& format) {
   const auto slash = part.rfind('/');
   const std::size_t base = slash == std::string_view::npos ? 0 : slash + 1;
   const std::string name = std::string(part.substr(0, base)) + "_rels/" + std::string(part.substr(base)) + ".rels";
   TRelationship rel(id, type);
-  if (const auto xml = member(name)) ParseXml(*xml, name, fail, rel);
+  if (const auto xml = member(name)) ParseXml(*xml, name, format, rel);
   if (!rel.Target) return std::nullopt;
   return Resolve(part, *rel.Target);
 }
@@ -421,10 +441,10 @@ private:
     if (type_ == "s") {
       const auto id = Number(value_);
       if (!id || *id >= static_cast<std::int64_t>(strings_.size())) {
-        const std::string at = col_ >= 0 && col_ < (1 << 20) && cellRow_ < CountCap
-                                   ? "Zelle " + ColumnName(static_cast<int>(col_)) + std::to_string(cellRow_ + 1)
-                                   : "Eine Zelle";
-        Refuse(at + " in " + member_ + " verweist auf einen gemeinsamen Text, den es nicht gibt");
+        TFormatErrorFacts f = FormatFacts(TFormatErrorKind::MissingSharedString);
+        f.Cell = CellName(cellRow_, col_, CountCap);
+        f.Name = member_;
+        Refuse(std::move(f));
       }
       return Cells.Put(cellRow_, col_, TCellKind::String, strings_[static_cast<std::size_t>(*id)]);
     }
@@ -590,37 +610,37 @@ private:
 
 }  // namespace
 
-TGrid ReadXlsxSheet(const TMemberReader& member, const std::string& fail) {
+TGrid ReadXlsxSheet(const TMemberReader& member, const std::string& format) {
   // The package names its workbook; the workbook names its sheets and its shared strings.
-  const std::string bookName = Related(member, "", "", "officeDocument", fail).value_or("xl/workbook.xml");
+  const std::string bookName = Related(member, "", "", "officeDocument", format).value_or("xl/workbook.xml");
   const auto bookXml = member(bookName);
-  if (!bookXml) Refuse(fail + "das Archiv enthält keine Arbeitsmappe (" + bookName + " fehlt)");
+  if (!bookXml) RefuseMember(TFormatErrorKind::NoWorkbookPart, format, bookName);
   TFirstSheet first;
-  ParseXml(*bookXml, bookName, fail, first);
+  ParseXml(*bookXml, bookName, format, first);
   if (!first.Id) return {};
-  const auto sheetName = first.Id->empty() ? std::nullopt : Related(member, bookName, *first.Id, "", fail);
-  if (!sheetName) Refuse(fail + bookName + " nennt für die erste Tabelle keine Datei im Archiv");
+  const auto sheetName = first.Id->empty() ? std::nullopt : Related(member, bookName, *first.Id, "", format);
+  if (!sheetName) RefuseMember(TFormatErrorKind::NoFirstSheetFile, format, bookName);
   const auto sheetXml = member(*sheetName);
-  if (!sheetXml) Refuse(fail + "die erste Tabelle (" + *sheetName + ") fehlt im Archiv");
+  if (!sheetXml) RefuseMember(TFormatErrorKind::FirstSheetMissing, format, *sheetName);
 
   TSharedStrings strings;
-  if (const auto name = Related(member, bookName, "", "sharedStrings", fail))
-    if (const auto xml = member(*name)) ParseXml(*xml, *name, fail, strings);
+  if (const auto name = Related(member, bookName, "", "sharedStrings", format))
+    if (const auto xml = member(*name)) ParseXml(*xml, *name, format, strings);
   TXlsxSheet reader(strings.All, *sheetName);
-  ParseXml(*sheetXml, *sheetName, fail, reader);
+  ParseXml(*sheetXml, *sheetName, format, reader);
   return std::move(reader.Cells.Grid);
 }
 
-TGrid ReadOdsSheet(std::string_view contentXml, const std::string& fail) {
+TGrid ReadOdsSheet(std::string_view contentXml, const std::string& format) {
   TOdsTable reader;
-  ParseXml(contentXml, "content.xml", fail, reader);
+  ParseXml(contentXml, "content.xml", format, reader);
   return std::move(reader.Cells.Grid);
 }
 
 std::optional<std::string> ReadDocumentProperty(std::string_view xml, std::string_view name, const std::string& member,
-                                                const std::string& fail) {
+                                                const std::string& format) {
   TProperty reader(name);
-  ParseXml(xml, member, fail, reader);
+  ParseXml(xml, member, format, reader);
   return std::move(reader.Value);
 }
 

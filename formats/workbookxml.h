@@ -31,19 +31,19 @@ using TGrid = std::map<std::pair<int, int>, TCell>;
 using TMemberReader = std::function<std::optional<std::string>(std::string_view name)>;
 
 // The first sheet of an .xlsx, found through its relationships as a
-// spreadsheet program finds it. Raises EPlacedError (text `fail` + what is
-// wrong, in German).
-TGrid ReadXlsxSheet(const TMemberReader& member, const std::string& fail);
+// spreadsheet program finds it. Raises EPlacedError with what is wrong,
+// naming `format` (".xlsx") as the kind of file.
+TGrid ReadXlsxSheet(const TMemberReader& member, const std::string& format);
 
 // The text of the custom document property `name` in a properties part
 // (.xlsx: docProps/custom.xml, a <property name="…"> around its value;
 // .ods: meta.xml, a <meta:user-defined meta:name="…">), or nothing when the
 // part has none. Raises EPlacedError as above.
 std::optional<std::string> ReadDocumentProperty(std::string_view xml, std::string_view name, const std::string& member,
-                                                const std::string& fail);
+                                                const std::string& format);
 
 // The first table of an .ods's content.xml. Each paragraph of a cell is a
 // line of its text. Raises EPlacedError as above.
-TGrid ReadOdsSheet(std::string_view contentXml, const std::string& fail);
+TGrid ReadOdsSheet(std::string_view contentXml, const std::string& format);
 
 }  // namespace vorlix::formats

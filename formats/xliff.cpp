@@ -135,12 +135,15 @@ TXliffChanges ReadXliffChanges(std::string_view bytes, const TTextTable& table, 
     if (u.Restype == "x-gettext-domain-header") continue;
     // po2xliff numbers its units and keeps the entry's name (our id, which xliff2po made the PO reference) as the location.
     const std::optional<std::string>& id = u.Location ? u.Location : u.Id;
-    if (!id) throw EPlacedError("trans-unit ohne id; jeder Eintrag wird über seine id (seinen Namen) gefunden", u.Line);
+    if (!id) throw EPlacedError(FormatFacts(TFormatErrorKind::UnitWithoutId, u.Line));
     // Names are the program's own, in Windows-1252 as in PO.
     const std::string name = FromPoText(*id, u.Line, TCodePage::Windows1252());
     const auto found = indexByName.find(name);
-    if (found == indexByName.end())
-      throw EPlacedError("unbekannter Eintrag \"" + *id + "\" (nicht in der Schlüsseldatei dieses Spiels)", u.Line);
+    if (found == indexByName.end()) {
+      TFormatErrorFacts f = FormatFacts(TFormatErrorKind::UnknownEntry, u.Line);
+      f.Key = *id;
+      throw EPlacedError(std::move(f));
+    }
     if (!u.Target || u.Target->empty() || (*u.Target == u.Source && !IsDone(u.State))) {
       ++result.Untranslated;
       continue;

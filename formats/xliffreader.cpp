@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace vorlix::formats {
 
@@ -42,8 +43,7 @@ struct TState {
   std::vector<std::string> Open;  // local names of the open elements, "" for foreign ones
   bool RootSeen = false;
   enum { None, InSource, InTarget, InLocation } Collecting = None;
-  std::string Problem;
-  int ProblemLine = 0;
+  std::optional<TFormatErrorFacts> Problem;
 };
 
 int LineOf(XML_Parser p) {
@@ -51,11 +51,19 @@ int LineOf(XML_Parser p) {
   return line > static_cast<XML_Size>(INT_MAX) ? INT_MAX : static_cast<int>(line);
 }
 
-void Stop(TState& s, std::string text) {
-  if (!s.Problem.empty()) return;
-  s.Problem = std::move(text);
-  s.ProblemLine = LineOf(s.Parser);
+void Stop(TState& s, TFormatErrorFacts facts) {
+  if (s.Problem) return;
+  if (const int line = LineOf(s.Parser); line > 0) facts.Line = line;
+  s.Problem = std::move(facts);
   XML_StopParser(s.Parser, XML_FALSE);
+}
+
+void Stop(TState& s, TFormatErrorKind kind) { Stop(s, FormatFacts(kind)); }
+
+void StopOverLimit(TState& s, TFormatErrorKind kind, int limit) {
+  TFormatErrorFacts f = FormatFacts(kind);
+  f.Limit = limit;
+  Stop(s, std::move(f));
 }
 
 std::optional<std::string> Attribute(const char** attrs, std::string_view local) {
@@ -70,25 +78,31 @@ void OnStart(void* data, const char* name, const char** attrs) noexcept {
   auto& s = *static_cast<TState*>(data);
   try {
     const TName n = Split(name);
-    if (s.Open.size() >= MaxDepth) return Stop(s, "die Elemente sind tiefer als " + std::to_string(MaxDepth) + " Ebenen verschachtelt");
+    if (s.Open.size() >= MaxDepth) return StopOverLimit(s, TFormatErrorKind::XliffTooDeep, MaxDepth);
     if (!s.RootSeen) {
       s.RootSeen = true;
-      if (n.Local != "xliff") return Stop(s, "keine XLIFF-Datei (das äußerste Element ist <" + std::string(n.Local) + ">)");
+      if (n.Local != "xliff") {
+        TFormatErrorFacts f = FormatFacts(TFormatErrorKind::NotXliff);
+        f.Name = n.Local;
+        return Stop(s, std::move(f));
+      }
       const auto version = Attribute(attrs, "version");
       if (!IsXliffNamespace(n.Ns) || (version && version->starts_with("2")))
-        return Stop(s, "XLIFF 2 wird nicht gelesen; bitte als XLIFF 1.2 speichern");
+        return Stop(s, TFormatErrorKind::Xliff2);
     }
-    if (s.Collecting != TState::None)
-      return Stop(s, "<" + std::string(n.Local) + "> in <" +
-                         (s.Collecting == TState::InSource ? "source" : s.Collecting == TState::InTarget ? "target" : "context") +
-                         "> wird nicht unterstützt; ein Text des Spiels hat keine Auszeichnung");
+    if (s.Collecting != TState::None) {
+      TFormatErrorFacts f = FormatFacts(TFormatErrorKind::XliffMisplaced);
+      f.Name = n.Local;
+      f.Other = s.Collecting == TState::InSource ? "source" : s.Collecting == TState::InTarget ? "target" : "context";
+      return Stop(s, std::move(f));
+    }
     const bool ours = IsXliffNamespace(n.Ns);
     const std::string local = ours ? std::string(n.Local) : std::string();
     const std::string parent = s.Open.empty() ? std::string() : s.Open.back();
     s.Open.push_back(local);
     if (local == "trans-unit") {
       if (static_cast<int>(s.Units.size()) >= MaxTexts)
-        return Stop(s, "mehr als " + std::to_string(MaxTexts) + " trans-units; eine Sprache hat höchstens " + std::to_string(MaxTexts) + " Einträge");
+        return StopOverLimit(s, TFormatErrorKind::XliffTooManyUnits, MaxTexts);
       TXliffUnit u;
       u.Line = LineOf(s.Parser);
       u.Id = Attribute(attrs, "id");
@@ -106,13 +120,13 @@ void OnStart(void* data, const char* name, const char** attrs) noexcept {
       }
     } else if (parent == "trans-unit" && local == "target") {
       auto& u = s.Units.back();
-      if (u.Target) return Stop(s, "die trans-unit hat mehr als ein <target>");
+      if (u.Target) return Stop(s, TFormatErrorKind::XliffTwoTargets);
       u.Target.emplace();
       u.State = Attribute(attrs, "state");
       s.Collecting = TState::InTarget;
     }
   } catch (...) {
-    Stop(s, "zu wenig Speicher");
+    Stop(s, TFormatErrorKind::XliffNoMemory);
   }
 }
 
@@ -132,12 +146,12 @@ void OnText(void* data, const char* text, int len) noexcept {
                                                          : *u.Location;
     to.append(text, static_cast<std::size_t>(len));
   } catch (...) {
-    Stop(s, "zu wenig Speicher");
+    Stop(s, TFormatErrorKind::XliffNoMemory);
   }
 }
 
 void OnDoctype(void* data, const char*, const char*, const char*, int) noexcept {
-  Stop(*static_cast<TState*>(data), "eine Dokumenttyp-Deklaration (<!DOCTYPE>) ist nicht erlaubt");
+  Stop(*static_cast<TState*>(data), TFormatErrorKind::XliffDoctype);
 }
 
 using TParser = std::unique_ptr<std::remove_pointer_t<XML_Parser>, void (*)(XML_Parser)>;
@@ -145,9 +159,9 @@ using TParser = std::unique_ptr<std::remove_pointer_t<XML_Parser>, void (*)(XML_
 }  // namespace
 
 std::vector<TXliffUnit> ParseXliffUnits(std::string_view bytes) {
-  if (bytes.size() > static_cast<std::size_t>(MaxInputBytes)) throw EPlacedError("die Datei ist zu groß");
+  if (bytes.size() > static_cast<std::size_t>(MaxInputBytes)) throw EPlacedError(FormatFacts(TFormatErrorKind::XliffTooLarge));
   TParser parser(XML_ParserCreateNS(nullptr, NsSeparator), XML_ParserFree);
-  if (!parser) throw EPlacedError("zu wenig Speicher");
+  if (!parser) throw EPlacedError(FormatFacts(TFormatErrorKind::XliffNoMemory));
   TState s;
   s.Parser = parser.get();
   XML_SetUserData(parser.get(), &s);
@@ -155,11 +169,13 @@ std::vector<TXliffUnit> ParseXliffUnits(std::string_view bytes) {
   XML_SetCharacterDataHandler(parser.get(), OnText);
   XML_SetStartDoctypeDeclHandler(parser.get(), OnDoctype);
   const auto status = XML_Parse(parser.get(), bytes.data(), static_cast<int>(bytes.size()), XML_TRUE);
-  if (!s.Problem.empty()) throw EPlacedError(s.Problem, s.ProblemLine);
-  if (status != XML_STATUS_OK)
-    throw EPlacedError(std::string("fehlerhaftes XML: ") + XML_ErrorString(XML_GetErrorCode(parser.get())),
-                       LineOf(parser.get()));
-  if (!s.RootSeen) throw EPlacedError("keine XLIFF-Datei");
+  if (s.Problem) throw EPlacedError(std::move(*s.Problem));
+  if (status != XML_STATUS_OK) {
+    TFormatErrorFacts f = FormatFacts(TFormatErrorKind::XliffMalformed, LineOf(parser.get()));
+    f.Detail = XML_ErrorString(XML_GetErrorCode(parser.get()));
+    throw EPlacedError(std::move(f));
+  }
+  if (!s.RootSeen) throw EPlacedError(FormatFacts(TFormatErrorKind::NotXliff));
   return std::move(s.Units);
 }
 

@@ -25,8 +25,7 @@ struct TZipLimits {
 // outlive it.
 class TCheckedZip {
 public:
-  // Raises EPlacedError with a German text naming what is wrong or which
-  // limit was passed. `what` names the kind of file for the messages (".xlsx").
+  // Raises EPlacedError with the kind of fault and the limit passed. `what` names the kind of file for the messages (".xlsx").
   TCheckedZip(std::string_view bytes, const TZipLimits& limits, std::string_view what);
 
   // The unpacked bytes of the member named `name` (the first of that name),
@@ -41,7 +40,7 @@ public:
 
 private:
   std::string_view bytes_;
-  std::string fail_;
+  std::string format_;
   std::vector<TMember> members_;
 };
 

@@ -1,7 +1,7 @@
 // The registry stand-in on a system.reg of arbitrary bytes, and what the
 // program does next with the folder it finds: the path rules, the mapping to
 // this file system and the language listing. Every input either gives a
-// folder (or none) or raises EDataTypeError.
+// folder (or none) or raises EInstallError.
 
 #include "fuzz/check.h"
 #include "install/installation.h"
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string dir;
   try {
     if (!FindInstallDir(registry, dir)) return 0;
-  } catch (const EDataTypeError&) {
+  } catch (const EInstallError&) {
     return 0;
   }
   // Paths of real registries are short; a very long one only slows the run.

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <stdexcept>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -28,7 +27,7 @@ bool FindInstallDir(TRegistry& registry, std::string& installDir) {
 bool FindInstallDir(const std::optional<std::string>& givenDir) {
   if (givenDir) {
     auto dir = Utf8ToCp1252(*givenDir);
-    if (!dir) throw std::runtime_error("Der Ordner \"" + *givenDir + "\" lässt sich nicht in Windows-1252 darstellen");
+    if (!dir) ThrowInstallError(TInstallErrorKind::FolderNotCp1252, *givenDir);
     InstallDir = *dir;
     return true;
   }

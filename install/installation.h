@@ -18,7 +18,7 @@ inline constexpr char GameNotFoundText[] =
 extern std::string InstallDir;
 
 // Reads the folder from the registry into installDir. False when the game's
-// key cannot be opened; raises EDataTypeError for a value that is not text.
+// key cannot be opened; raises EInstallError for a value that is not text.
 bool FindInstallDir(TRegistry& registry, std::string& installDir);
 
 // The program's start: a folder given by the user (UTF-8, as the command

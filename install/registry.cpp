@@ -12,9 +12,6 @@
 
 namespace vorlix {
 
-EDataTypeError::EDataTypeError(const std::string& valueName)
-    : std::runtime_error("Ungültiger Datentyp für '" + valueName + "'") {}
-
 namespace {
 
 int HexValue(char c) {
@@ -183,7 +180,7 @@ std::string TWineRegistry::ReadString(const std::string& name) {
     std::string raw;
     std::size_t end = 0;
     if (v < line.size() && line[v] == '"' && ScanQuoted(line, v, raw, end)) return UnescapeWineString(raw);
-    throw EDataTypeError(name);
+    ThrowInstallError(TInstallErrorKind::ValueNotText, name);
   }
   return {};
 }
@@ -209,7 +206,7 @@ public:
     DWORD type = 0;
     DWORD size = 0;
     if (RegQueryValueExA(key_, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return {};
-    if (type != REG_SZ && type != REG_EXPAND_SZ) throw EDataTypeError(name);
+    if (type != REG_SZ && type != REG_EXPAND_SZ) ThrowInstallError(TInstallErrorKind::ValueNotText, name);
     std::string value(size, '\0');
     if (size > 0 &&
         RegQueryValueExA(key_, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(value.data()), &size) !=

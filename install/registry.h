@@ -2,17 +2,12 @@
 // Reading one string value under HKEY_LOCAL_MACHINE. Windows has the real
 // registry; elsewhere the registry file of a Wine prefix stands in for it.
 
+#include "install/errors.h"
+
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 namespace vorlix {
-
-// A value of another type than text: "Ungültiger Datentyp für 'NAME'".
-class EDataTypeError : public std::runtime_error {
-public:
-  explicit EDataTypeError(const std::string& valueName);
-};
 
 class TRegistry {
 public:
@@ -20,7 +15,7 @@ public:
   // Opens a key below HKEY_LOCAL_MACHINE for reading, never creating it.
   virtual bool OpenKey(const std::string& path) = 0;
   // A string value of the open key; a missing value gives "". Raises
-  // EDataTypeError for a value that is not text.
+  // EInstallError (ValueNotText) for a value that is not text.
   virtual std::string ReadString(const std::string& name) = 0;
   virtual void CloseKey() = 0;
 };

@@ -63,7 +63,9 @@ TEST(WineRegistry, FindsTheInstallFolder) {
       try {
         FindInstallDir(reg, dir);
         ADD_FAILURE() << "no type error";
-      } catch (const EDataTypeError& e) {
+      } catch (const EInstallError& e) {
+        EXPECT_EQ(e.Kind(), TInstallErrorKind::ValueNotText);
+        EXPECT_EQ(e.Facts().Name, "Install Dir");
         EXPECT_STREQ(e.what(), "Ungültiger Datentyp für 'Install Dir'");
       }
       continue;

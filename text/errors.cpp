@@ -28,7 +28,7 @@ std::string ErrorText(const TErrorFacts& f) {
       return "Die Sprachdatei enthält " + std::to_string(f.Count) +
              " Einträge, die Schlüsseldatei aber " + std::to_string(f.Expected);
     case TErrorKind::TooLarge:
-      return "Eintrag " + std::to_string(f.Entry) +
+      return "Eintrag " + std::to_string(f.Entry.value_or(0)) +
              " ist zu lang: die Sprachdatei würde größer als 2 GiB, mehr als ihre 32-Bit-Positionen fassen; "
              "nichts wurde geschrieben";
     case TErrorKind::FileTooLarge:
@@ -94,10 +94,10 @@ void ThrowFileError(TErrorKind kind, const std::string& path, int code) {
 std::string ErrorPlace(const TErrorFacts& f) {
   if (f.Kind == TErrorKind::TooLarge) return {};  // its text names the entry
   std::string place;
-  if (f.Entry >= 0) place = "Eintrag " + std::to_string(f.Entry);
-  if (f.Offset >= 0) {
+  if (f.Entry) place = "Eintrag " + std::to_string(*f.Entry);
+  if (f.Offset) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "Byte 0x%llx", static_cast<unsigned long long>(f.Offset));
+    std::snprintf(buf, sizeof buf, "Byte 0x%llx", static_cast<unsigned long long>(*f.Offset));
     if (!place.empty()) place += ", ";
     place += buf;
   }

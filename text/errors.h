@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -31,8 +32,8 @@ struct TErrorFacts {
   TErrorKind Kind = TErrorKind::IoError;
   int Code = 0;            // system error number for IoError
   std::string Path;        // the file concerned, as the program named it
-  int Entry = -1;          // entry index, where one is concerned
-  std::int64_t Offset = -1;  // byte position, where one is concerned
+  std::optional<int> Entry;            // entry index, where one is concerned
+  std::optional<std::int64_t> Offset;  // byte position, where one is concerned
   int Count = 0;           // CountMismatch: entries in the language file
   int Expected = 0;        // CountMismatch: entries in the keys file
 };

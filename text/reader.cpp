@@ -41,7 +41,7 @@ void LoadKeys(TTextTable& table, std::string_view keys, const std::string& keysP
   table.TextCount = ReadOffsetTable(keys, table, keysPath);
   for (int i = 0; i < table.TextCount; ++i) {
     TText& t = table.Texts[i];
-    t.Key = ValueOrThrow(keysFile.StringAt(t.Offset, i), keysPath);
+    t.Key = ValueOrThrow(keysFile.StringAt(WordOffset(t.Offset), i), keysPath);
     t.OrigIndex = i;
     if (addKey) addKey(t.Key);
   }
@@ -62,7 +62,7 @@ void LoadTexts(TTextTable& table, std::string_view texts, const std::string& tex
   for (int i = 0; i < count; ++i) {
     TText& t = table.Texts[i];
     t.Offset = OffsetOf(textsFile, i, textsPath);
-    t.Text = ValueOrThrow(textsFile.StringAt(t.Offset, i), textsPath);
+    t.Text = ValueOrThrow(textsFile.StringAt(WordOffset(t.Offset), i), textsPath);
   }
 }
 

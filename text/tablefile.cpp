@@ -20,7 +20,7 @@ TErrorFacts TTableFault::Facts(const std::string& path) const {
 namespace {
 
 template <class T>
-TChecked<T> Fails(TTableFault::TWhat what, int entry, std::int64_t offset, T partial = {}) {
+TChecked<T> Fails(TTableFault::TWhat what, std::optional<int> entry, std::int64_t offset, T partial = {}) {
   return {std::move(partial), TTableFault{what, entry, offset}};
 }
 
@@ -45,7 +45,7 @@ TChecked<int> TTableFile::Count() const {
   const std::int64_t words = first && first.Value > 0 && first.Value % 4 == 0 ? first.Value / 4 : INT64_MAX;
   const std::int64_t stored = std::min<std::int64_t>(words, MaxTexts);
   if (Size() < 4 * stored) return Fails<int>(TTableFault::TableCut, static_cast<int>(Size() / 4), Size() / 4 * 4);
-  if (words > MaxTexts) return Fails<int>(TTableFault::TableTooLong, -1, 4 * MaxTexts);
+  if (words > MaxTexts) return Fails<int>(TTableFault::TableTooLong, std::nullopt, 4 * MaxTexts);
   return {static_cast<int>(words), std::nullopt};
 }
 

@@ -23,8 +23,8 @@ struct TTableFault {
     NoEnd,          // a string runs to the end of the file without its zero
   };
   TWhat What = NoEnd;
-  int Entry = -1;            // the entry concerned; for TableCut the word the file ends in
-  std::int64_t Offset = -1;  // the byte position concerned
+  std::optional<int> Entry;  // the entry concerned; for TableCut the word the file ends in
+  std::int64_t Offset = 0;   // the byte position concerned
 
   // The same fault as the facts of a file error of `path`.
   TErrorFacts Facts(const std::string& path) const;
@@ -38,6 +38,10 @@ struct TChecked {
   std::optional<TTableFault> Fault;
   explicit operator bool() const { return !Fault; }
 };
+
+// The byte position a string's offset word stands for: the file holds it
+// unsigned, so 0xffffffff is a position far beyond any file, not -1.
+inline std::int64_t WordOffset(std::int32_t word) { return static_cast<std::uint32_t>(word); }
 
 class TTableFile {
 public:

@@ -1,0 +1,154 @@
+#pragma once
+// Errors of reading and writing exchange files and of the commands around
+// them. They carry facts (kind, file, line, cell, the values concerned); the
+// German text is derived from the kind in FormatErrorText() alone, and
+// EPlacedError prints it with its place.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace vorlix::formats {
+
+enum class TFormatErrorKind {
+  Text,      // a text composed elsewhere: the message of a parsing library
+  Problems,  // the problems of a file to import, listed one a line (Text)
+
+  // The zip archive of a workbook. Format names the kind of file (".xlsx"),
+  // Name the member concerned.
+  ZipNoDirectory,
+  ZipMultiPart,
+  ZipTooLarge,          // Zip64
+  ZipTooManyMembers,    // Value members, Limit allowed
+  ZipDirectoryOutside,
+  ZipDirectoryDamaged,
+  ZipMemberZip64,
+  ZipMemberEncrypted,
+  ZipMemberMethod,      // Value: the method's number
+  ZipMemberOverLimit,   // Value claimed, Limit allowed
+  ZipTotalOverLimit,    // Limit allowed
+  ZipMemberMisplaced,
+  ZipMemberSizesDiffer,
+  ZipStoredSizesDiffer,
+  ZipChecksum,
+  ZipInflateStart,
+  ZipInflateFailed,     // Detail: zlib's message, if any
+  ZipUnpacksMore,       // Value claimed
+  ZipUnpacksOther,      // Value claimed, Found unpacked
+
+  // The XML of a workbook's member (Name), Format as above.
+  XmlNoMemory,
+  XmlDoctype,
+  XmlUnknownEntity,     // Detail: the entity as written
+  XmlUnknownEntityAt,   // MemberLine, MemberColumn
+  XmlMalformed,         // MemberLine, MemberColumn
+  MemberMissing,        // Name
+  NoWorkbookPart,       // Name: the workbook's part
+  NoFirstSheetFile,     // Name: the workbook's part
+  FirstSheetMissing,    // Name: the sheet's part
+
+  // The bounds of a sheet. Cell names the cell, empty for one beyond naming.
+  CellsTextOverLimit,   // Limit bytes
+  TooManyCells,         // Limit cells
+  CellOutside,
+  TooManyStrings,       // Limit texts
+  MissingSharedString,  // Name: the sheet's part
+  KeyTooLongForCell,    // Key (shortened), Value characters, Limit
+  TextTooLongForCell,   // as above
+  SourceTooLongForCell, // as above, the text in the language compared with
+  CellNotWritten,       // Detail: libxlsxwriter's message
+  TooManyRows,          // Limit entries, Line
+  TooManyRecords,       // Limit entries, Line
+
+  // CSV. Name: a code page's name.
+  CsvBomWithEncoding,
+  CsvNotUtf8,
+  CsvQuoteMisplaced,
+  CsvQuoteOpen,
+
+  // PO and XLIFF.
+  PoZeroCharacter,
+  PoCharset,            // Name: the charset
+  XliffTooLarge,
+  XliffNoMemory,
+  XliffMalformed,       // Detail: expat's message
+  NotXliff,             // Name: the outermost element, empty when there was none
+  XliffTooDeep,         // Limit levels
+  Xliff2,
+  XliffMisplaced,       // Name: the element, Other: where it stands
+  XliffTooManyUnits,    // Limit
+  XliffTwoTargets,
+  XliffDoctype,
+  UnitWithoutId,
+  UnknownEntry,         // Key
+
+  // A file's recorded language or code page.
+  OtherLanguageConfirmed,  // Name: the file's, Other: --language, Detail: how it was found
+  OtherLanguage,           // Name: the file's, Other: the target, Detail: how it was found
+  UnknownCodePage,         // Name: what the file records
+  OtherCodePage,           // Name: the file's, Other: the one in force, Value: the file's number
+
+  // Replacing. Name: the argument (SUCHE, ERSATZ, --keys).
+  ArgumentNotUtf8,
+  ArgumentUnrepresentable,  // CodePoint, Other: the code page
+  BadRegex,                 // Detail: the pattern
+  EmptySearch,
+  RegexTextTooLong,         // Entry, Key, Limit
+  RegexTooComplex,          // Entry, Key
+  ZeroInResult,             // Entry, Key
+  ResultTooLarge,           // Entry, Key, Limit
+  NoMemory,
+  NoMemoryForRegex,
+
+  // The game and the commands around it.
+  GameNotFound,
+  GameFolderMissing,        // Name: the folder (UTF-8), Other: the option that named it, empty for the registry
+  TextFolderGiven,          // Name: the folder
+  KeysFileMissing,          // Name, Other as above, Detail: the keys file's place in the folder
+  KeyCountsDiffer,          // Value: entries here, Found: there, Name: the other folder
+  KeysDiffer,               // Entry, Key: the key here, Other: there, Name: the other folder
+  Conflicts,                // Value: how many
+  StrictProblems,           // Value: how many
+  FileNameNotCp1252,
+  InputTooLarge,            // Limit bytes
+  StandardInputNotReadable,
+  OutputNotWritable,
+
+  // Files.
+  CannotCreate,
+  CannotRead,
+  CannotWrite,              // Detail: the library's message, if any
+  NoTemporaryFile,
+  FileNotReadable,          // "die Datei lässt sich nicht lesen", for a file the message does not name
+};
+
+struct TFormatErrorFacts {
+  TFormatErrorKind Kind = TFormatErrorKind::Text;
+  std::string File;                        // the file concerned, as the user named it
+  std::optional<int> Line;                 // its line, counted from 1
+  std::string Format;                      // the kind of file, ".xlsx"
+  std::string Name;                        // what the kind concerns (see there)
+  std::string Other;                       // a second name
+  std::string Cell;                        // a sheet's cell, "B3"
+  std::optional<std::int64_t> MemberLine;  // line and column inside an archive's member
+  std::optional<std::int64_t> MemberColumn;
+  std::optional<int> Entry;                // entry index
+  std::string Key;                         // the entry's name, UTF-8
+  std::optional<std::int64_t> Value;       // the value found
+  std::optional<std::int64_t> Found;       // a second value found, against Value
+  std::optional<std::int64_t> Limit;       // the bound it passes
+  std::optional<char32_t> CodePoint;
+  std::string Detail;                      // words not ours (a library's), or a text as written
+  std::string Text;                        // Text: the whole text
+};
+
+// The German text of an error, without its place, e.g.
+// "Anführungszeichen nicht geschlossen".
+std::string FormatErrorText(const TFormatErrorFacts& facts);
+
+// Facts of `kind` without anything else.
+TFormatErrorFacts FormatFacts(TFormatErrorKind kind);
+// Facts of `kind` at `line` (none when 0) of `file`.
+TFormatErrorFacts FormatFacts(TFormatErrorKind kind, int line, std::string file = {});
+
+}  // namespace vorlix::formats

@@ -1,0 +1,19 @@
+#include "install/errors.h"
+
+namespace vorlix {
+
+std::string InstallErrorText(const TInstallErrorFacts& f) {
+  switch (f.Kind) {
+    case TInstallErrorKind::ValueNotText: return "Ungültiger Datentyp für '" + f.Name + "'";
+    case TInstallErrorKind::FolderNotCp1252:
+      return "Der Ordner \"" + f.Name + "\" lässt sich nicht in Windows-1252 darstellen";
+  }
+  return {};
+}
+
+EInstallError::EInstallError(TInstallErrorFacts facts)
+    : std::runtime_error(InstallErrorText(facts)), facts_(std::move(facts)) {}
+
+void ThrowInstallError(TInstallErrorKind kind, const std::string& name) { throw EInstallError({kind, name}); }
+
+}  // namespace vorlix
