@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TGrid grid;
   try {
     if (ods) {
-      grid = ReadOdsSheet(rest, "keine lesbare .ods-Datei: ");
+      grid = ReadOdsSheet(rest, ".ods");
     } else {
       std::vector<std::string> parts(Plain, Plain + 4);
       std::size_t at = 0;
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               if (name == Names[k]) return parts[k];
             return std::nullopt;
           },
-          "keine lesbare .xlsx-Datei: ");
+          ".xlsx");
     }
   } catch (const EPlacedError& e) {
     FUZZ_CHECK(!e.Text().empty());

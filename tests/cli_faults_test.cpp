@@ -114,6 +114,19 @@ bool IsUtf8(const std::string& s) {
   return true;
 }
 
+// A command that loads names the place of a damaged offset as the file holds
+// it, 0xffffffff included.
+TEST(CliFaults, LoadingNamesAnOffsetOf0xffffffff) {
+  TGameDir game;
+  game.WriteLanguage("GER", Keys, Old);
+  game.Write("text.GER", RawFile({8, -1}, std::string("alt\0", 4)));
+  const TRun r = Cli({"--install-dir", game.Dir(), "export", "GER"});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_NE(r.Err.find("text.GER: Versuch hinter dem Dateiende zu lesen (Eintrag 1, Byte 0xffffffff)\n"),
+            std::string::npos)
+      << r.Err;
+}
+
 // An offset is shown as the 32-bit word the file holds; every message is
 // UTF-8, also with a language code beyond ASCII.
 TEST(CliFaults, CheckShowsWordsAsTheFileHoldsThemAndSpeaksUtf8) {

@@ -4,11 +4,19 @@
 #include "formats/filelanguage.h"
 #include "formats/placederror.h"
 #include "formats/placeholders.h"
+#include "formats/recordedcodepage.h"
+#include "formats/replace.h"
 #include "formats/startrecord.h"
 #include "formats/workbook.h"
+#include "formats/xliffreader.h"
 #include "tests/support/textfiles.h"
+#ifndef _WIN32
+#include "tests/support/zipfiles.h"
+#endif
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace vorlix::formats;
 using vorlix::test::AllBytes;
@@ -81,11 +89,127 @@ TEST(Csv, MoreRecordsThanALanguageHoldsAreRefused) {
     ParseCsv(text);
     ADD_FAILURE() << "5000 records accepted";
   } catch (const EPlacedError& e) {
+    EXPECT_EQ(e.Kind(), TFormatErrorKind::TooManyRecords);
+    EXPECT_EQ(e.Facts().Limit, vorlix::MaxTexts);
     EXPECT_EQ(e.Line(), 4098);
+    // The family's German as the user reads it, with its place.
     EXPECT_EQ(e.Text(), "mehr Datensätze, als eine Sprache Einträge haben kann (höchstens 4.096 und die Kopfzeile)");
+    EXPECT_STREQ(e.InFile("de.csv").what(),
+                 "de.csv:4098: mehr Datensätze, als eine Sprache Einträge haben kann (höchstens 4.096 und die Kopfzeile)");
   }
   text.resize(std::string("index,text\n").size() + 4096 * 4);
   EXPECT_EQ(ParseCsv(text).size(), 4097u);
+}
+
+// Every reader and checker raises the kind of its fault with the facts the
+// message is made of; the German comes from them alone.
+TEST(FormatErrors, EachFaultRaisesItsKindWithItsFacts) {
+  using K = TFormatErrorKind;
+  const std::string unit = "<?xml version=\"1.0\"?><xliff version=\"1.2\" xmlns=\"urn:oasis:names:tc:xliff:document:1.2\">"
+                           "<file><body><trans-unit id=\"a\">";
+  const auto cp1250 = *vorlix::TCodePage::Find(1250);
+  const auto replace = [](std::string search, bool regex) {
+    vorlix::TTextTable table;
+    table.TextCount = 1;
+    table.Texts[0].Key = "k";
+    table.Texts[0].Text = "Text";
+    TReplaceRequest request(kCp1252);
+    request.Search = std::move(search);
+    request.Replacement = "x";
+    request.Regex = regex;
+    ReplaceInTexts(table, request);
+  };
+  struct TCase {
+    const char* name;
+    std::function<void()> run;
+    K kind;
+    std::function<void(const TFormatErrorFacts&)> facts;
+  };
+  const auto none = [](const TFormatErrorFacts&) {};
+  const std::vector<TCase> cases = {
+      {"CSV quote not closed", [] { ParseCsv("index,text\n1,\"x\n"); }, K::CsvQuoteOpen,
+       [](const auto& f) { EXPECT_EQ(f.Line, 3); }},
+      {"CSV quote misplaced", [] { ParseCsv("index,text\n1,x\"y\"\n"); }, K::CsvQuoteMisplaced,
+       [](const auto& f) { EXPECT_EQ(f.Line, 2); }},
+      {"CSV with a BOM read in a code page", [&] { CsvInputText("\xEF\xBB\xBFindex", cp1250, kCp1252); },
+       K::CsvBomWithEncoding, [](const auto& f) { EXPECT_EQ(f.Name, "Windows-1250"); }},
+      {"CSV not UTF-8", [] { CsvInputText("index,text\n1,\xE9\n", std::nullopt, kCp1252); }, K::CsvNotUtf8,
+       [](const auto& f) {
+         EXPECT_EQ(f.Line, 2);
+         EXPECT_EQ(f.Name, "Windows-1252");
+       }},
+      {"XLIFF of another root", [] { ParseXliffUnits("<html/>"); }, K::NotXliff,
+       [](const auto& f) { EXPECT_EQ(f.Name, "html"); }},
+      {"XLIFF empty", [] { ParseXliffUnits(""); }, K::XliffMalformed,
+       [](const auto& f) { EXPECT_FALSE(f.Detail.empty()); }},
+      {"XLIFF 2", [] { ParseXliffUnits("<xliff xmlns=\"urn:oasis:names:tc:xliff:document:2.0\"/>"); }, K::Xliff2, none},
+      {"XLIFF markup in a text", [&] { ParseXliffUnits(unit + "<source>a<b/></source>"); }, K::XliffMisplaced,
+       [](const auto& f) {
+         EXPECT_EQ(f.Name, "b");
+         EXPECT_EQ(f.Other, "source");
+         EXPECT_EQ(f.Line, 1);
+       }},
+      {"XLIFF two targets", [&] { ParseXliffUnits(unit + "<target/><target/>"); }, K::XliffTwoTargets, none},
+      {"XLIFF document type", [] { ParseXliffUnits("<!DOCTYPE x><xliff/>"); }, K::XliffDoctype, none},
+      {"code page unknown", [] { RefuseOtherCodePage(" 9999 ", kCp1252); }, K::UnknownCodePage,
+       [](const auto& f) { EXPECT_EQ(f.Name, "9999"); }},
+      {"code page other", [] { RefuseOtherCodePage("1250", kCp1252); }, K::OtherCodePage,
+       [](const auto& f) {
+         EXPECT_EQ(f.Value, 1250);
+         EXPECT_EQ(f.Other, "Windows-1252");
+       }},
+      {"language other", [] { RefuseOtherLanguage({"GER", "im Kopf"}, "ENG", ""); }, K::OtherLanguage,
+       [](const auto& f) {
+         EXPECT_EQ(f.Name, "GER");
+         EXPECT_EQ(f.Other, "ENG");
+       }},
+      {"language other than confirmed", [] { RefuseOtherLanguage({"GER", "im Kopf"}, "ENG", "ITA"); },
+       K::OtherLanguageConfirmed, [](const auto& f) { EXPECT_EQ(f.Other, "ITA"); }},
+      {"replace: empty search", [&] { replace("", false); }, K::EmptySearch, none},
+      {"replace: bad regex", [&] { replace("(", true); }, K::BadRegex, [](const auto& f) { EXPECT_EQ(f.Detail, "("); }},
+      {"replace: beyond the code page", [&] { replace("\xD0\x96", false); }, K::ArgumentUnrepresentable,
+       [](const auto& f) {
+         EXPECT_EQ(f.Name, "SUCHE");
+         EXPECT_EQ(f.CodePoint, U'\u0416');
+       }},
+      {"workbook no archive", [] { ReadWorkbook("kein Zip", TWorkbookKind::Ods, kCp1252); }, K::ZipNoDirectory,
+       [](const auto& f) { EXPECT_EQ(f.Format, ".ods"); }},
+#ifndef _WIN32
+      {"workbook cell outside",
+       [] {
+         using namespace vorlix::test;
+         ReadWorkbook(ZipArchive(XlsxMembers("<row r=\"70000\"><c r=\"A70000\" t=\"inlineStr\"><is><t>x</t></is></c></row>", "")),
+                      TWorkbookKind::Xlsx, kCp1252);
+       },
+       K::CellOutside, [](const auto& f) { EXPECT_EQ(f.Cell, "A70000"); }},
+      {"workbook shared text missing",
+       [] {
+         using namespace vorlix::test;
+         ReadWorkbook(ZipArchive(XlsxMembers("<row r=\"1\">" + SharedCell("B1", 3) + "</row>", Si("a"))),
+                      TWorkbookKind::Xlsx, kCp1252);
+       },
+       K::MissingSharedString, [](const auto& f) { EXPECT_EQ(f.Cell, "B1"); }},
+      {"workbook member larger than it claims",
+       [] {
+         using namespace vorlix::test;
+         auto members = XlsxMembers("", "");
+         members[0].ClaimedSize = 3;
+         ReadWorkbook(ZipArchive(members), TWorkbookKind::Xlsx, kCp1252);
+       },
+       K::ZipUnpacksMore, [](const auto& f) { EXPECT_EQ(f.Value, 3); }},
+#endif
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      c.run();
+      ADD_FAILURE() << "no error";
+    } catch (const EPlacedError& e) {
+      EXPECT_EQ(e.Kind(), c.kind) << e.what();
+      c.facts(e.Facts());
+      EXPECT_EQ(e.Text(), FormatErrorText(e.Facts()));
+    }
+  }
 }
 
 TEST(Placeholders, CFormatOnlyWhereGettextAcceptsEveryOne) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -126,6 +127,34 @@ TEST(LoadLanguage, KeysAreAddedUpToTheFirstOneWithoutPlace) {
   }
   EXPECT_EQ(added, (std::vector<std::string>{"K0", "K1"}));
   EXPECT_EQ(table.Texts[2].Offset, 18);  // the whole offset table was read first
+}
+
+// The file holds its offsets unsigned: a word of 0xffffffff or any other
+// beyond 2 GiB is a place far past the end, named as the file holds it; a
+// fault with no entry or place names none.
+TEST(LoadLanguage, AnOffsetBeyondTwoGibIsNamedAsTheFileHoldsIt) {
+  for (const std::int32_t word : {-1, static_cast<std::int32_t>(0x80000000u)}) {
+    TGameDir game;
+    game.Write("text.dbg", RawFile({8, word}, std::string("K0\0", 3)));
+    game.Write("text.ENG", OffsetTableFile({"a", "b"}));
+    TTextTable table;
+    try {
+      LoadLanguage(table, game.Dir(), "ENG", nullptr);
+      FAIL() << "no error";
+    } catch (const EFileError& e) {
+      EXPECT_EQ(e.Kind(), TErrorKind::ReadPastEnd);
+      EXPECT_EQ(e.Facts().Entry, 1);
+      EXPECT_EQ(e.Facts().Offset, static_cast<std::uint32_t>(word));
+      char want[64];
+      std::snprintf(want, sizeof want, "Eintrag 1, Byte 0x%x", static_cast<unsigned>(word));
+      EXPECT_EQ(ErrorPlace(e.Facts()), want);
+    }
+  }
+  TErrorFacts none;
+  none.Kind = TErrorKind::NotFound;
+  EXPECT_EQ(ErrorPlace(none), "");
+  none.Offset = 0;
+  EXPECT_EQ(ErrorPlace(none), "Byte 0x0");
 }
 
 TEST(LoadLanguage, TableLongerThanCapacityStopsThere) {
