@@ -323,7 +323,7 @@ void PrintUndefined(const std::vector<TLanguageUndefined>& all, const std::vecto
 int CmdCheck(const TCheckOptions& opt, const TCodePage& codePage, std::ostream& out) {
   const std::string format = LowerAscii(opt.Format);
   if (!format.empty() && format != "json" && format != "text")
-    throw EUsageError("Unbekanntes Format \"" + opt.Format + "\" für check (möglich: json, text)");
+    throw EUsageError(TUsageErrorKind::UnknownCheckFormat, opt.Format);
   const bool json = format == "json";
   std::vector<std::string> problemItems;
   TReport report(out, json ? &problemItems : nullptr);

@@ -1,20 +1,13 @@
 #pragma once
 
+#include "cli/usageerror.h"
 #include "formats/placederror.h"
-
-#include <stdexcept>
 
 namespace vorlix::cli {
 
 // A failure of a command, with the file and line it concerns where there is
 // one; printed once as "FILE:LINE: text", exit status 1.
 using ECliError = formats::EPlacedError;
-
-// Wrong use of the program: exit status 2.
-class EUsageError : public std::runtime_error {
-public:
-  using std::runtime_error::runtime_error;
-};
 
 // The exit statuses of vorlix-cli.
 inline constexpr int ExitDone = 0;

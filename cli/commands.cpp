@@ -153,7 +153,7 @@ int CmdLanguages(std::ostream& out) {
 
 std::string CodeArg(const std::string& code) {
   auto bytes = Utf8ToCp1252(code);
-  if (!bytes || bytes->empty()) throw EUsageError("Ungültiger Sprachcode \"" + code + "\"");
+  if (!bytes || bytes->empty()) throw EUsageError(TUsageErrorKind::BadLanguageCode, code);
   return *bytes;
 }
 
@@ -176,15 +176,14 @@ TFormat FormatOf(const std::string& formatOption, const std::string& fileName) {
   // "CSV" as well as "csv", as for the file's ending.
   if (!formatOption.empty()) {
     if (const auto format = FormatNamed(LowerAscii(formatOption))) return *format;
-    throw EUsageError("Unbekanntes Format \"" + formatOption + "\" (möglich: csv, po, pot, xlsx, ods, xliff)");
+    throw EUsageError(TUsageErrorKind::UnknownFormat, formatOption);
   }
   const auto dot = fileName.find_last_of('.');
   const auto slash = fileName.find_last_of("/\\");
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return TFormat::Csv;
   if (const auto format = FormatNamed(LowerAscii(fileName.substr(dot + 1)))) return *format;
   // An .xls or .txt would get CSV under a name that promises something else.
-  throw EUsageError("Keines der Formate hat die Endung \"." + fileName.substr(dot + 1) +
-                    "\" (möglich: .csv, .po, .pot, .xlsx, .ods, .xlf, .xliff; sonst --format nennen)");
+  throw EUsageError(TUsageErrorKind::UnknownExtension, fileName.substr(dot + 1));
 }
 
 std::unique_ptr<TTextTable> LoadForReading(const std::string& code, const std::string& installDir) {
@@ -234,7 +233,7 @@ std::vector<std::string> ContextCodes(const std::string& spec, const std::string
   while (start <= spec.size()) {
     const auto comma = spec.find(',', start);
     const std::string item = spec.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    if (item.empty()) throw EUsageError("--context erwartet Sprachcodes durch Komma getrennt oder all, z. B. FRA,SPA");
+    if (item.empty()) throw EUsageError(TUsageErrorKind::EmptyContextItem);
     std::string c = CodeArg(item);
     for (const auto& g : game)
       if (UpperAscii(g) == UpperAscii(c)) c = g;
@@ -284,8 +283,8 @@ TExtrasTables ExportExtras(const TExportOptions& opt, const TTextTable& table, c
 namespace {
 
 int ExportXliff(const TExportOptions& opt, const TCodePage& codePage, std::ostream& out) {
-  if (opt.Sorted) throw EUsageError("--sorted gilt nur für CSV und .xlsx; XLIFF folgt der Reihenfolge der Spieldateien");
-  if (opt.Excel) throw EUsageError("--excel gilt nur für CSV");
+  if (opt.Sorted) throw EUsageError(TUsageErrorKind::SortedNotForXliff);
+  if (opt.Excel) throw EUsageError(TUsageErrorKind::ExcelOnlyForCsv);
   const std::string code = CodeArg(opt.Code);
   auto table = LoadForReading(code);
   // The source is the reference language; without one (or for the reference itself) the language's own text.
@@ -304,16 +303,16 @@ int CmdExport(const TExportOptions& opt, const TCodePage& codePage, std::ostream
   const TFormat format = FormatOf(opt.Format, opt.Output);
   if (format == TFormat::Xliff) return ExportXliff(opt, codePage, out);
   if (format == TFormat::Ods)
-    throw EUsageError(".ods wird nur gelesen; bitte als .xlsx exportieren (LibreOffice öffnet beides)");
-  if (format != TFormat::Csv && opt.Excel) throw EUsageError("--excel gilt nur für CSV");
+    throw EUsageError(TUsageErrorKind::OdsOnlyRead);
+  if (format != TFormat::Csv && opt.Excel) throw EUsageError(TUsageErrorKind::ExcelOnlyForCsv);
   if (IsPo(format)) {
-    if (opt.Sorted) throw EUsageError("--sorted gilt nur für CSV und .xlsx; PO folgt der Reihenfolge der Spieldateien");
+    if (opt.Sorted) throw EUsageError(TUsageErrorKind::SortedNotForPo);
     if (format == TFormat::Pot && !opt.Source.empty())
-      throw EUsageError("Eine .pot-Vorlage hat keine Übersetzungen; --source passt nur zu --format po");
+      throw EUsageError(TUsageErrorKind::SourceNotForPot);
   } else if (format == TFormat::Xlsx) {
-    if (opt.Output.empty()) throw EUsageError(".xlsx braucht eine Zieldatei (-o FILE.xlsx, -o - für die Standardausgabe)");
+    if (opt.Output.empty()) throw EUsageError(TUsageErrorKind::XlsxNeedsOutput);
   } else if (!opt.Source.empty()) {
-    throw EUsageError("--source gilt nur für PO und .xlsx");
+    throw EUsageError(TUsageErrorKind::SourceOnlyForPoAndXlsx);
   }
   const std::string code = CodeArg(opt.Code);
   auto table = LoadForReading(code);
@@ -366,7 +365,7 @@ TCsvEncoding EncodingOf(const std::string& name) {
   if (lower.empty() || lower == "utf-8" || lower == "utf8") return std::nullopt;
   if (lower.starts_with("windows-") || lower.starts_with("cp"))
     if (const auto cp = ParseCodePage(lower)) return cp;
-  throw EUsageError("Unbekannte Kodierung \"" + name + "\" (möglich: utf-8, windows-874, windows-1250 bis windows-1258)");
+  throw EUsageError(TUsageErrorKind::UnknownEncoding, name);
 }
 
 }  // namespace
@@ -442,13 +441,13 @@ void PrintRecordSummary(const TApplied& applied, TConflictRule rule, bool record
 
 int CmdImport(const TImportOptions& opt, const TCodePage& codePage, std::ostream& out) {
   if (opt.Input == StandardStream && opt.Format.empty())
-    throw EUsageError("Von der Standardeingabe (-) braucht import --format (csv, po, xlsx, ods oder xliff)");
-  if (opt.Theirs && opt.Ours) throw EUsageError("--theirs und --ours schließen einander aus");
+    throw EUsageError(TUsageErrorKind::StandardInputNeedsFormat);
+  if (opt.Theirs && opt.Ours) throw EUsageError(TUsageErrorKind::TheirsAndOurs);
   const TFormat format = FormatOf(opt.Format, opt.Input);
   TImportRequest request(codePage);
   request.Encoding = EncodingOf(opt.Encoding);
   if (format != TFormat::Csv && !opt.Encoding.empty())
-    throw EUsageError("--encoding gilt nur für CSV; PO-Dateien und Arbeitsmappen nennen ihren Zeichensatz selbst");
+    throw EUsageError(TUsageErrorKind::EncodingOnlyForCsv);
   request.InstallDir = InstallDir;
   request.Code = CodeArg(opt.Code);
   if (!opt.Source.empty()) request.SourceCode = CodeArg(opt.Source);
@@ -460,7 +459,7 @@ int CmdImport(const TImportOptions& opt, const TCodePage& codePage, std::ostream
                    : format == TFormat::Ods     ? TImportFormat::Ods
                    : format == TFormat::Xliff   ? TImportFormat::Xliff
                                                 : TImportFormat::Csv;
-  if (opt.OnlyTranslated && format != TFormat::Xliff) throw EUsageError("--only-translated gilt nur für XLIFF");
+  if (opt.OnlyTranslated && format != TFormat::Xliff) throw EUsageError(TUsageErrorKind::OnlyTranslatedOnlyForXliff);
   request.OnlyTranslated = opt.OnlyTranslated;
   request.IgnoreStart = opt.IgnoreStart;
   request.Conflicts = opt.Theirs ? TConflictRule::Theirs : opt.Ours ? TConflictRule::Ours : TConflictRule::Refuse;
@@ -503,7 +502,7 @@ int CmdDiff(const TDiffOptions& opt, const TCodePage& codePage, std::ostream& ou
   const std::string code = CodeArg(opt.Code);
   const auto otherDir = Utf8ToCp1252(opt.Against);
   if (!otherDir || otherDir->empty())
-    throw EUsageError("Der Ordner \"" + opt.Against + "\" lässt sich nicht in Windows-1252 darstellen");
+    throw EUsageError(TUsageErrorKind::FolderNotCp1252, opt.Against);
   CheckGameFolder(*otherDir, "--against");
   auto mine = LoadForReading(code);
   auto other = LoadForReading(code, *otherDir);

@@ -115,7 +115,7 @@ void PrintJson(const std::vector<TRow>& rows, const std::string& ref, std::ostre
 int CmdStats(const TStatsOptions& opt, std::ostream& out) {
   const std::string format = LowerAscii(opt.Format);
   if (!format.empty() && format != "csv" && format != "table" && format != "json")
-    throw EUsageError("Unbekanntes Format \"" + opt.Format + "\" für stats (möglich: csv, json, table)");
+    throw EUsageError(TUsageErrorKind::UnknownStatsFormat, opt.Format);
   const std::vector<std::string> codes = CodesOrAll(opt.Codes);
   const std::string refCode = ReferenceCode(opt.Source);
   std::unique_ptr<TTextTable> reference;

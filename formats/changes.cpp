@@ -18,19 +18,33 @@ std::string ShownCharacter(char32_t cp) {
   return "\xE2\x80\x9E" + utf8 + "\xE2\x80\x9C (" + CodePointName(cp) + ")";
 }
 
-std::optional<std::string> ToCodePage(const std::string& utf8, std::string& why, const TCodePage& codePage) {
+namespace {
+
+// The text in `codePage`, or nothing and the facts of why not in `why`.
+std::optional<std::string> ToCodePage(const std::string& utf8, TFormatErrorFacts& why, const TCodePage& codePage) {
   TEncodeFailure failure;
   if (auto bytes = codePage.FromUtf8(utf8, &failure)) return bytes;
-  if (failure.BrokenUtf8) why = "ungültiges UTF-8";
-  else if (failure.CodePoint == 0) why = "das Zeichen U+0000 ist in einem Text nicht erlaubt";
-  else why = "das Zeichen " + ShownCharacter(failure.CodePoint) + " lässt sich in " + codePage.Name() + " nicht darstellen";
+  why.Kind = failure.BrokenUtf8          ? TFormatErrorKind::TextNotUtf8
+             : failure.CodePoint == 0 ? TFormatErrorKind::TextZeroCharacter
+                                      : TFormatErrorKind::TextUnrepresentable;
+  why.CodePoint = failure.CodePoint;
+  why.Other = codePage.Name();
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> ToCodePage(const std::string& utf8, std::string& why, const TCodePage& codePage) {
+  TFormatErrorFacts facts;
+  if (auto bytes = ToCodePage(utf8, facts, codePage)) return bytes;
+  why = FormatErrorText(facts);
   return std::nullopt;
 }
 
 std::string ToCodePage(const std::string& utf8, int line, const TCodePage& codePage) {
-  std::string why;
-  if (auto bytes = ToCodePage(utf8, why, codePage)) return *bytes;
-  throw EPlacedError(why, line);
+  TFormatErrorFacts facts = FormatFacts(TFormatErrorKind::Text, line);
+  if (auto bytes = ToCodePage(utf8, facts, codePage)) return *bytes;
+  throw EPlacedError(std::move(facts));
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "formats/errors.h"
 
 #include "codepage/codepage.h"
+#include "formats/changes.h"
 #include "formats/limits.h"
 #include "formats/workbook.h"
 #include "install/installation.h"
@@ -119,6 +120,12 @@ std::string FormatErrorText(const TFormatErrorFacts& f) {
     case K::CsvQuoteMisplaced: return "fehlerhaftes CSV (ein Anführungszeichen steht an falscher Stelle)";
     case K::CsvQuoteOpen: return "Anführungszeichen nicht geschlossen";
 
+    case K::TextNotUtf8: return "ungültiges UTF-8";
+    case K::TextZeroCharacter: return "das Zeichen U+0000 ist in einem Text nicht erlaubt";
+    case K::TextUnrepresentable:
+      return "das Zeichen " + ShownCharacter(f.CodePoint.value_or(0)) + " lässt sich in " + f.Other + " nicht darstellen";
+    case K::PoMalformed: return "fehlerhafte PO-Datei: " + f.Detail;
+    case K::PoMalformedUnnoted: return "fehlerhafte PO-Datei";
     case K::PoZeroCharacter:
       return "das Zeichen U+0000 ist in einem Text nicht erlaubt (es würde den Text dort abschneiden)";
     case K::PoCharset:

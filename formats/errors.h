@@ -66,7 +66,14 @@ enum class TFormatErrorKind {
   CsvQuoteMisplaced,
   CsvQuoteOpen,
 
+  // A text of a file in the code page. CodePoint, Other: the code page.
+  TextNotUtf8,
+  TextZeroCharacter,
+  TextUnrepresentable,
+
   // PO and XLIFF.
+  PoMalformed,          // Detail: the gettext library's words
+  PoMalformedUnnoted,   // the same when even its words could not be kept
   PoZeroCharacter,
   PoCharset,            // Name: the charset
   XliffTooLarge,

@@ -82,8 +82,8 @@ namespace {
 // caller raises once the library has returned.
 struct TPoProblems {
   bool Noted = false;
-  std::string First;  // the first error, empty when even noting it failed
-  int Line = 0;       // its line, 0 when unknown
+  std::optional<std::string> First;  // the library's words for the first error; nothing when even noting them failed
+  std::optional<int> Line;           // its line, when known
 };
 TPoProblems* CurrentProblems = nullptr;
 
@@ -94,10 +94,10 @@ void OnProblem(int severity, po_message_t, const char* filename, std::size_t lin
   TPoProblems& p = *CurrentProblems;
   p.Noted = true;
   try {
-    p.First = std::string("fehlerhafte PO-Datei: ") + (text ? text : "");
+    p.First = std::string(text ? text : "");
     if (filename && lineno != static_cast<std::size_t>(-1) && lineno > 0) p.Line = static_cast<int>(lineno);
   } catch (...) {
-    p.First.clear();  // out of memory: the caller still raises
+    p.First.reset();  // out of memory: the caller still raises
   }
 }
 
@@ -115,8 +115,11 @@ public:
   TProblemScope(const TProblemScope&) = delete;
   TProblemScope& operator=(const TProblemScope&) = delete;
   void ThrowIfAny() const {
-    if (problems_.Noted)
-      throw EPlacedError(problems_.First.empty() ? "fehlerhafte PO-Datei" : problems_.First, problems_.Line);
+    if (!problems_.Noted) return;
+    TFormatErrorFacts f = FormatFacts(problems_.First ? TFormatErrorKind::PoMalformed : TFormatErrorKind::PoMalformedUnnoted);
+    f.Detail = problems_.First.value_or("");
+    f.Line = problems_.Line;
+    throw EPlacedError(std::move(f));
   }
 
 private:

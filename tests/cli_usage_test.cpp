@@ -1,9 +1,13 @@
 // Every wrong use is told in German, whichever of the parser's checks caught it.
+#include "cli/clierror.h"
+#include "cli/commands.h"
 #include "cli/usage.h"
 #include "tests/support/runcli.h"
 #include "tests/support/textfiles.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace vorlix::test;
 
@@ -123,6 +127,32 @@ TEST(CliUsage, EveryKindOfTheParserHasAGermanText) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.text, c.want);
+  }
+}
+
+// The program's own checks of its arguments raise the kind of the wrong use
+// with the value as typed; its German is told above, as the user reads it.
+TEST(CliUsage, OwnChecksRaiseTheirKindWithTheValueTyped) {
+  using vorlix::cli::EUsageError;
+  using K = vorlix::cli::TUsageErrorKind;
+  struct TCase {
+    std::function<void()> run;
+    K kind;
+    std::string value;
+  };
+  const std::vector<TCase> cases = {
+      {[] { vorlix::cli::FormatOf("XLS", "x.csv"); }, K::UnknownFormat, "XLS"},
+      {[] { vorlix::cli::FormatOf("", "texte.txt"); }, K::UnknownExtension, "txt"},
+      {[] { vorlix::cli::CodeArg(""); }, K::BadLanguageCode, ""},
+  };
+  for (const auto& c : cases) {
+    try {
+      c.run();
+      ADD_FAILURE() << "no error for " << c.value;
+    } catch (const EUsageError& e) {
+      EXPECT_EQ(e.Kind(), c.kind) << e.what();
+      EXPECT_EQ(e.Facts().Value, c.value);
+    }
   }
 }
 

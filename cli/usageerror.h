@@ -1,0 +1,50 @@
+#pragma once
+// Wrong use of the program (exit status 2), with the facts of what was
+// wrong; the German text is derived from the kind in UsageErrorText() alone.
+
+#include <stdexcept>
+#include <string>
+
+namespace vorlix::cli {
+
+enum class TUsageErrorKind {
+  UnknownFormat,          // Value: the format as typed (export, import)
+  UnknownCheckFormat,     // the same for check
+  UnknownStatsFormat,     // the same for stats
+  UnknownExtension,       // Value: the file name's ending, without its dot
+  UnknownEncoding,        // Value: as typed
+  BadLanguageCode,        // Value: as typed
+  FolderNotCp1252,        // Value: the folder as typed
+  EmptyContextItem,
+  SortedNotForXliff,
+  SortedNotForPo,
+  ExcelOnlyForCsv,
+  OdsOnlyRead,
+  SourceNotForPot,
+  XlsxNeedsOutput,
+  SourceOnlyForPoAndXlsx,
+  StandardInputNeedsFormat,
+  TheirsAndOurs,
+  EncodingOnlyForCsv,
+  OnlyTranslatedOnlyForXliff,
+};
+
+struct TUsageErrorFacts {
+  TUsageErrorKind Kind = TUsageErrorKind::UnknownFormat;
+  std::string Value;
+};
+
+// The German text, e.g. "--excel gilt nur für CSV".
+std::string UsageErrorText(const TUsageErrorFacts& facts);
+
+class EUsageError : public std::runtime_error {
+public:
+  explicit EUsageError(TUsageErrorKind kind, std::string value = {});
+  const TUsageErrorFacts& Facts() const noexcept { return facts_; }
+  TUsageErrorKind Kind() const noexcept { return facts_.Kind; }
+
+private:
+  TUsageErrorFacts facts_;
+};
+
+}  // namespace vorlix::cli
