@@ -10,7 +10,4 @@ std::string WindowErrorText(const TWindowErrorFacts& f) {
   return {};
 }
 
-EWindowError::EWindowError(TWindowErrorFacts facts)
-    : std::runtime_error(WindowErrorText(facts)), facts_(std::move(facts)) {}
-
 }  // namespace vorlix

@@ -2,7 +2,8 @@
 // Errors of the window's own commands. They carry facts; the German text is
 // derived from the kind in WindowErrorText() alone.
 
-#include <stdexcept>
+#include "install/errors.h"
+
 #include <string>
 
 namespace vorlix {
@@ -20,14 +21,6 @@ struct TWindowErrorFacts {
 // The German text, e.g. "Das Zeichen „Ж“ gibt es in Windows-1252 nicht. ...".
 std::string WindowErrorText(const TWindowErrorFacts& facts);
 
-class EWindowError : public std::runtime_error {
-public:
-  explicit EWindowError(TWindowErrorFacts facts);
-  const TWindowErrorFacts& Facts() const noexcept { return facts_; }
-  TWindowErrorKind Kind() const noexcept { return facts_.Kind; }
-
-private:
-  TWindowErrorFacts facts_;
-};
+using EWindowError = EWithFacts<TWindowErrorFacts, WindowErrorText>;
 
 }  // namespace vorlix

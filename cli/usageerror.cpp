@@ -37,7 +37,4 @@ std::string UsageErrorText(const TUsageErrorFacts& f) {
   return {};
 }
 
-EUsageError::EUsageError(TUsageErrorKind kind, std::string value)
-    : std::runtime_error(UsageErrorText({kind, value})), facts_{kind, std::move(value)} {}
-
 }  // namespace vorlix::cli

@@ -2,7 +2,8 @@
 // Wrong use of the program (exit status 2), with the facts of what was
 // wrong; the German text is derived from the kind in UsageErrorText() alone.
 
-#include <stdexcept>
+#include "install/errors.h"
+
 #include <string>
 
 namespace vorlix::cli {
@@ -37,14 +38,9 @@ struct TUsageErrorFacts {
 // The German text, e.g. "--excel gilt nur für CSV".
 std::string UsageErrorText(const TUsageErrorFacts& facts);
 
-class EUsageError : public std::runtime_error {
+class EUsageError : public EWithFacts<TUsageErrorFacts, UsageErrorText> {
 public:
-  explicit EUsageError(TUsageErrorKind kind, std::string value = {});
-  const TUsageErrorFacts& Facts() const noexcept { return facts_; }
-  TUsageErrorKind Kind() const noexcept { return facts_.Kind; }
-
-private:
-  TUsageErrorFacts facts_;
+  explicit EUsageError(TUsageErrorKind kind, std::string value = {}) : EWithFacts({kind, std::move(value)}) {}
 };
 
 }  // namespace vorlix::cli

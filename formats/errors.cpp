@@ -101,7 +101,8 @@ std::string FormatErrorText(const TFormatErrorFacts& f) {
     case K::TextTooLongForCell:
     case K::SourceTooLongForCell:
       return (f.Kind == K::KeyTooLongForCell ? "Der Schlüssel \"" : "Der Text von \"") + f.Key +
-             (f.Kind == K::SourceTooLongForCell ? "\" in der Vergleichssprache" : "\"") + " ist zu lang für eine Zelle einer Arbeitsmappe: " + Number(f.Value) + " Zeichen, höchstens " +
+             (f.Kind == K::SourceTooLongForCell ? "\" in der Vergleichssprache" : "\"") +
+             " ist zu lang für eine Zelle einer Arbeitsmappe: " + Number(f.Value) + " Zeichen, höchstens " +
              Number(f.Limit) + "; nichts wurde geschrieben (bitte als CSV oder PO exportieren)";
     case K::CellNotWritten: return "Zelle " + f.Cell + ": " + f.Detail;
     case K::TooManyRows:
@@ -137,7 +138,9 @@ std::string FormatErrorText(const TFormatErrorFacts& f) {
       return f.Name.empty() ? "keine XLIFF-Datei" : "keine XLIFF-Datei (das äußerste Element ist <" + f.Name + ">)";
     case K::XliffTooDeep: return "die Elemente sind tiefer als " + Number(f.Limit) + " Ebenen verschachtelt";
     case K::Xliff2: return "XLIFF 2 wird nicht gelesen; bitte als XLIFF 1.2 speichern";
-    case K::XliffMisplaced: return "<" + f.Name + "> in <" + f.Other + "> wird nicht unterstützt; ein Text des Spiels hat keine Auszeichnung";
+    case K::XliffMisplaced:
+      return "<" + f.Name + "> in <" + f.Other +
+             "> wird nicht unterstützt; ein Text des Spiels hat keine Auszeichnung";
     case K::XliffTooManyUnits:
       return "mehr als " + Number(f.Limit) + " trans-units; eine Sprache hat höchstens " + Number(f.Limit) +
              " Einträge";

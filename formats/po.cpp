@@ -116,7 +116,8 @@ public:
   TProblemScope& operator=(const TProblemScope&) = delete;
   void ThrowIfAny() const {
     if (!problems_.Noted) return;
-    TFormatErrorFacts f = FormatFacts(problems_.First ? TFormatErrorKind::PoMalformed : TFormatErrorKind::PoMalformedUnnoted);
+    TFormatErrorFacts f =
+        FormatFacts(problems_.First ? TFormatErrorKind::PoMalformed : TFormatErrorKind::PoMalformedUnnoted);
     f.Detail = problems_.First.value_or("");
     f.Line = problems_.Line;
     throw EPlacedError(std::move(f));

@@ -159,7 +159,8 @@ using TParser = std::unique_ptr<std::remove_pointer_t<XML_Parser>, void (*)(XML_
 }  // namespace
 
 std::vector<TXliffUnit> ParseXliffUnits(std::string_view bytes) {
-  if (bytes.size() > static_cast<std::size_t>(MaxInputBytes)) throw EPlacedError(FormatFacts(TFormatErrorKind::XliffTooLarge));
+  if (bytes.size() > static_cast<std::size_t>(MaxInputBytes))
+    throw EPlacedError(FormatFacts(TFormatErrorKind::XliffTooLarge));
   TParser parser(XML_ParserCreateNS(nullptr, NsSeparator), XML_ParserFree);
   if (!parser) throw EPlacedError(FormatFacts(TFormatErrorKind::XliffNoMemory));
   TState s;

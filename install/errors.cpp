@@ -11,9 +11,6 @@ std::string InstallErrorText(const TInstallErrorFacts& f) {
   return {};
 }
 
-EInstallError::EInstallError(TInstallErrorFacts facts)
-    : std::runtime_error(InstallErrorText(facts)), facts_(std::move(facts)) {}
-
 void ThrowInstallError(TInstallErrorKind kind, const std::string& name) { throw EInstallError({kind, name}); }
 
 }  // namespace vorlix

@@ -178,8 +178,8 @@ TEST(FormatErrors, EachFaultRaisesItsKindWithItsFacts) {
       {"workbook cell outside",
        [] {
          using namespace vorlix::test;
-         ReadWorkbook(ZipArchive(XlsxMembers("<row r=\"70000\"><c r=\"A70000\" t=\"inlineStr\"><is><t>x</t></is></c></row>", "")),
-                      TWorkbookKind::Xlsx, kCp1252);
+         const std::string row = "<row r=\"70000\"><c r=\"A70000\" t=\"inlineStr\"><is><t>x</t></is></c></row>";
+         ReadWorkbook(ZipArchive(XlsxMembers(row, "")), TWorkbookKind::Xlsx, kCp1252);
        },
        K::CellOutside, [](const auto& f) { EXPECT_EQ(f.Cell, "A70000"); }},
       {"workbook shared text missing",
