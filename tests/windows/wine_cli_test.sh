@@ -16,7 +16,8 @@ command -v wine >/dev/null 2>&1 || { echo "SKIP: wine fehlt"; exit 77; }
 [ $# -eq 2 ] || { echo "Aufruf: $0 VORLIX-CLI.EXE DEMO_GAME_DIR" >&2; exit 2; }
 cli=$1 demo=$2
 : "${WINEPREFIX:?WINEPREFIX muss gesetzt sein}"
-export LANG=C.UTF-8 WINEDEBUG=-all
+. "$(dirname "$0")/../../scripts/wine.sh"
+export LANG=C.UTF-8
 
 key='HKLM\SOFTWARE\EA Games\Need For Speed Hot Pursuit 2'
 game="$WINEPREFIX/drive_c/Spiele Bär"
@@ -29,6 +30,7 @@ forget_game() {
 }
 cleanup() {
   forget_game
+  wine_stop
   rm -rf "$game" "$other" "$work"
 }
 trap cleanup EXIT
@@ -42,6 +44,7 @@ register() {  # register VIEW FOLDER
   wine reg add "$key" /v "Install Dir" /t REG_SZ /d "$2" /f "/reg:$1" >/dev/null
 }
 
+wine_start
 forget_game
 rm -rf "$game" "$other"
 cp -R "$demo" "$game"
@@ -62,7 +65,7 @@ run languages
 if [ -n "${VORLIX_HOST_CLI:-}" ]; then
   # The Linux build reads system.reg and takes the key outside Wow6432Node
   # too. Wine writes the file when its server ends.
-  wineserver --wait
+  wine_start
   "$VORLIX_HOST_CLI" languages >"$work/host" || fail "Linux-Build findet den 64-Bit-Schlüssel nicht"
 fi
 forget_game

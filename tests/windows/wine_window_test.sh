@@ -31,7 +31,8 @@ if [ "${1:-}" != "--inside" ]; then
 fi
 
 editor=$2 demo=$3 shots=$4
-export LANG=C.UTF-8 WINEDEBUG=-all
+. "$(dirname "$0")/../../scripts/wine.sh"
+export LANG=C.UTF-8
 key='HKLM\SOFTWARE\EA Games\Need For Speed Hot Pursuit 2'
 game="$WINEPREFIX/drive_c/Spiele Bär"
 work=$(mktemp -d)
@@ -44,9 +45,9 @@ forget_game() {
 replacement='HKCU\Software\Wine\Fonts\Replacements'
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  wineserver -k 2>/dev/null || true
   forget_game
   wine reg delete "$replacement" /v Tahoma /f >/dev/null 2>&1 || true
+  wine_stop
   rm -rf "$game" "$work"
 }
 trap cleanup EXIT
@@ -66,9 +67,9 @@ click() {
 }
 
 # A Wine server left running by an earlier test started its desktop without
-# this X display, and windows of new programs would go nowhere: wait until it
-# has ended (it saves the registry as it goes), then a fresh one starts here.
-wineserver -w
+# this X display, and windows of new programs would go nowhere: a fresh one
+# here.
+wine_start
 forget_game
 rm -rf "$game"
 cp -R "$demo" "$game"
@@ -106,8 +107,7 @@ start_editor() {
     echo "Fenster: $(xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' '|')"
     echo "Wine: $(tail -n 20 "$work/wine.err")"
     kill "$pid" 2>/dev/null || true
-    wineserver -k 2>/dev/null || true
-    wineserver -w
+    wine_start
   done
 }
 start_editor
