@@ -32,16 +32,12 @@ fi
 
 editor=$2 demo=$3 shots=$4
 . "$(dirname "$0")/../../scripts/wine.sh"
+. "$(dirname "$0")/game.sh"
 export LANG=C.UTF-8
-key='HKLM\SOFTWARE\EA Games\Need For Speed Hot Pursuit 2'
 game="$WINEPREFIX/drive_c/Spiele Bär"
 work=$(mktemp -d)
 pid=""
 
-forget_game() {
-  wine reg delete "$key" /f /reg:32 >/dev/null 2>&1 || true
-  wine reg delete "$key" /f /reg:64 >/dev/null 2>&1 || true
-}
 replacement='HKCU\Software\Wine\Fonts\Replacements'
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
@@ -93,7 +89,7 @@ kill -0 "$pid" 2>/dev/null && fail "das Programm lief nach der Fehler-Meldung we
 pid=""
 
 # 2. The game in the 32-bit view: found without --install-dir.
-wine reg add "$key" /v "Install Dir" /t REG_SZ /d 'C:\Spiele Bär' /f /reg:32 >/dev/null
+register_game 32 'C:\Spiele Bär'
 # Starts the editor; $wid is its window, empty when none came. Seen once in a
 # fresh prefix on a CI machine, not reproduced since: the window never came.
 # Then it says what there was and starts the editor once more.
