@@ -49,7 +49,7 @@ void CheckGameFolder(const std::string& dir, const std::string& option) {
   const auto exists = [&](const std::string& path) { return files.Exists(ToNativePath(path)); };
   if (exists(KeysFilePath(dir))) return;
   TFormatErrorFacts f = FormatFacts(TFormatErrorKind::GameFolderMissing);
-  f.Name = Cp1252ToUtf8(dir);
+  f.Name = NameToUtf8(dir);
   f.Other = option;
   if (dir.empty() || !exists(dir)) throw ECliError(std::move(f));
   // An easy slip: the Text folder itself instead of the game's folder.
@@ -75,9 +75,13 @@ std::filesystem::path Utf8Path(const std::string& path) { return std::u8string(p
 
 std::string OutputPath(const std::string& path) {
 #ifdef _WIN32
-  // The file layer names files in the program's code page, as the game's own.
-  const auto bytes = Utf8ToCp1252(path);
-  if (!bytes) throw ECliError(FormatFacts(TFormatErrorKind::FileNameNotCp1252, 0, path));
+  // The file layer names files in the system's code page, as the game's own.
+  const auto bytes = Utf8ToName(path);
+  if (!bytes) {
+    TFormatErrorFacts f = FormatFacts(TFormatErrorKind::FileNameNotAName, 0, path);
+    f.Other = NameCodePage().Name();
+    throw ECliError(std::move(f));
+  }
   return *bytes;
 #else
   return path;
@@ -147,12 +151,12 @@ void WriteOutput(const std::string& path, const std::string& bytes, std::ostream
 }
 
 int CmdLanguages(std::ostream& out) {
-  for (const auto& code : ListLanguages(InstallDir)) out << Cp1252ToUtf8(code) << '\n';
+  for (const auto& code : ListLanguages(InstallDir)) out << NameToUtf8(code) << '\n';
   return 0;
 }
 
 std::string CodeArg(const std::string& code) {
-  auto bytes = Utf8ToCp1252(code);
+  auto bytes = Utf8ToName(code);
   if (!bytes || bytes->empty()) throw EUsageError(TUsageErrorKind::BadLanguageCode, code);
   return *bytes;
 }
@@ -411,7 +415,7 @@ void PrintChecks(const std::string& code, const TTextTable& table, const TChange
   out << "Prüfung der geänderten Einträge (wie check):\n";
   for (const auto& p : checks.Problems) {
     const std::string& key = table.Texts[slotOf[p.Index]].Key;
-    out << Cp1252ToUtf8(code) << ' ' << p.Index << (key.empty() ? "" : " " + codePage.ToUtf8(key)) << ": " << p.Text
+    out << NameToUtf8(code) << ' ' << p.Index << (key.empty() ? "" : " " + codePage.ToUtf8(key)) << ": " << p.Text
         << '\n';
   }
   if (checks.Hints.Count() > 0)
@@ -500,9 +504,9 @@ int CmdImport(const TImportOptions& opt, const TCodePage& codePage, std::ostream
 
 int CmdDiff(const TDiffOptions& opt, const TCodePage& codePage, std::ostream& out, std::ostream& info) {
   const std::string code = CodeArg(opt.Code);
-  const auto otherDir = Utf8ToCp1252(opt.Against);
+  const auto otherDir = Utf8ToName(opt.Against);
   if (!otherDir || otherDir->empty())
-    throw EUsageError(TUsageErrorKind::FolderNotCp1252, opt.Against);
+    throw EUsageError(TUsageErrorKind::FolderNotAName, opt.Against, NameCodePage().Name());
   CheckGameFolder(*otherDir, "--against");
   auto mine = LoadForReading(code);
   auto other = LoadForReading(code, *otherDir);

@@ -17,7 +17,7 @@ std::string UsageErrorText(const TUsageErrorFacts& f) {
     case K::UnknownEncoding:
       return "Unbekannte Kodierung \"" + f.Value + "\" (möglich: utf-8, windows-874, windows-1250 bis windows-1258)";
     case K::BadLanguageCode: return "Ungültiger Sprachcode \"" + f.Value + "\"";
-    case K::FolderNotCp1252: return InstallErrorText({TInstallErrorKind::FolderNotCp1252, f.Value});
+    case K::FolderNotAName: return InstallErrorText({TInstallErrorKind::FolderNotAName, f.Value, f.CodePage});
     case K::EmptyContextItem: return "--context erwartet Sprachcodes durch Komma getrennt oder all, z. B. FRA,SPA";
     case K::SortedNotForXliff:
       return "--sorted gilt nur für CSV und .xlsx; XLIFF folgt der Reihenfolge der Spieldateien";

@@ -15,7 +15,7 @@ enum class TUsageErrorKind {
   UnknownExtension,       // Value: the file name's ending, without its dot
   UnknownEncoding,        // Value: as typed
   BadLanguageCode,        // Value: as typed
-  FolderNotCp1252,        // Value: the folder as typed
+  FolderNotAName,         // Value: the folder as typed, CodePage: the code page of names
   EmptyContextItem,
   SortedNotForXliff,
   SortedNotForPo,
@@ -33,6 +33,7 @@ enum class TUsageErrorKind {
 struct TUsageErrorFacts {
   TUsageErrorKind Kind = TUsageErrorKind::UnknownFormat;
   std::string Value;
+  std::string CodePage;
 };
 
 // The German text, e.g. "--excel gilt nur für CSV".
@@ -40,7 +41,8 @@ std::string UsageErrorText(const TUsageErrorFacts& facts);
 
 class EUsageError : public EWithFacts<TUsageErrorFacts, UsageErrorText> {
 public:
-  explicit EUsageError(TUsageErrorKind kind, std::string value = {}) : EWithFacts({kind, std::move(value)}) {}
+  explicit EUsageError(TUsageErrorKind kind, std::string value = {}, std::string codePage = {})
+      : EWithFacts({kind, std::move(value), std::move(codePage)}) {}
 };
 
 }  // namespace vorlix::cli

@@ -203,7 +203,7 @@ std::string FormatErrorText(const TFormatErrorFacts& f) {
     case K::StrictProblems:
       return "--strict: " + Number(f.Value) + (f.Value == 1 ? " Problem oder Hinweis" : " Probleme und Hinweise") +
              " in den geänderten Einträgen; nichts wurde gespeichert";
-    case K::FileNameNotCp1252: return "Der Dateiname lässt sich nicht in Windows-1252 darstellen";
+    case K::FileNameNotAName: return "Der Dateiname lässt sich nicht in " + f.Other + " darstellen";
     case K::InputTooLarge:
       return "die Datei ist größer als " + Size(f.Limit) + ", mehr als eine Sprache mit 4096 Einträgen braucht";
     case K::StandardInputNotReadable: return "die Standardeingabe lässt sich nicht lesen";

@@ -116,7 +116,7 @@ enum class TFormatErrorKind {
   KeysDiffer,               // Entry, Key: the key here, Other: there, Name: the other folder
   Conflicts,                // Value: how many
   StrictProblems,           // Value: how many
-  FileNameNotCp1252,
+  FileNameNotAName,         // Other: the code page of names
   InputTooLarge,            // Limit bytes
   StandardInputNotReadable,
   OutputNotWritable,

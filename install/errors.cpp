@@ -5,12 +5,14 @@ namespace vorlix {
 std::string InstallErrorText(const TInstallErrorFacts& f) {
   switch (f.Kind) {
     case TInstallErrorKind::ValueNotText: return "Ungültiger Datentyp für '" + f.Name + "'";
-    case TInstallErrorKind::FolderNotCp1252:
-      return "Der Ordner \"" + f.Name + "\" lässt sich nicht in Windows-1252 darstellen";
+    case TInstallErrorKind::FolderNotAName:
+      return "Der Ordner \"" + f.Name + "\" lässt sich nicht in " + f.CodePage + " darstellen";
   }
   return {};
 }
 
-void ThrowInstallError(TInstallErrorKind kind, const std::string& name) { throw EInstallError({kind, name}); }
+void ThrowInstallError(TInstallErrorKind kind, const std::string& name, const std::string& codePage) {
+  throw EInstallError({kind, name, codePage});
+}
 
 }  // namespace vorlix

@@ -26,12 +26,13 @@ private:
 
 enum class TInstallErrorKind {
   ValueNotText,     // a registry value of another type than text; Name: the value
-  FolderNotCp1252,  // a folder the game's 8-bit paths cannot name; Name: the folder (UTF-8)
+  FolderNotAName,   // a folder the code page of names cannot hold; Name: the folder (UTF-8), CodePage
 };
 
 struct TInstallErrorFacts {
   TInstallErrorKind Kind = TInstallErrorKind::ValueNotText;
   std::string Name;
+  std::string CodePage;  // the code page's name
 };
 
 // The German text, e.g. "Ungültiger Datentyp für 'Install Dir'".
@@ -39,6 +40,6 @@ std::string InstallErrorText(const TInstallErrorFacts& facts);
 
 using EInstallError = EWithFacts<TInstallErrorFacts, InstallErrorText>;
 
-[[noreturn]] void ThrowInstallError(TInstallErrorKind kind, const std::string& name);
+[[noreturn]] void ThrowInstallError(TInstallErrorKind kind, const std::string& name, const std::string& codePage = {});
 
 }  // namespace vorlix
