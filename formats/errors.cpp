@@ -134,8 +134,8 @@ std::string FormatErrorText(const TFormatErrorFacts& f) {
     case K::XliffTooLarge: return "die Datei ist zu groß";
     case K::XliffNoMemory: return "zu wenig Speicher";
     case K::XliffMalformed: return "fehlerhaftes XML: " + f.Detail;
-    case K::NotXliff:
-      return f.Name.empty() ? "keine XLIFF-Datei" : "keine XLIFF-Datei (das äußerste Element ist <" + f.Name + ">)";
+    case K::NotXliff: return "keine XLIFF-Datei";
+    case K::NotXliffRoot: return "keine XLIFF-Datei (das äußerste Element ist <" + f.Name + ">)";
     case K::XliffTooDeep: return "die Elemente sind tiefer als " + Number(f.Limit) + " Ebenen verschachtelt";
     case K::Xliff2: return "XLIFF 2 wird nicht gelesen; bitte als XLIFF 1.2 speichern";
     case K::XliffMisplaced:

@@ -79,7 +79,8 @@ enum class TFormatErrorKind {
   XliffTooLarge,
   XliffNoMemory,
   XliffMalformed,       // Detail: expat's message
-  NotXliff,             // Name: the outermost element, empty when there was none
+  NotXliff,             // no element at all
+  NotXliffRoot,         // Name: the outermost element
   XliffTooDeep,         // Limit levels
   Xliff2,
   XliffMisplaced,       // Name: the element, Other: where it stands

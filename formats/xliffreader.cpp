@@ -82,7 +82,7 @@ void OnStart(void* data, const char* name, const char** attrs) noexcept {
     if (!s.RootSeen) {
       s.RootSeen = true;
       if (n.Local != "xliff") {
-        TFormatErrorFacts f = FormatFacts(TFormatErrorKind::NotXliff);
+        TFormatErrorFacts f = FormatFacts(TFormatErrorKind::NotXliffRoot);
         f.Name = n.Local;
         return Stop(s, std::move(f));
       }

@@ -1,6 +1,5 @@
 #include "formats/zipcheck.h"
 
-#include "formats/limits.h"
 #include "formats/errors.h"
 #include "formats/placederror.h"
 

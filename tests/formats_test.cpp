@@ -138,7 +138,7 @@ TEST(FormatErrors, EachFaultRaisesItsKindWithItsFacts) {
          EXPECT_EQ(f.Line, 2);
          EXPECT_EQ(f.Name, "Windows-1252");
        }},
-      {"XLIFF of another root", [] { ParseXliffUnits("<html/>"); }, K::NotXliff,
+      {"XLIFF of another root", [] { ParseXliffUnits("<html/>"); }, K::NotXliffRoot,
        [](const auto& f) { EXPECT_EQ(f.Name, "html"); }},
       {"XLIFF empty", [] { ParseXliffUnits(""); }, K::XliffMalformed,
        [](const auto& f) { EXPECT_FALSE(f.Detail.empty()); }},
