@@ -2,19 +2,14 @@
 // their XML with expat.
 #include "formats/filelanguage.h"
 #include "formats/limits.h"
-#include "formats/output.h"
 #include "formats/placederror.h"
 #include "formats/recordedcodepage.h"
-#include "formats/startrecord.h"
 #include "formats/workbook.h"
+#include "formats/workbookxml.h"
+#include "formats/zipcheck.h"
 #include "codepage/codepage.h"
 
 #include <utility>
-
-#include <xlsxwriter.h>
-
-#include "formats/workbookxml.h"
-#include "formats/zipcheck.h"
 
 namespace vorlix::formats {
 

@@ -1,6 +1,4 @@
 // The .xlsx writer: every cell a string, written with libxlsxwriter.
-#include "formats/filelanguage.h"
-#include "formats/limits.h"
 #include "formats/output.h"
 #include "formats/placederror.h"
 #include "formats/recordedcodepage.h"
@@ -11,9 +9,6 @@
 #include <utility>
 
 #include <xlsxwriter.h>
-
-#include "formats/workbookxml.h"
-#include "formats/zipcheck.h"
 
 namespace vorlix::formats {
 
