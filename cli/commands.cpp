@@ -6,6 +6,7 @@
 #include "formats/importing.h"
 #include "formats/output.h"
 #include "formats/limits.h"
+#include "formats/numbertext.h"
 #include "formats/po.h"
 #include "formats/tablecsv.h"
 #include "formats/scratchfile.h"

@@ -2,6 +2,7 @@
 // their XML with expat.
 #include "formats/filelanguage.h"
 #include "formats/limits.h"
+#include "formats/numbertext.h"
 #include "formats/placederror.h"
 #include "formats/recordedcodepage.h"
 #include "formats/workbook.h"
