@@ -51,7 +51,6 @@ void TfrmMain::cmdUnloadClick() {
   memoEntry_ = -1;
   txtQuick->clear();
   EnableEdit(false);
-  ProgramTable.TextCount = 0;
 }
 
 void TfrmMain::lstKeysClick(QObject* sender) {
