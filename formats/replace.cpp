@@ -2,6 +2,7 @@
 
 #include "formats/placederror.h"
 #include "codepage/codepage.h"
+#include "install/languagefiles.h"
 #include "text/reader.h"
 #include "text/filestamp.h"
 #include "text/writer.h"
@@ -199,9 +200,12 @@ TApplied ReplaceInTextsHere(TTextTable& table, const TReplaceRequest& request) {
 
 TImport ReadReplace(const std::string& installDir, const std::string& code, const TReplaceRequest& request) {
   TImport import;
-  import.Loaded = StampLanguage(installDir, code);
+  // Settled before the stamp, as for an import.
+  const TLanguageFiles files = ResolveLanguageFiles(installDir, code);
+  FinishInterruptedLanguageSave(files);
+  import.Loaded = StampLanguageFiles(files);
   import.Table = std::make_unique<TTextTable>();
-  LoadLanguage(*import.Table, installDir, code, nullptr);
+  LoadLanguage(*import.Table, files, nullptr);
   import.Applied = ReplaceInTexts(*import.Table, request);
   RefuseUnaddressable(*import.Table);
   return import;
