@@ -41,18 +41,20 @@ std::unique_ptr<TTextTable> ReferenceFor(const TImportRequest& request, std::str
 
 }  // namespace
 
-TImport ReadImport(const TImportRequest& request, const std::function<std::string()>& readInput) {
-  TImport import;
-  // The game's files first: the guard before saving then also covers the time
-  // the input takes to arrive (a pipe, a slow disk). A save a kill cut short
-  // is settled before the stamp, or its settling would count as another
-  // program's change.
-  const TLanguageFiles files = ResolveLanguageFiles(request.InstallDir, request.Code);
+void LoadForChanging(TImport& import, const std::string& installDir, const std::string& code) {
+  const TLanguageFiles files = ResolveLanguageFiles(installDir, code);
   FinishInterruptedLanguageSave(files);
   import.Loaded = StampLanguageFiles(files);
   import.Table = std::make_unique<TTextTable>();
+  LoadLanguage(*import.Table, files, nullptr);
+}
+
+TImport ReadImport(const TImportRequest& request, const std::function<std::string()>& readInput) {
+  TImport import;
+  // The game's files first: the guard before saving then also covers the time
+  // the input takes to arrive (a pipe, a slow disk).
+  LoadForChanging(import, request.InstallDir, request.Code);
   TTextTable& table = *import.Table;
-  LoadLanguage(table, files, nullptr);
   std::string refCode;
   const auto reference = ReferenceFor(request, refCode);
   std::string input = readInput();

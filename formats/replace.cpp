@@ -2,9 +2,6 @@
 
 #include "formats/placederror.h"
 #include "codepage/codepage.h"
-#include "install/languagefiles.h"
-#include "text/reader.h"
-#include "text/filestamp.h"
 #include "text/writer.h"
 
 #include <pthread.h>
@@ -200,12 +197,7 @@ TApplied ReplaceInTextsHere(TTextTable& table, const TReplaceRequest& request) {
 
 TImport ReadReplace(const std::string& installDir, const std::string& code, const TReplaceRequest& request) {
   TImport import;
-  // Settled before the stamp, as for an import.
-  const TLanguageFiles files = ResolveLanguageFiles(installDir, code);
-  FinishInterruptedLanguageSave(files);
-  import.Loaded = StampLanguageFiles(files);
-  import.Table = std::make_unique<TTextTable>();
-  LoadLanguage(*import.Table, files, nullptr);
+  LoadForChanging(import, installDir, code);
   import.Applied = ReplaceInTexts(*import.Table, request);
   RefuseUnaddressable(*import.Table);
   return import;
