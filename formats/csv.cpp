@@ -1,6 +1,7 @@
 #include "formats/csv.h"
 
 #include "formats/limits.h"
+#include "formats/errors.h"
 #include "formats/placederror.h"
 #include "codepage/codepage.h"
 

@@ -1,8 +1,9 @@
 #include "formats/errors.h"
 
 #include "codepage/codepage.h"
-#include "formats/changes.h"
 #include "formats/limits.h"
+#include "formats/numbertext.h"
+#include "formats/tocodepage.h"
 #include "formats/workbook.h"
 #include "install/installation.h"
 #include "text/table.h"

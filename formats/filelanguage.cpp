@@ -1,5 +1,6 @@
 #include "formats/filelanguage.h"
 
+#include "formats/errors.h"
 #include "formats/placederror.h"
 #include "codepage/codepage.h"
 

@@ -1,3 +1,4 @@
+#include "formats/errors.h"
 #include "formats/placederror.h"
 
 namespace vorlix::formats {

@@ -4,6 +4,7 @@
 #include "formats/entrynames.h"
 #include "formats/filelanguage.h"
 #include "formats/pictures.h"
+#include "formats/errors.h"
 #include "formats/placederror.h"
 #include "formats/placeholders.h"
 #include "formats/scratchfile.h"
@@ -19,10 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <random>
 #include <sstream>
 
 namespace vorlix::formats {

@@ -1,6 +1,7 @@
 #include "formats/recordedcodepage.h"
 
 #include "codepage/systemcodepage.h"
+#include "formats/errors.h"
 #include "formats/placederror.h"
 
 #include <string>

@@ -1,5 +1,6 @@
 #include "formats/scratchfile.h"
 
+#include "formats/errors.h"
 #include "formats/placederror.h"
 
 #include <cstdio>

@@ -1,6 +1,7 @@
 #include "formats/workbook.h"
 
 #include "formats/pictures.h"
+#include "formats/errors.h"
 #include "formats/placederror.h"
 #include "codepage/codepage.h"
 

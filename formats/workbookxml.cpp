@@ -1,6 +1,7 @@
 #include "formats/workbookxml.h"
 
 #include "formats/limits.h"
+#include "formats/errors.h"
 #include "formats/placederror.h"
 #include "formats/workbook.h"
 

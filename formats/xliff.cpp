@@ -2,6 +2,7 @@
 
 #include "formats/entrynames.h"
 #include "formats/pictures.h"
+#include "formats/errors.h"
 #include "formats/placederror.h"
 #include "formats/po.h"
 #include "formats/xliffreader.h"
