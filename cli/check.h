@@ -3,7 +3,7 @@
 // file and in each language's two files.
 
 #include "codepage/codepage.h"
-#include "formats/hints.h"
+#include "formats/checking.h"
 
 #include <iosfwd>
 #include <optional>
@@ -21,15 +21,9 @@ struct TCheckOptions {
   std::string Format;              // "" or "text": lines for people; "json": one document for scripts
 };
 
-struct TLanguageHints {
-  std::string Code;
-  formats::THints Hints;
-  std::vector<std::optional<std::string>> Texts;
-};
-
 // Prints the hints under their heading "Hinweise (verglichen mit REF):",
 // the texts and keys by file position.
-void PrintHints(const std::vector<TLanguageHints>& all, const std::string& refCode,
+void PrintHints(const std::vector<formats::TLanguageHints>& all, const std::string& refCode,
                 const std::vector<std::optional<std::string>>& refTexts,
                 const std::vector<std::optional<std::string>>& keys, double ratio, const TCodePage& codePage,
                 std::ostream& out);

@@ -5,7 +5,7 @@
 #include "cli/slips.h"
 #include "cli/stats.h"
 #include "cli/usage.h"
-#include "cli/output.h"
+#include "cli/console.h"
 #include "formats/po.h"
 #include "codepage/codepage.h"
 #include "codepage/systemcodepage.h"

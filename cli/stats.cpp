@@ -3,6 +3,7 @@
 #include "cli/clierror.h"
 #include "cli/commands.h"
 #include "formats/csv.h"
+#include "formats/decimalcomma.h"
 #include "formats/json.h"
 #include "formats/stats.h"
 #include "codepage/codepage.h"
@@ -25,25 +26,14 @@ struct TRow {
 
 // A share in per cent with one decimal; `comma` for people reading German.
 std::string Percent(double value, bool comma) {
+  if (comma) return formats::DecimalCommaText(value, 1);
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.1f", value);
-  std::string text = buf;
-  if (comma)
-    for (char& c : text)
-      if (c == '.') c = ',';
-  return text;
-}
-
-// Characters of a UTF-8 text: a terminal's columns for the texts here.
-std::size_t Chars(const std::string& utf8) {
-  std::size_t n = 0;
-  for (const char c : utf8)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-  return n;
+  return buf;
 }
 
 std::string Padded(const std::string& text, std::size_t width, bool right) {
-  const std::size_t chars = Chars(text);
+  const std::size_t chars = Utf8Length(text);
   const std::string pad(chars < width ? width - chars : 0, ' ');
   return right ? pad + text : text + pad;
 }
@@ -63,7 +53,7 @@ void PrintTable(const std::vector<TRow>& rows, const std::string& ref, std::ostr
   }
   std::vector<std::size_t> width(head.size());
   const auto measure = [&](const std::vector<std::string>& row) {
-    for (std::size_t c = 0; c < row.size(); ++c) width[c] = std::max(width[c], Chars(row[c]));
+    for (std::size_t c = 0; c < row.size(); ++c) width[c] = std::max(width[c], Utf8Length(row[c]));
   };
   measure(head);
   for (const auto& row : cells) measure(row);
