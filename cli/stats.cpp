@@ -18,11 +18,7 @@ namespace vorlix::cli {
 
 namespace {
 
-struct TRow {
-  std::string Code;  // UTF-8
-  bool IsReference = false;
-  formats::TLanguageStats Stats;
-};
+using TRow = formats::TLanguageRow;
 
 // A share in per cent with one decimal; `comma` for people reading German.
 std::string Percent(double value, bool comma) {
@@ -46,7 +42,7 @@ void PrintTable(const std::vector<TRow>& rows, const std::string& ref, std::ostr
     const auto& s = r.Stats;
     const bool compared = s.Compared && !r.IsReference;
     const auto share = formats::TranslatedShare(s);
-    cells.push_back({r.Code, std::to_string(s.Entries), std::to_string(s.Empty),
+    cells.push_back({Cp1252ToUtf8(r.Code), std::to_string(s.Entries), std::to_string(s.Empty),
                      compared ? std::to_string(s.Equal) : "–", compared ? std::to_string(s.Translated) : "–",
                      std::to_string(s.Words), std::to_string(s.Characters),
                      compared && share ? Percent(*share, true) + " %" : "–"});
@@ -72,7 +68,7 @@ void PrintCsv(const std::vector<TRow>& rows, const std::string& ref, std::ostrea
     const auto& s = r.Stats;
     const bool compared = s.Compared && !r.IsReference;
     const auto share = formats::TranslatedShare(s);
-    out << formats::CsvRecord({r.Code, compared ? ref : std::string(), std::to_string(s.Entries),
+    out << formats::CsvRecord({Cp1252ToUtf8(r.Code), compared ? ref : std::string(), std::to_string(s.Entries),
                                std::to_string(s.Empty), compared ? std::to_string(s.Equal) : std::string(),
                                compared ? std::to_string(s.Translated) : std::string(), std::to_string(s.Words),
                                std::to_string(s.Characters), compared && share ? Percent(*share, false) : std::string()});
@@ -86,7 +82,7 @@ void PrintJson(const std::vector<TRow>& rows, const std::string& ref, std::ostre
     const bool compared = s.Compared && !r.IsReference;
     const auto share = formats::TranslatedShare(s);
     formats::TJsonObject o;
-    o.Add("code", r.Code).Add("isReference", r.IsReference).Add("entries", s.Entries).Add("empty", s.Empty);
+    o.Add("code", Cp1252ToUtf8(r.Code)).Add("isReference", r.IsReference).Add("entries", s.Entries).Add("empty", s.Empty);
     if (compared) o.Add("equal", s.Equal).Add("translated", s.Translated);
     else o.AddNull("equal").AddNull("translated");
     o.Add("words", s.Words).Add("characters", s.Characters);
@@ -108,21 +104,13 @@ int CmdStats(const TStatsOptions& opt, std::ostream& out) {
     throw EUsageError("Unbekanntes Format \"" + opt.Format + "\" für stats (möglich: csv, json, table)");
   const std::vector<std::string> codes = CodesOrAll(opt.Codes);
   const std::string refCode = ReferenceCode(opt.Source);
-  std::unique_ptr<TTextTable> reference;
-  if (!refCode.empty()) reference = LoadForReading(refCode);
-
-  std::vector<TRow> rows;
-  for (const auto& code : codes) {
-    const bool isRef = !refCode.empty() && UpperAscii(code) == UpperAscii(refCode);
-    const auto table = LoadForReading(code);
-    rows.push_back({Cp1252ToUtf8(code), isRef, formats::LanguageStats(*table, isRef ? nullptr : reference.get())});
-  }
+  const std::vector<TRow> rows = formats::StatsOfLanguages(InstallDir, codes, refCode);
   if (format == "csv") PrintCsv(rows, Cp1252ToUtf8(refCode), out);
   else if (format == "json") PrintJson(rows, Cp1252ToUtf8(refCode), out);
   else PrintTable(rows, Cp1252ToUtf8(refCode), out);
   out.flush();
   if (!out) throw ECliError("die Ausgabe lässt sich nicht schreiben");
-  return 0;
+  return ExitDone;
 }
 
 }  // namespace vorlix::cli
