@@ -284,11 +284,10 @@ void PrintRecordSummary(const TApplied& applied, TConflictRule rule, bool record
 
 }  // namespace
 
-int CmdImport(const TImportOptions& opt, const TCodePage& codePage, std::ostream& out) {
-  if (opt.Input == StandardStream && opt.Format.empty())
-    throw EUsageError("Von der Standardeingabe (-) braucht import --format (csv, po, xlsx, ods oder xliff)");
-  if (opt.Theirs && opt.Ours) throw EUsageError("--theirs und --ours schließen einander aus");
-  const TFormat format = FormatOf(opt.Format, opt.Input);
+namespace {
+
+// The import the options ask for; raises EUsageError for options that do not fit together.
+TImportRequest ImportRequest(const TImportOptions& opt, const TCodePage& codePage, TFormat format) {
   TImportRequest request(codePage);
   request.Encoding = EncodingOf(opt.Encoding);
   if (format != TFormat::Csv && !opt.Encoding.empty())
@@ -308,6 +307,35 @@ int CmdImport(const TImportOptions& opt, const TCodePage& codePage, std::ostream
   request.OnlyTranslated = opt.OnlyTranslated;
   request.IgnoreStart = opt.IgnoreStart;
   request.Conflicts = opt.Theirs ? TConflictRule::Theirs : opt.Ours ? TConflictRule::Ours : TConflictRule::Refuse;
+  return request;
+}
+
+// What was changed and what was passed over, after the import was saved (or would have been).
+void PrintImportSummary(const TImportOptions& opt, TFormat format, const TImport& import, TConflictRule rule,
+                        std::ostream& out) {
+  const TApplied& applied = import.Applied;
+  out << applied.Changed << (applied.Changed == 1 ? " Text geändert." : " Texte geändert.") << '\n';
+  if (applied.BreaksRestored)
+    out << "Zeilenumbrüche als CR LF wiederhergestellt: " << applied.BreaksRestored
+        << (applied.BreaksRestored == 1 ? " Text.\n" : " Texte.\n");
+  if (IsPo(format) && (import.Untranslated || import.Fuzzy))
+    out << "Übergangen: " << import.Untranslated << " ohne Übersetzung, " << import.Fuzzy << " unsicher (fuzzy).\n";
+  if (format == TFormat::Xliff && (import.Untranslated || import.NotDone))
+    out << "Übergangen: " << import.Untranslated << " ohne Übersetzung"
+        << (opt.OnlyTranslated ? ", " + std::to_string(import.NotDone) + " nicht fertig (state)" : std::string())
+        << ".\n";
+  PrintRecordSummary(applied, rule, !opt.IgnoreStart && format != TFormat::Xliff, out);
+  if (opt.DryRun) out << "Probelauf: nichts gespeichert.\n";
+}
+
+}  // namespace
+
+int CmdImport(const TImportOptions& opt, const TCodePage& codePage, std::ostream& out) {
+  if (opt.Input == StandardStream && opt.Format.empty())
+    throw EUsageError("Von der Standardeingabe (-) braucht import --format (csv, po, xlsx, ods oder xliff)");
+  if (opt.Theirs && opt.Ours) throw EUsageError("--theirs und --ours schließen einander aus");
+  const TFormat format = FormatOf(opt.Format, opt.Input);
+  const TImportRequest request = ImportRequest(opt, codePage, format);
   const TImport import = ReadImport(request, [&] { return ReadInputFile(opt.Input); });
   const TApplied& applied = import.Applied;
   if (opt.DryRun) {
@@ -329,18 +357,7 @@ int CmdImport(const TImportOptions& opt, const TCodePage& codePage, std::ostream
                         " in den geänderten Einträgen; nichts wurde gespeichert",
                     0, request.InputName);
   if (!opt.DryRun) SaveImport(import);
-  out << applied.Changed << (applied.Changed == 1 ? " Text geändert." : " Texte geändert.") << '\n';
-  if (applied.BreaksRestored)
-    out << "Zeilenumbrüche als CR LF wiederhergestellt: " << applied.BreaksRestored
-        << (applied.BreaksRestored == 1 ? " Text.\n" : " Texte.\n");
-  if (IsPo(format) && (import.Untranslated || import.Fuzzy))
-    out << "Übergangen: " << import.Untranslated << " ohne Übersetzung, " << import.Fuzzy << " unsicher (fuzzy).\n";
-  if (format == TFormat::Xliff && (import.Untranslated || import.NotDone))
-    out << "Übergangen: " << import.Untranslated << " ohne Übersetzung"
-        << (opt.OnlyTranslated ? ", " + std::to_string(import.NotDone) + " nicht fertig (state)" : std::string())
-        << ".\n";
-  PrintRecordSummary(applied, request.Conflicts, !opt.IgnoreStart && format != TFormat::Xliff, out);
-  if (opt.DryRun) out << "Probelauf: nichts gespeichert.\n";
+  PrintImportSummary(opt, format, import, request.Conflicts, out);
   return ExitDone;
 }
 
