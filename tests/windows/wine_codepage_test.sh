@@ -13,13 +13,14 @@ command -v wine >/dev/null 2>&1 || { echo "SKIP: wine fehlt"; exit 77; }
 [ $# -eq 1 ] || { echo "Aufruf: $0 VORLIX-CLI.EXE" >&2; exit 2; }
 cli=$1
 : "${WINEPREFIX:?WINEPREFIX muss gesetzt sein}"
-export WINEDEBUG=-all
+. "$(dirname "$0")/../../scripts/wine.sh"
 for l in pl_PL ru_RU; do
   locale -a | grep -qi "^$l\.utf-\?8$" || { echo "FAIL: Locale $l.UTF-8 fehlt (scripts/install-deps.sh erzeugt sie)" >&2; exit 1; }
 done
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'wine_stop; rm -rf "$work"' EXIT
+wine_start
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # One entry, key K, text "ąę" in Windows-1250 (¹ê in 1252, №к in 1251).
