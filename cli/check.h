@@ -1,6 +1,6 @@
 #pragma once
-// `check`: finds what would break the game before it is run, in the keys
-// file and in each language's two files.
+// `check`: what formats/checking.h finds in the keys file and in each
+// language's two files, shown as lines for people or as JSON for scripts.
 
 #include "codepage/codepage.h"
 #include "formats/checking.h"
@@ -34,7 +34,8 @@ void PrintHints(const std::vector<formats::TLanguageHints>& all, const std::stri
 // (formats/hints.h) against the reference language; then a summary. Returns
 // ExitDone when no problem was found, ExitProblemsFound otherwise; hints
 // count as problems only when Strict. Texts are shown in `codePage`, the
-// code page of the run. Every file is opened for reading only.
+// code page of the run. Every file is opened for reading only (a save a
+// kill cut short is settled first, as every load settles it).
 int CmdCheck(const TCheckOptions& opt, const TCodePage& codePage, std::ostream& out);
 
 }  // namespace vorlix::cli

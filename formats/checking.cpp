@@ -204,17 +204,64 @@ std::optional<std::vector<std::optional<std::string>>> QuietTexts(const std::str
   return std::nullopt;
 }
 
+// The languages that measure the others' lengths, by their code in capitals.
+using TMeasures = std::vector<std::pair<std::string, std::vector<std::optional<std::string>>>>;
+
 // Every language of the game, read quietly, measures the others: with three
 // or more, a text's length is held against all of them instead of the reference alone.
-std::vector<std::pair<std::string, std::vector<std::optional<std::string>>>> Measures(
+TMeasures Measures(
     const std::string& installDir, const std::vector<std::optional<std::string>>& keys) {
-  std::vector<std::pair<std::string, std::vector<std::optional<std::string>>>> measures;
+  TMeasures measures;
   std::set<std::string> seen;
   for (const auto& c : ListLanguages(installDir)) {
     if (!seen.insert(UpperAscii(c)).second || !IsSafeLanguageCode(c)) continue;
     if (auto texts = QuietTexts(installDir, c, keys)) measures.emplace_back(UpperAscii(c), std::move(*texts));
   }
   return measures;
+}
+
+// One language: its two files, then its texts against the reference.
+void CheckLanguage(const TCheckRequest& request, const std::string& code, bool keysReadable, const TMeasures& measures,
+                   TCheckResult& result, TReport& report) {
+  const auto& keys = result.Keys;
+  const std::string& refCode = request.ReferenceCode;
+  const bool budgets = measures.size() >= 3;
+  const std::string name = "text." + Cp1252ToUtf8(code);  // in messages, which are UTF-8
+  if (!IsSafeLanguageCode(code)) {
+    report.File(TCheckProblem::InvalidCode, code, "ungültiger Sprachcode");
+    return;
+  }
+  const TReadFile lang =
+      CheckEightBitFile(ToNativePath(LanguageFilePath(request.InstallDir, code)), name, code, keys, report);
+  if (!lang.Readable) return;
+  if (keysReadable && lang.Strings.size() != keys.size())
+    report.File(TCheckProblem::CountsDiffer, code,
+                name + " hat " + std::to_string(lang.Strings.size()) + " Einträge, text.dbg aber " +
+                    std::to_string(keys.size()));
+  CheckWideFile(ToNativePath(WideLanguageFilePath(request.InstallDir, code)), "unicodeText." + Cp1252ToUtf8(code),
+                code, name, lang, keys, report);
+  const auto& refTexts = result.ReferenceTexts;
+  const bool compare =
+      result.Compared && UpperAscii(code) != UpperAscii(refCode) && lang.Strings.size() == refTexts.size();
+  if (compare) {
+    auto found = FindHints(lang.Strings, refTexts, request.MaxLengthRatio);
+    if (budgets) {
+      std::vector<const std::vector<std::optional<std::string>>*> others;
+      for (const auto& [c, strings] : measures)
+        if (c != UpperAscii(code)) others.push_back(&strings);
+      found.Lengths = FindBudgetHints(lang.Strings, others, request.MaxLengthRatio);
+    }
+    if (found.Count() > 0) result.Hints.push_back({code, std::move(found), lang.Strings});
+  }
+  if (auto bytes = FindUndefinedBytes(lang.Strings, request.CodePage); !bytes.empty())
+    result.Undefined.push_back({code, std::move(bytes)});
+  for (int i = 0; i < static_cast<int>(lang.Strings.size()); ++i) {
+    if (!lang.Strings[i]) continue;
+    const std::string key = KeyOf(keys, i);
+    const std::string* ref = compare && refTexts[i] ? &*refTexts[i] : nullptr;
+    for (const auto& what : TextProblems(*lang.Strings[i], ref, refCode))
+      report.Entry(TCheckProblem::Text, code, i, key, what);
+  }
 }
 
 }  // namespace
@@ -245,49 +292,8 @@ TCheckResult CheckGame(const TCheckRequest& request) {
                   "als Vergleichssprache nicht lesbar; die Platzhalter werden nicht verglichen");
     }
   }
-  const auto measures =
-      result.Compared ? Measures(request.InstallDir, keys)
-                      : std::vector<std::pair<std::string, std::vector<std::optional<std::string>>>>();
-  const bool budgets = measures.size() >= 3;
-
-  for (const auto& code : request.Codes) {
-    const std::string name = "text." + Cp1252ToUtf8(code);  // in messages, which are UTF-8
-    if (!IsSafeLanguageCode(code)) {
-      report.File(TCheckProblem::InvalidCode, code, "ungültiger Sprachcode");
-      continue;
-    }
-    const TReadFile lang =
-        CheckEightBitFile(ToNativePath(LanguageFilePath(request.InstallDir, code)), name, code, keys, report);
-    if (!lang.Readable) continue;
-    if (keysFile.Readable && lang.Strings.size() != keys.size())
-      report.File(TCheckProblem::CountsDiffer, code,
-                  name + " hat " + std::to_string(lang.Strings.size()) + " Einträge, text.dbg aber " +
-                      std::to_string(keys.size()));
-    CheckWideFile(ToNativePath(WideLanguageFilePath(request.InstallDir, code)), "unicodeText." + Cp1252ToUtf8(code),
-                  code, name, lang, keys, report);
-    const auto& refTexts = result.ReferenceTexts;
-    const bool compare =
-        result.Compared && UpperAscii(code) != UpperAscii(refCode) && lang.Strings.size() == refTexts.size();
-    if (compare) {
-      auto found = FindHints(lang.Strings, refTexts, request.MaxLengthRatio);
-      if (budgets) {
-        std::vector<const std::vector<std::optional<std::string>>*> others;
-        for (const auto& [c, strings] : measures)
-          if (c != UpperAscii(code)) others.push_back(&strings);
-        found.Lengths = FindBudgetHints(lang.Strings, others, request.MaxLengthRatio);
-      }
-      if (found.Count() > 0) result.Hints.push_back({code, std::move(found), lang.Strings});
-    }
-    if (auto bytes = FindUndefinedBytes(lang.Strings, request.CodePage); !bytes.empty())
-      result.Undefined.push_back({code, std::move(bytes)});
-    for (int i = 0; i < static_cast<int>(lang.Strings.size()); ++i) {
-      if (!lang.Strings[i]) continue;
-      const std::string key = KeyOf(keys, i);
-      const std::string* ref = compare && refTexts[i] ? &*refTexts[i] : nullptr;
-      for (const auto& what : TextProblems(*lang.Strings[i], ref, refCode))
-        report.Entry(TCheckProblem::Text, code, i, key, what);
-    }
-  }
+  const TMeasures measures = result.Compared ? Measures(request.InstallDir, keys) : TMeasures();
+  for (const auto& code : request.Codes) CheckLanguage(request, code, keysFile.Readable, measures, result, report);
   return result;
 }
 
