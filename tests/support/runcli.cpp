@@ -261,4 +261,33 @@ TRun RunWithInput(const std::string& program, const std::vector<std::string>& ar
 }
 #endif
 
+TRun RunExport(const std::string& program, const std::string& installDir, const std::string& code,
+               const std::string& file, const std::vector<std::string>& extra) {
+  std::vector<std::string> args = {"--install-dir", installDir, "export", code, "-o", file};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return Run(program, args);
+}
+
+TRun RunImport(const std::string& program, const std::string& installDir, const std::string& code,
+               const std::string& file, const std::vector<std::string>& extra) {
+  std::vector<std::string> args = {"--install-dir", installDir, "import", code, file};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return Run(program, args);
+}
+
+TRun RunImportOf(const std::string& program, const std::string& installDir, const std::string& code,
+                 const std::string& name, const std::string& bytes, const std::vector<std::string>& extra) {
+  TScratchDir dir;
+  WriteFileBytes(dir.Path() / name, bytes);
+  return RunImport(program, installDir, code, dir.Str() + "/" + name, extra);
+}
+
+TRoundTrip RunExportThenImport(const std::string& program, const std::string& installDir, const std::string& code,
+                               const std::string& file, const std::vector<std::string>& exportExtra) {
+  TRoundTrip trip;
+  trip.Export = RunExport(program, installDir, code, file, exportExtra);
+  trip.Import = RunImport(program, installDir, code, file);
+  return trip;
+}
+
 }  // namespace vorlix::test
