@@ -193,26 +193,6 @@ namespace {
 // code page of its own, whatever the shell that runs the tests has set.
 const std::string PlainEnv = "env -u LC_ALL -u LC_CTYPE LANG=C.UTF-8 ";
 
-}  // namespace
-
-TRun Run(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env) {
-  TScratchDir io;
-  std::string cmd = PlainEnv + "WINEPREFIX=" + Quote(io.Str() + "/no-prefix");
-  for (const auto& e : env) cmd += " " + Quote(e);
-  cmd += " " + Quote(program);
-  for (const auto& a : args) cmd += " " + Quote(a);
-  cmd += " >" + Quote(io.Str() + "/out") + " 2>" + Quote(io.Str() + "/err") + " </dev/null";
-  const int rc = std::system(cmd.c_str());
-  TRun r;
-  r.Status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  r.Out = ReadFileBytes(io.Path() / "out");
-  r.Err = ReadFileBytes(io.Path() / "err");
-  return r;
-}
-
-
-namespace {
-
 std::string Command(const std::string& program, const std::vector<std::string>& args) {
   std::string cmd = Quote(program);
   for (const auto& a : args) cmd += " " + Quote(a);
@@ -220,6 +200,23 @@ std::string Command(const std::string& program, const std::vector<std::string>& 
 }
 
 int ExitStatus(int rc) { return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1; }
+
+}  // namespace
+
+TRun Run(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env) {
+  TScratchDir io;
+  std::string cmd = PlainEnv + "WINEPREFIX=" + Quote(io.Str() + "/no-prefix");
+  for (const auto& e : env) cmd += " " + Quote(e);
+  cmd += " " + Command(program, args);
+  cmd += " >" + Quote(io.Str() + "/out") + " 2>" + Quote(io.Str() + "/err") + " </dev/null";
+  TRun r;
+  r.Status = ExitStatus(std::system(cmd.c_str()));
+  r.Out = ReadFileBytes(io.Path() / "out");
+  r.Err = ReadFileBytes(io.Path() / "err");
+  return r;
+}
+
+namespace {
 
 int StatusIn(const std::filesystem::path& file) {
   const std::string text = ReadFileBytes(file);
