@@ -141,7 +141,7 @@ void TfrmMain::FormCreate() {
   }
   cmdRead->setEnabled(true);
   for (const std::string& code : ListLanguages(InstallDir))
-    cmbLang->addItem(ToDisplay(code, TCodePage::Windows1252()), QByteArray::fromStdString(code));
+    cmbLang->addItem(ToDisplay(code, NameCodePage()), QByteArray::fromStdString(code));
   cmbLang->setCurrentIndex(cmbLang->count() > 0 ? 0 : -1);
 }
 

@@ -2,6 +2,7 @@
 
 #include "UMain/appearance.h"
 #include "codepage/codepage.h"
+#include "codepage/systemcodepage.h"
 #include "text/errors.h"
 
 #include <QAbstractButton>
@@ -37,11 +38,12 @@ QString WithFullStop(const QString& text) {
 namespace {
 
 // Our own texts are UTF-8; a text that is not (a path from the game's files)
-// is taken as Windows-1252 rather than shown with replacement marks.
+// is taken in the system's code page, the one of names, rather than shown
+// with replacement marks.
 QString FromErrorBytes(const std::string& bytes) {
   QStringDecoder utf8(QStringDecoder::Utf8);
   QString text = utf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-  if (utf8.hasError()) return QString::fromUtf8(Cp1252ToUtf8(bytes));
+  if (utf8.hasError()) return QString::fromUtf8(NameToUtf8(bytes));
   return text;
 }
 

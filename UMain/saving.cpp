@@ -5,6 +5,7 @@
 #include "UMain/busycursor.h"
 #include "UMain/displaytext.h"
 #include "install/installation.h"
+#include "codepage/systemcodepage.h"
 #include "install/paths.h"
 #include "text/filestamp.h"
 #include "text/writer.h"
@@ -17,24 +18,36 @@
 
 namespace vorlix {
 
+namespace {
+
+// A game file as the window names it to the user. On Windows the path as the
+// registry builds it, in the system's ANSI code page (what the A-functions of
+// the file system take, whatever code page the texts are shown in): the path
+// the user finds in Explorer. Elsewhere where the file lies on this system
+// (in a Wine prefix, say), found as it is written: the user copies it from
+// there.
+QString ShownFile(const std::string& path) {
+#ifdef _WIN32
+  return ToDisplay(path, SystemCodePage());
+#else
+  std::error_code ec;
+  std::filesystem::path native = std::filesystem::weakly_canonical(ToNativePath(path), ec);
+  if (ec) native = ToNativePath(path);
+  return QFile::decodeName(QByteArray::fromStdString(native.string()));
+#endif
+}
+
+}  // namespace
+
 QString TfrmMain::SaveWarningText(const std::string& installDir, const std::string& code) {
   const QString cr = QStringLiteral("\r");
 #ifdef _WIN32
-  // The folder as the registry holds it, then the file's name: the path the
-  // user finds in Explorer.
-  const QString text = ToDisplay(installDir + "\\Text\\Text." + code, TCodePage::Windows1252());
-  const QString wide = ToDisplay(installDir + "\\Text\\unicodeText." + code, TCodePage::Windows1252());
+  // The folder as the registry holds it, then the file's name.
+  const QString text = ShownFile(installDir + "\\Text\\Text." + code);
+  const QString wide = ShownFile(installDir + "\\Text\\unicodeText." + code);
 #else
-  // Where the files lie on this system (in a Wine prefix, say), found as
-  // they are written: the user copies them from there.
-  const auto found = [](const std::string& path) {
-    std::error_code ec;
-    std::filesystem::path native = std::filesystem::weakly_canonical(ToNativePath(path), ec);
-    if (ec) native = ToNativePath(path);
-    return QFile::decodeName(QByteArray::fromStdString(native.string()));
-  };
-  const QString text = found(LanguageFilePath(installDir, code));
-  const QString wide = found(WideLanguageFilePath(installDir, code));
+  const QString text = ShownFile(LanguageFilePath(installDir, code));
+  const QString wide = ShownFile(WideLanguageFilePath(installDir, code));
 #endif
   return QStringLiteral("Klicke erst auf OK, wenn Du ein ") + cr + cr + QStringLiteral("Backup der Datei ") + text +
          cr + QStringLiteral("und der Datei ") + wide + cr + cr + QStringLiteral("gemacht hast.") + cr + cr +
@@ -46,7 +59,7 @@ QString TfrmMain::ChangedElsewhereText(const std::vector<std::string>& files) {
   const bool one = files.size() == 1;
   QString text = one ? QStringLiteral("Die Datei ") : QStringLiteral("Die Dateien ");
   for (std::size_t i = 0; i < files.size(); ++i)
-    text += (i == 0 ? cr : cr + QStringLiteral("und ")) + ToDisplay(files[i], TCodePage::Windows1252());
+    text += (i == 0 ? cr : cr + QStringLiteral("und ")) + ShownFile(files[i]);
   return text + cr + (one ? QStringLiteral("wurde") : QStringLiteral("wurden")) +
          QStringLiteral(" nach dem Öffnen von einem anderen Programm geändert.") + cr + cr +
          (one ? QStringLiteral("Soll sie") : QStringLiteral("Sollen sie")) +

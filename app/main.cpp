@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -19,15 +20,10 @@ void Tell(const QString& text, bool error) {
 #endif
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
-  // The name, not the display name: Qt would append a display name to the window's caption.
-  QApplication::setApplicationName(QStringLiteral("Vorlix"));
-  vorlix::LoadGermanTranslations(app);
-
-  const vorlix::TArguments args = vorlix::ParseArguments(QApplication::arguments());
+// Help and a wrong argument, said before there is a window system: on a
+// terminal without a display the answer comes all the same. Returns the exit
+// status, or nothing when the editor is to start.
+std::optional<int> Answered(const vorlix::TArguments& args) {
   if (args.Help) {
     Tell(vorlix::UsageText(), false);
     return 0;
@@ -36,6 +32,24 @@ int main(int argc, char* argv[]) {
     Tell(args.Error + QStringLiteral("\n\n") + vorlix::UsageText(), true);
     return 2;
   }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+#ifndef _WIN32
+  QStringList given;
+  for (int i = 0; i < argc; ++i) given << QString::fromLocal8Bit(argv[i]);
+  if (const auto status = Answered(vorlix::ParseArguments(given))) return *status;
+#endif
+  QApplication app(argc, argv);
+  // The name, not the display name: Qt would append a display name to the window's caption.
+  QApplication::setApplicationName(QStringLiteral("Vorlix"));
+  vorlix::LoadGermanTranslations(app);
+
+  const vorlix::TArguments args = vorlix::ParseArguments(QApplication::arguments());
+  if (const auto status = Answered(args)) return *status;
 
   vorlix::TStartup startup;
   startup.GivenDir = args.GivenDir;

@@ -51,7 +51,7 @@ void CheckGameFolder(const std::string& dir, const std::string& option) {
   TFileSystem& files = SystemFilesForReading();
   const auto exists = [&](const std::string& path) { return files.Exists(ToNativePath(path)); };
   if (exists(KeysFilePath(dir))) return;
-  const std::string shown = Cp1252ToUtf8(dir);
+  const std::string shown = NameToUtf8(dir);
   const std::string way = "\nGib mit " + (option.empty() ? std::string("--install-dir") : option) +
                           " den Ordner an, in dem der Ordner Text liegt.";
   if (dir.empty() || !exists(dir))
@@ -76,9 +76,9 @@ std::filesystem::path Utf8Path(const std::string& path) { return std::u8string(p
 
 std::string OutputPath(const std::string& path) {
 #ifdef _WIN32
-  // The file layer names files in the program's code page, as the game's own.
-  const auto bytes = Utf8ToCp1252(path);
-  if (!bytes) throw ECliError("Der Dateiname lässt sich nicht in Windows-1252 darstellen", 0, path);
+  // The file layer names files in the system's code page, as the game's own.
+  const auto bytes = Utf8ToName(path);
+  if (!bytes) throw ECliError("Der Dateiname lässt sich nicht in " + NameCodePage().Name() + " darstellen", 0, path);
   return *bytes;
 #else
   return path;
@@ -148,12 +148,12 @@ void WriteOutput(const std::string& path, const std::string& bytes, std::ostream
 }
 
 int CmdLanguages(std::ostream& out) {
-  for (const auto& code : ListLanguages(InstallDir)) out << Cp1252ToUtf8(code) << '\n';
+  for (const auto& code : ListLanguages(InstallDir)) out << NameToUtf8(code) << '\n';
   return 0;
 }
 
 std::string CodeArg(const std::string& code) {
-  auto bytes = Utf8ToCp1252(code);
+  auto bytes = Utf8ToName(code);
   if (!bytes || bytes->empty()) throw EUsageError("Ungültiger Sprachcode \"" + code + "\"");
   return *bytes;
 }
@@ -413,7 +413,7 @@ void PrintChecks(const std::string& code, const TTextTable& table, const TChange
   out << "Prüfung der geänderten Einträge (wie check):\n";
   for (const auto& p : checks.Problems) {
     const std::string& key = table.Texts[slotOf[p.Index]].Key;
-    out << Cp1252ToUtf8(code) << ' ' << p.Index << (key.empty() ? "" : " " + codePage.ToUtf8(key)) << ": " << p.Text
+    out << NameToUtf8(code) << ' ' << p.Index << (key.empty() ? "" : " " + codePage.ToUtf8(key)) << ": " << p.Text
         << '\n';
   }
   if (checks.Hints.Count() > 0)
@@ -503,9 +503,8 @@ int CmdImport(const TImportOptions& opt, const TCodePage& codePage, std::ostream
 
 int CmdDiff(const TDiffOptions& opt, const TCodePage& codePage, std::ostream& out, std::ostream& info) {
   const std::string code = CodeArg(opt.Code);
-  const auto otherDir = Utf8ToCp1252(opt.Against);
-  if (!otherDir || otherDir->empty())
-    throw EUsageError("Der Ordner \"" + opt.Against + "\" lässt sich nicht in Windows-1252 darstellen");
+  const auto otherDir = Utf8ToName(opt.Against);
+  if (!otherDir || otherDir->empty()) throw EUsageError(NotANameText("Der Ordner", opt.Against));
   CheckGameFolder(*otherDir, "--against");
   auto mine = LoadForReading(code);
   auto other = LoadForReading(code, *otherDir);

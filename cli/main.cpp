@@ -373,8 +373,8 @@ int main(int argc, char** argv) {
     const std::string place = ErrorPlace(e.Facts());
     std::string path = e.Path();
 #ifdef _WIN32
-    // Paths on Windows are Windows-1252 like the registry's; messages are UTF-8.
-    path = Cp1252ToUtf8(path);
+    // Paths on Windows are in the system's code page like the registry's; messages are UTF-8.
+    path = NameToUtf8(path);
 #endif
     return Fail(ECliError(ErrorText(e.Facts()) + (place.empty() ? "" : " (" + place + ")"), 0, path));
   } catch (...) {

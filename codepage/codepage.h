@@ -5,8 +5,9 @@
 // MultiByteToWideChar byte for byte, the bytes a code page leaves undefined
 // included (the C1 controls or private-use characters Windows gives them),
 // so that every byte 1 to 255 survives a trip to UTF-8 and back in every
-// code page. Names the program makes itself (paths, language codes) stay in
-// Windows-1252.
+// code page. Names (paths, language codes) are kept in the system's code
+// page (systemcodepage.h); what the program writes itself into exchange
+// files' names and headers stays in Windows-1252.
 
 #include <cstddef>
 #include <optional>

@@ -67,4 +67,16 @@ std::string UnknownCodePageText(std::string_view text) {
 
 TCodePage ChosenCodePage(const std::optional<TCodePage>& given) { return given ? *given : SystemCodePage(); }
 
+TCodePage NameCodePage() { return SystemCodePage(); }
+
+std::string NameToUtf8(std::string_view name) { return NameCodePage().ToUtf8(name); }
+
+std::optional<std::string> Utf8ToName(std::string_view utf8, TEncodeFailure* failure) {
+  return NameCodePage().FromUtf8(utf8, failure);
+}
+
+std::string NotANameText(const std::string& what, std::string_view utf8) {
+  return what + " \"" + std::string(utf8) + "\" lässt sich nicht in " + NameCodePage().Name() + " darstellen";
+}
+
 }  // namespace vorlix

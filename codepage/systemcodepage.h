@@ -29,4 +29,18 @@ std::string UnknownCodePageText(std::string_view text);
 // `given` when set (the --codepage of the run), else the system's.
 TCodePage ChosenCodePage(const std::optional<TCodePage>& given);
 
+// The code page of names: paths, folder and file names and the registry's
+// strings, as the program keeps them. The system's ANSI code page, in which
+// Windows' A-functions take and give them (and Wine gives them for a
+// locale), whatever code page the game's texts are shown in.
+TCodePage NameCodePage();
+// A name to UTF-8, for messages and for this file system.
+std::string NameToUtf8(std::string_view name);
+// A name given in UTF-8 (an argument, a file system's entry) as the program
+// keeps it; nothing when the name code page cannot hold it.
+std::optional<std::string> Utf8ToName(std::string_view utf8, TEncodeFailure* failure = nullptr);
+// "Der Ordner "…" lässt sich nicht in Windows-1250 darstellen": `what`
+// names the kind of name.
+std::string NotANameText(const std::string& what, std::string_view utf8);
+
 }  // namespace vorlix

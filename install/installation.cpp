@@ -1,6 +1,7 @@
 #include "install/installation.h"
 
 #include "codepage/codepage.h"
+#include "codepage/systemcodepage.h"
 #include "install/paths.h"
 
 #include <algorithm>
@@ -27,8 +28,8 @@ bool FindInstallDir(TRegistry& registry, std::string& installDir) {
 
 bool FindInstallDir(const std::optional<std::string>& givenDir) {
   if (givenDir) {
-    auto dir = Utf8ToCp1252(*givenDir);
-    if (!dir) throw std::runtime_error("Der Ordner \"" + *givenDir + "\" lässt sich nicht in Windows-1252 darstellen");
+    auto dir = Utf8ToName(*givenDir);
+    if (!dir) throw std::runtime_error(NotANameText("Der Ordner", *givenDir));
     InstallDir = *dir;
     return true;
   }
@@ -72,9 +73,9 @@ std::vector<std::string> ListLanguages(const std::string& installDir) {
   std::error_code ec;
   const std::string folder = ToNativePath(TextFolderPath(installDir));
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    // Names are UTF-8 here and Windows-1252 in the program.
+    // Names are UTF-8 here and in the system's code page in the program.
     const std::string native = it->path().filename().string();
-    auto name = Utf8ToCp1252(native);
+    auto name = Utf8ToName(native);
     std::string n = name ? *name : native;
     std::string upper = UpperAscii(n);
     if (upper.rfind("TEXT.", 0) == 0) names.emplace_back(std::move(upper), std::move(n));

@@ -1,6 +1,7 @@
 #include "install/paths.h"
 
 #include "codepage/codepage.h"
+#include "codepage/systemcodepage.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -89,8 +90,8 @@ std::string ToNativePath(const std::string& path, [[maybe_unused]] const std::st
   } else if (!rest.empty() && isSep(rest[0])) {
     base.push_back('/');  // not = "/": g++ 12 at -O3 warns of a restrict overlap there
   }
-  // Names are Windows-1252 in the program and UTF-8 on this file system.
-  rest = Cp1252ToUtf8(rest);
+  // Names are in the system's code page in the program and UTF-8 on this file system.
+  rest = NameToUtf8(rest);
 
   // Most paths name existing entries exactly: one look settles them.
   std::string direct = base;

@@ -1,6 +1,7 @@
 #include "install/registry.h"
 
 #include "codepage/codepage.h"
+#include "codepage/systemcodepage.h"
 
 #include <fstream>
 #include <sstream>
@@ -24,8 +25,10 @@ int HexValue(char c) {
   return -1;
 }
 
+// As RegQueryValueExA gives a string: in the system's code page, '?' for a
+// character it lacks.
 void AppendUnit(std::string& out, char32_t unit) {
-  const auto byte = UnicodeToCp1252(unit);
+  const auto byte = NameCodePage().FromUnicode(unit);
   out += byte && unit != 0 ? static_cast<char>(*byte) : '?';
 }
 
@@ -82,7 +85,7 @@ std::string UnescapeWineString(const std::string& s) {
       if (i + len > s.size()) len = 1;
       TEncodeFailure failure;
       if (len > 1) {
-        if (auto one = Utf8ToCp1252(std::string_view(s).substr(i, len), &failure)) {
+        if (auto one = Utf8ToName(std::string_view(s).substr(i, len), &failure)) {
           out += *one;
         } else if (!failure.BrokenUtf8) {
           out += '?';

@@ -48,11 +48,10 @@ mkdir -p "$out/deps/cli11"
 cp -r /usr/include/CLI "$out/deps/cli11/"
 
 # A Wine prefix of the build's own: the demo game is made by running the
-# Windows build of our writer, and the tests run there. Without Mono and
-# Gecko (nothing here needs them), and without winemenubuilder: what the
-# prefix and the installers under test create must not become entries in the
-# menus, file types and icons of the desktop running the build.
-export WINEPREFIX="$out/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
+# Windows build of our writer, and the tests run there (the environment and
+# the server: scripts/wine.sh).
+. "$root/scripts/wine.sh"
+export WINEPREFIX="$out/wine"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot --init >/dev/null 2>&1 || true
   wineserver --wait
@@ -62,7 +61,7 @@ fi
 # -O2: at -O3 the mingw g++ 12 reports -Wrestrict falsely inside std::string.
 # shellcheck disable=SC2086 # two options, paths without spaces
 cmake -S "$root" -B "$out" -G Ninja $toolchain \
-  -DCMAKE_CROSSCOMPILING_EMULATOR="env;WINEPREFIX=$WINEPREFIX;WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=;wine" \
+  -DCMAKE_CROSSCOMPILING_EMULATOR="env;WINEPREFIX=$WINEPREFIX;$root/scripts/wine-run.sh" \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DVORLIX_WERROR=ON \
   -DVORLIX_BUILD_GUI=$gui -DVORLIX_BUILD_TESTS=ON -DVORLIX_BUILD_BENCH=OFF \

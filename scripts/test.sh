@@ -25,4 +25,8 @@ ctest --test-dir build-test --output-on-failure
 ./scripts/cross-windows.sh build-mingw
 # What cannot run there (POSIX path mapping, symbolic links, names Windows
 # does not allow) skips itself with its reason, beside the test.
-VORLIX_HOST_CLI="$PWD/build-test/cli/vorlix-cli" ctest --test-dir build-mingw --output-on-failure
+status=0
+VORLIX_HOST_CLI="$PWD/build-test/cli/vorlix-cli" ctest --test-dir build-mingw --output-on-failure || status=$?
+# A test stopped at its time limit leaves its Wine server running: it ends here.
+(export WINEPREFIX="$PWD/build-mingw/wine" && . ./scripts/wine.sh && wine_stop)
+exit $status

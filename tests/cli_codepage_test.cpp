@@ -102,6 +102,42 @@ TEST(CliCodePage, TheLocaleChoosesWithoutTheOption) {
     EXPECT_NE(r.Out.find("race.title," + c.Utf8 + ","), std::string::npos) << r.Out;
   }
 }
+
+// Folder names are in the system's code page too, as a Windows program's
+// A-functions take them: a Polish or Russian player's game folder is found,
+// and only a name the code page cannot hold is refused, naming the code page.
+TEST(CliCodePage, TheGameFolderIsNamedInTheSystemsCodePage) {
+  struct TCase {
+    std::string Lang;
+    std::string Folder;
+    std::string Refused;  // the message, empty when the folder is taken
+  };
+  const std::vector<TCase> cases = {
+      {"LANG=pl_PL.UTF-8", "Wyścigi Pościg", ""},
+      {"LANG=ru_RU.UTF-8", "Игры", ""},
+      {"LANG=C.UTF-8", "Spiele Bär", ""},
+      {"LANG=C.UTF-8", "Игры", "lässt sich nicht in Windows-1252 darstellen"},
+      {"LANG=ru_RU.UTF-8", "Wyścigi", "lässt sich nicht in Windows-1251 darstellen"},
+  };
+  TGameDir game;
+  MakeGame(game, {"Po\x9c" "cig", "", ""});  // "Pościg" in Windows-1250
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Lang + " " + c.Folder);
+    TScratchDir dir;
+    const std::filesystem::path folder = dir.Path() / std::filesystem::u8path(c.Folder);
+    std::filesystem::copy(game.Dir(), folder, std::filesystem::copy_options::recursive);
+    const auto r = Cli({"--install-dir", folder.string(), "--codepage", "1250", "export", "POL", "-o",
+                        (folder / "Übersetzung.csv").string()},
+                       {c.Lang});
+    if (c.Refused.empty()) {
+      ASSERT_EQ(r.Status, 0) << r.Err;
+      EXPECT_NE(ReadFileBytes(folder / "Übersetzung.csv").find("race.title,Pościg,"), std::string::npos);
+    } else {
+      EXPECT_EQ(r.Status, 1) << r.Err;
+      EXPECT_NE(r.Err.find("Der Ordner \"" + folder.string() + "\" " + c.Refused), std::string::npos) << r.Err;
+    }
+  }
+}
 #endif
 
 // A PO file or workbook records the code page it was written in; read in

@@ -1,6 +1,7 @@
 #include "text/filestamp.h"
 
 #include "codepage/codepage.h"
+#include "codepage/systemcodepage.h"
 #include "install/paths.h"
 #include "text/errors.h"
 #include "text/fileio.h"
@@ -82,7 +83,7 @@ namespace {
 std::string ChangedText(const std::vector<std::string>& files) {
   std::string names;
   for (std::size_t i = 0; i < files.size(); ++i)
-    names += (i == 0 ? "" : " und ") + Cp1252ToUtf8(files[i]);
+    names += (i == 0 ? "" : " und ") + NameToUtf8(files[i]);
   const bool one = files.size() == 1;
   return (one ? "Die Datei " : "Die Dateien ") + names + (one ? " wurde" : " wurden") +
          " nach dem Lesen von einem anderen Programm geändert; nichts wurde geschrieben. "

@@ -118,6 +118,13 @@ void TestSaving::warningNamesFilesTheUserCanFind() {
   QVERIFY2(shown.contains(QStringLiteral("Backup der Datei ") + expected + QStringLiteral("\rund der Datei ") + wide +
                           QStringLiteral("\r\r")),
            qPrintable(shown));
+  // The question after a change by another program names them the same way.
+  const std::string install = installDir.toStdString();
+  const QString asked = TfrmMain::ChangedElsewhereText(
+      {ShownPath(LanguageFilePath(install, "ENG")), ShownPath(WideLanguageFilePath(install, "ENG"))});
+  QVERIFY2(asked.startsWith(QStringLiteral("Die Dateien \r") + expected + QStringLiteral("\rund ") + wide +
+                            QStringLiteral("\rwurden")),
+           qPrintable(asked));
 #endif
 }
 

@@ -16,19 +16,17 @@ command -v wine >/dev/null 2>&1 || { echo "SKIP: wine fehlt"; exit 77; }
 [ $# -eq 2 ] || { echo "Aufruf: $0 VORLIX-CLI.EXE DEMO_GAME_DIR" >&2; exit 2; }
 cli=$1 demo=$2
 : "${WINEPREFIX:?WINEPREFIX muss gesetzt sein}"
-export LANG=C.UTF-8 WINEDEBUG=-all
+. "$(dirname "$0")/../../scripts/wine.sh"
+. "$(dirname "$0")/game.sh"
+export LANG=C.UTF-8
 
-key='HKLM\SOFTWARE\EA Games\Need For Speed Hot Pursuit 2'
 game="$WINEPREFIX/drive_c/Spiele Bär"
 other="$WINEPREFIX/drive_c/Spiele Bär 2"
 work=$(mktemp -d)
 
-forget_game() {
-  wine reg delete "$key" /f /reg:32 >/dev/null 2>&1 || true
-  wine reg delete "$key" /f /reg:64 >/dev/null 2>&1 || true
-}
 cleanup() {
   forget_game
+  wine_stop
   rm -rf "$game" "$other" "$work"
 }
 trap cleanup EXIT
@@ -38,10 +36,8 @@ run() {
   status=0
   wine "$cli" "$@" >"$work/out" 2>"$work/err" || status=$?
 }
-register() {  # register VIEW FOLDER
-  wine reg add "$key" /v "Install Dir" /t REG_SZ /d "$2" /f "/reg:$1" >/dev/null
-}
 
+wine_start
 forget_game
 rm -rf "$game" "$other"
 cp -R "$demo" "$game"
@@ -56,19 +52,19 @@ grep -q "NFS: Hot Pursuit 2 konnte auf Deinem System nicht gefunden werden!" "$w
 
 # Only in the 64-bit view: the Windows build reads the 32-bit view and does
 # not find it.
-register 64 'C:\Spiele Bär'
+register_game 64 'C:\Spiele Bär'
 run languages
 [ "$status" = 1 ] || fail "Schlüssel nur in der 64-Bit-Ansicht gefunden (Status $status)"
 if [ -n "${VORLIX_HOST_CLI:-}" ]; then
   # The Linux build reads system.reg and takes the key outside Wow6432Node
   # too. Wine writes the file when its server ends.
-  wineserver --wait
+  wine_start
   "$VORLIX_HOST_CLI" languages >"$work/host" || fail "Linux-Build findet den 64-Bit-Schlüssel nicht"
 fi
 forget_game
 
 # In the 32-bit view, where the 32-bit game registers itself.
-register 32 'C:\Spiele Bär'
+register_game 32 'C:\Spiele Bär'
 run languages
 [ "$status" = 0 ] || fail "Spiel in der 32-Bit-Ansicht nicht gefunden: $(cat "$work/err")"
 tr -d '\r' <"$work/out" | grep -qx GER || fail "GER fehlt in: $(cat "$work/out")"

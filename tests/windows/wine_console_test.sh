@@ -12,10 +12,9 @@ for tool in wine xvfb-run; do
 done
 [ $# -eq 1 ] || { echo "Aufruf: $0 VORLIX_CLI_TESTS.EXE" >&2; exit 2; }
 : "${WINEPREFIX:?WINEPREFIX muss gesetzt sein}"
-# A Wine server left by an earlier test knows no X display: its end first.
-wineserver -w
+# The server is started inside Xvfb: one of an earlier test knows no X display.
 status=0
 VORLIX_NEED_CONSOLE=1 xvfb-run -a -s "-screen 0 800x600x24" \
-  wine "$1" --gtest_filter='CliOutput.*Console*' --gtest_brief=1 </dev/null || status=$?
-wineserver -k 2>/dev/null || true
+  "$(dirname "$0")/../../scripts/wine-run.sh" "$1" --gtest_filter='CliOutput.*Console*' --gtest_brief=1 </dev/null ||
+  status=$?
 exit $status

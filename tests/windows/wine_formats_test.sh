@@ -46,7 +46,8 @@ host=${VORLIX_HOST_CLI:-}
 # files would be.
 if [ -n "$wine" ]; then
   : "${WINEPREFIX:?WINEPREFIX muss gesetzt sein}"
-  export WINEDEBUG=-all
+  . "$(dirname "$0")/../../scripts/wine.sh"
+  wine_start
   mkdir -p "$WINEPREFIX/drive_c"
   work=$(mktemp -d "$WINEPREFIX/drive_c/Prüfung XXXXXX")
 else
@@ -56,7 +57,7 @@ fi
 # So does OmegaT's project (it cannot read its project file in such a folder).
 profile=$(mktemp -d)
 omegat=$(mktemp -d)
-trap '[ -n "${VORLIX_KEEP:-}" ] || rm -rf "$work" "$profile" "$omegat"' EXIT
+trap '[ -z "$wine" ] || wine_stop; [ -n "${VORLIX_KEEP:-}" ] || rm -rf "$work" "$profile" "$omegat"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # The path as the program under test is given it.

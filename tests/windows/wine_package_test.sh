@@ -24,10 +24,12 @@ command -v wine >/dev/null 2>&1 || { echo "SKIP: wine fehlt"; exit 77; }
 here=$(cd "$(dirname "$0")" && pwd)
 build=$1 demo=$2
 : "${WINEPREFIX:?WINEPREFIX muss gesetzt sein}"
-# No menu entries of the installed programs on the desktop running the test.
-export WINEDEBUG=-all WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winemenubuilder.exe=d"
+# Without menu entries of the installed programs on the desktop running the
+# test (scripts/wine.sh turns winemenubuilder off).
+. "$here/../../scripts/wine.sh"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'wine_stop; rm -rf "$work"' EXIT
+wine_start
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 "$here/../../scripts/package-windows.sh" "$build" >"$work/package.log" 2>&1 ||
@@ -64,11 +66,12 @@ menus="${XDG_DATA_HOME:-$HOME/.local/share}/applications/wine"
 
 # 1. The zip, unpacked on C: as a user does.
 zipdir='C:\Vorlix aus dem Zip'
-rm -rf "$(unix "$zipdir")"
-mkdir -p "$(unix "$zipdir")"
-(cd "$(unix "$zipdir")" && cmake -E tar xf "$zip")
-trap 'rm -rf "$work" "$(unix "$zipdir")"' EXIT
-unpacked="$(unix "$zipdir")/Vorlix"
+zipfolder=$(unix "$zipdir")
+rm -rf "$zipfolder"
+mkdir -p "$zipfolder"
+(cd "$zipfolder" && cmake -E tar xf "$zip")
+trap 'wine_stop; rm -rf "$work" "$zipfolder"' EXIT
+unpacked="$zipfolder/Vorlix"
 for f in vorlix.exe vorlix-cli.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll \
          platforms/qwindows.dll styles/qwindowsvistastyle.dll LIESMICH.txt LIZENZ.txt \
          Lizenzen/Qt-LGPL-3.0.txt Lizenzen/libcsv-LGPL-2.1.txt Lizenzen/gettext-COPYING.txt \
@@ -92,11 +95,12 @@ done
 wine "$zipdir\\Vorlix\\vorlix-cli.exe" --version | grep -q "^vorlix-cli $version" || fail "vorlix-cli.exe --version"
 "$here/wine_window_test.sh" "$zipdir\\Vorlix\\vorlix.exe" "$demo" "$work/shots" ||
   fail "das Fenster aus dem Zip auf C:"
+wine_start
 
 # 2. The installer.
 # The registry's keys (HKLM and HKCU), Wine's own and the hardware's left out.
 keys() {
-  wineserver -w
+  wine_start
   { sed -n 's/^\[\(.*\)\] [0-9]*$/HKLM\\\1/p' "$WINEPREFIX/system.reg"
     sed -n 's/^\[\(.*\)\] [0-9]*$/HKCU\\\1/p' "$WINEPREFIX/user.reg"
   } | grep -v -e '^HK..\\Software\\\\Wine\\\\' -e '^HKLM\\System\\\\' | sort
@@ -133,7 +137,7 @@ for mode in CurrentUser AllUsers Ordner; do
   else
     wine "$setup" /S "/$mode"
   fi
-  wineserver -w
+  wine_wait || fail "$mode: der Installer endet nicht"
   for f in vorlix.exe vorlix-cli.exe Qt6Widgets.dll platforms/qwindows.dll LIZENZ.txt uninstall.exe; do
     [ -s "$(unix "$dir")/$f" ] || fail "$mode: $f nicht in $dir"
   done
@@ -172,8 +176,9 @@ for mode in CurrentUser AllUsers Ordner; do
     printf '%s\n' "$entry" | grep -q "$value *REG_SZ *[^ ]" || fail "$mode: kein $value im Eintrag zum Deinstallieren"
   done
 
+  # The uninstaller runs on from a copy of itself in the temporary folder.
   wine "$(unix "$dir")/uninstall.exe" /S "/$mode"
-  wineserver -w
+  wine_wait || fail "$mode: der Deinstaller endet nicht"
   [ ! -e "$(unix "$dir")" ] || fail "$mode: $dir nach der Deinstallation noch da: $(ls -R "$(unix "$dir")")"
   [ ! -e "$(unix "$menu")" ] || fail "$mode: der Startmenü-Ordner nach der Deinstallation noch da: $(ls "$(unix "$menu")")"
   keys >"$work/keys.after"

@@ -24,12 +24,12 @@ if [ "${1:-}" != "--inside" ]; then
 fi
 
 editor=$2 shots=$3
-export WINEDEBUG=-all
+. "$(dirname "$0")/../../scripts/wine.sh"
 work=$(mktemp -d "$WINEPREFIX/drive_c/codepage.XXXXXX")
 pid=""
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  wineserver -k 2>/dev/null || true
+  wine_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -50,8 +50,6 @@ game pl1250 'Za\277\363\263\346 g\352\234l\271'
 game pl1257 'Za\375\363\371\343 g\346\372l\340'
 windows_path() { printf 'C:%s' "${1#"$WINEPREFIX/drive_c"}" | tr / '\\'; }
 
-# A Wine server of an earlier test draws on another display: a fresh one here.
-wineserver -w
 cd "$WINEPREFIX/drive_c"
 
 # shown OUT LANG GAME [OPTION...]: the editor opens POL, shows its entry;
@@ -59,6 +57,9 @@ cd "$WINEPREFIX/drive_c"
 shown() {
   out=$1 locale=$2 dir=$3
   shift 3
+  # A fresh Wine server for each start, under this X display (one of an
+  # earlier test draws on another), as when the user starts the program.
+  wine_start
   env -u LC_ALL -u LC_CTYPE LANG="$locale" wine "$editor" --install-dir "$(windows_path "$work/$dir")" "$@" &
   pid=$!
   wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Vorlix \.:\. BETA 2$' 2>/dev/null | head -n 1) || true

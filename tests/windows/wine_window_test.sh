@@ -31,22 +31,19 @@ if [ "${1:-}" != "--inside" ]; then
 fi
 
 editor=$2 demo=$3 shots=$4
-export LANG=C.UTF-8 WINEDEBUG=-all
-key='HKLM\SOFTWARE\EA Games\Need For Speed Hot Pursuit 2'
+. "$(dirname "$0")/../../scripts/wine.sh"
+. "$(dirname "$0")/game.sh"
+export LANG=C.UTF-8
 game="$WINEPREFIX/drive_c/Spiele Bär"
 work=$(mktemp -d)
 pid=""
 
-forget_game() {
-  wine reg delete "$key" /f /reg:32 >/dev/null 2>&1 || true
-  wine reg delete "$key" /f /reg:64 >/dev/null 2>&1 || true
-}
 replacement='HKCU\Software\Wine\Fonts\Replacements'
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  wineserver -k 2>/dev/null || true
   forget_game
   wine reg delete "$replacement" /v Tahoma /f >/dev/null 2>&1 || true
+  wine_stop
   rm -rf "$game" "$work"
 }
 trap cleanup EXIT
@@ -66,9 +63,9 @@ click() {
 }
 
 # A Wine server left running by an earlier test started its desktop without
-# this X display, and windows of new programs would go nowhere: wait until it
-# has ended (it saves the registry as it goes), then a fresh one starts here.
-wineserver -w
+# this X display, and windows of new programs would go nowhere: a fresh one
+# here.
+wine_start
 forget_game
 rm -rf "$game"
 cp -R "$demo" "$game"
@@ -92,7 +89,7 @@ kill -0 "$pid" 2>/dev/null && fail "das Programm lief nach der Fehler-Meldung we
 pid=""
 
 # 2. The game in the 32-bit view: found without --install-dir.
-wine reg add "$key" /v "Install Dir" /t REG_SZ /d 'C:\Spiele Bär' /f /reg:32 >/dev/null
+register_game 32 'C:\Spiele Bär'
 # Starts the editor; $wid is its window, empty when none came. Seen once in a
 # fresh prefix on a CI machine, not reproduced since: the window never came.
 # Then it says what there was and starts the editor once more.
@@ -106,8 +103,7 @@ start_editor() {
     echo "Fenster: $(xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' '|')"
     echo "Wine: $(tail -n 20 "$work/wine.err")"
     kill "$pid" 2>/dev/null || true
-    wineserver -k 2>/dev/null || true
-    wineserver -w
+    wine_start
   done
 }
 start_editor

@@ -1,0 +1,12 @@
+#!/bin/sh
+# Runs one Windows program under Wine, as the build (the demo game) and the
+# test suites do: the prefix's own server kept for the whole run.
+#   WINEPREFIX=PREFIX scripts/wine-run.sh PROGRAM.EXE [ARGUMENT...]
+set -u
+. "$(dirname "$0")/wine.sh"
+: "${WINEPREFIX:?WINEPREFIX muss gesetzt sein}"
+wine_start
+status=0
+wine "$@" || status=$?
+wine_stop
+exit $status
