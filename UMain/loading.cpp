@@ -7,8 +7,12 @@
 #include "UMain/keylist.h"
 #include "UMain/memotext.h"
 #include "install/installation.h"
+#include "install/languagefiles.h"
+#include "text/errors.h"
+#include "text/filestamp.h"
 #include "text/reader.h"
 #include "text/table.h"
+#include "text/writer.h"
 
 #include <QLineEdit>
 #include <QListView>
@@ -17,13 +21,24 @@
 #include <QScopeGuard>
 #include <QSignalBlocker>
 
+#include <exception>
 #include <stdexcept>
 
 namespace vorlix {
 
 void TfrmMain::cmdReadClick() {
   TBusyCursor busy;
-  loaded_ = StampLanguage(InstallDir, SelectedCode());
+  const TLanguageFiles files = ResolveLanguageFiles(InstallDir, SelectedCode());
+  // A save a kill cut short is settled before the files are stamped, or its
+  // settling would count as another program's change. A failure is reported
+  // where the load reports its own, the list emptied as for any failed load.
+  std::exception_ptr unsettled;
+  try {
+    FinishInterruptedLanguageSave(files);
+  } catch (const EFileError&) {
+    unsettled = std::current_exception();
+  }
+  loaded_ = StampLanguageFiles(files);
   memoEntry_ = -1;
   int read = 0;
   {
@@ -35,7 +50,8 @@ void TfrmMain::cmdReadClick() {
       keys_->EndReset(read);
       programSelects_ = false;
     });
-    LoadLanguage(SelectedCode(), [&read](std::string_view) { ++read; });
+    if (unsettled) std::rethrow_exception(unsettled);
+    LoadLanguage(files, [&read](std::string_view) { ++read; });
   }
   EnableEdit(true);
 }
@@ -51,7 +67,6 @@ void TfrmMain::cmdUnloadClick() {
   memoEntry_ = -1;
   txtQuick->clear();
   EnableEdit(false);
-  ProgramTable.TextCount = 0;
 }
 
 void TfrmMain::lstKeysClick(QObject* sender) {

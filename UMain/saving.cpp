@@ -74,7 +74,7 @@ struct TSaveDeclined {};
 }  // namespace
 
 bool TfrmMain::MayOverwrite(TLanguageStamp& accepted, bool busy) {
-  TLanguageStamp now = StampLanguageFiles(accepted.InstallDir, accepted.Code);
+  TLanguageStamp now = StampLanguageFiles(accepted.Files);
   const auto changed = ChangedFiles(accepted, now);
   if (changed.empty()) return true;
   // The question needs the normal cursor, the work after it the busy one; the

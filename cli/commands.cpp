@@ -6,6 +6,7 @@
 #include "formats/importing.h"
 #include "formats/output.h"
 #include "formats/limits.h"
+#include "formats/numbertext.h"
 #include "formats/po.h"
 #include "formats/tablecsv.h"
 #include "formats/scratchfile.h"
@@ -15,11 +16,13 @@
 #include "codepage/systemcodepage.h"
 #include "formats/xliff.h"
 #include "install/installation.h"
+#include "install/languagefiles.h"
 #include "install/paths.h"
 #include "text/errors.h"
 #include "text/fileio.h"
 #include "text/ordering.h"
 #include "text/reader.h"
+#include "text/writer.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -190,7 +193,11 @@ TFormat FormatOf(const std::string& formatOption, const std::string& fileName) {
 
 std::unique_ptr<TTextTable> LoadForReading(const std::string& code, const std::string& installDir) {
   auto table = std::make_unique<TTextTable>();
-  LoadLanguage(*table, installDir, code, nullptr, SystemFilesForReading());
+  const TLanguageFiles files = ResolveLanguageFiles(installDir, code);
+  // Commands that only read settle a save a kill cut short too, through the
+  // layer that may write: the files are then a pair again.
+  FinishInterruptedLanguageSave(files);
+  LoadLanguage(*table, files, nullptr, SystemFilesForReading());
   return table;
 }
 

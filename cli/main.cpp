@@ -6,10 +6,8 @@
 #include "cli/stats.h"
 #include "cli/usage.h"
 #include "cli/output.h"
-#include "formats/po.h"
 #include "codepage/codepage.h"
 #include "codepage/systemcodepage.h"
-#include "formats/workbook.h"
 #include "text/errors.h"
 
 #include <CLI/CLI.hpp>

@@ -1,37 +1,11 @@
 #include "formats/changes.h"
 
-#include "formats/placederror.h"
 #include "formats/startrecord.h"
+#include "formats/tocodepage.h"
 #include "formats/workbook.h"
 #include "codepage/codepage.h"
 
 namespace vorlix::formats {
-
-std::string ShownCharacter(char32_t cp) {
-  // Nothing to see: controls, the C1 range, spaces and marks of zero width, surrogates.
-  const bool invisible = cp < 0x21 || (cp >= 0x7F && cp <= 0xA0) || cp == 0xAD || (cp >= 0x2000 && cp <= 0x200F) ||
-                         (cp >= 0x2028 && cp <= 0x202F) || (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFEFF ||
-                         cp > 0x10FFFF;
-  if (invisible) return CodePointName(cp);
-  std::string utf8;
-  AppendCodePointUtf8(utf8, cp);
-  return "\xE2\x80\x9E" + utf8 + "\xE2\x80\x9C (" + CodePointName(cp) + ")";
-}
-
-std::optional<std::string> ToCodePage(const std::string& utf8, std::string& why, const TCodePage& codePage) {
-  TEncodeFailure failure;
-  if (auto bytes = codePage.FromUtf8(utf8, &failure)) return bytes;
-  if (failure.BrokenUtf8) why = "ungültiges UTF-8";
-  else if (failure.CodePoint == 0) why = "das Zeichen U+0000 ist in einem Text nicht erlaubt";
-  else why = "das Zeichen " + ShownCharacter(failure.CodePoint) + " lässt sich in " + codePage.Name() + " nicht darstellen";
-  return std::nullopt;
-}
-
-std::string ToCodePage(const std::string& utf8, int line, const TCodePage& codePage) {
-  std::string why;
-  if (auto bytes = ToCodePage(utf8, why, codePage)) return *bytes;
-  throw EPlacedError(why, line);
-}
 
 namespace {
 
@@ -40,8 +14,6 @@ std::optional<int> ParseIndex(const std::string& field) {
     return std::nullopt;
   return std::stoi(field);
 }
-
-bool HasCrLf(std::string_view text) { return text.find("\r\n") != std::string_view::npos; }
 
 std::string CellName(int column, int row) { return column < 0 ? std::string() : ColumnName(column) + std::to_string(row); }
 
@@ -137,87 +109,6 @@ void FindChangeProblems(const TTextTable& table, const std::vector<TChange>& cha
                     "Schlüssel \"" + fileKey() + "\" passt nicht zu Index " + std::to_string(c.Index) + " (dort steht \"" +
                         Cp1252ToUtf8(table.Texts[slot].Key) + "\")"});
   }
-}
-
-std::size_t FindBareLf(std::string_view text) {
-  for (std::size_t k = 0; k < text.size(); ++k)
-    if (text[k] == '\n' && (k == 0 || text[k - 1] != '\r')) return k;
-  return std::string_view::npos;
-}
-
-bool BreaksWithCrLf(const TTextTable& table) {
-  int crLf = 0, bare = 0;
-  for (int s = 0; s < table.TextCount; ++s) {
-    const std::string_view text = table.Texts[s].Text;
-    if (HasBareLf(text)) ++bare;
-    else if (HasCrLf(text)) ++crLf;
-  }
-  return crLf > bare;
-}
-
-std::string RestoreBreaks(std::string text, std::string_view current, std::string_view reference, bool& restored,
-                          bool languageCrLf) {
-  restored = false;
-  // Only a text broken by bare LF alone: one CR LF in it says the breaks were meant as given.
-  if (text.find('\n') == std::string::npos || HasCrLf(text)) return text;
-  const bool currentBreaks = current.find('\n') != std::string_view::npos;
-  const bool referenceBreaks = reference.find('\n') != std::string_view::npos;
-  if (currentBreaks || referenceBreaks) {
-    const std::string_view model = currentBreaks ? current : reference;
-    if (!HasCrLf(model) || HasBareLf(model)) return text;
-  } else if (!languageCrLf) {
-    return text;
-  }
-  std::string out;
-  out.reserve(text.size() + 16);
-  for (const char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  restored = true;
-  return out;
-}
-
-TApplied ApplyChanges(TTextTable& table, const std::vector<TChange>& changes, const TTextTable* reference,
-                      TConflictRule rule) {
-  {
-    TImportProblems problems;
-    FindChangeProblems(table, changes, problems);
-    problems.NameKeys(table);
-    problems.RaiseIfAny();
-  }
-  const std::vector<int> slotOf = table.FileOrder();
-  // A reference language of another keys file has no same entries to go by.
-  const bool useReference = reference && reference->TextCount == table.TextCount;
-  const std::vector<int> refSlotOf = useReference ? reference->FileOrder() : std::vector<int>();
-  const bool languageCrLf = BreaksWithCrLf(table);
-  TApplied applied;
-  for (const auto& c : changes) {
-    auto& text = table.Texts[slotOf[c.Index]].Text;
-    if (c.Start) {
-      ++applied.Recorded;
-      // Left as exported: whatever the game holds now stays.
-      if (MatchesStart(c.Text, *c.Start)) {
-        if (StartRecord(text) != *c.Start) ++applied.Kept;
-        continue;
-      }
-    } else {
-      ++applied.WithoutStart;
-    }
-    const std::string_view ref = useReference ? std::string_view(reference->Texts[refSlotOf[c.Index]].Text) : "";
-    bool restored = false;
-    const std::string wanted = RestoreBreaks(c.Text, text, ref, restored, languageCrLf);
-    if (restored) ++applied.BreaksRestored;
-    if (std::string_view(text) == wanted) continue;
-    if (c.Start && StartRecord(text) != *c.Start) {
-      applied.Conflicts.push_back({c.Line, c.Index, *c.Start, text, wanted});
-      if (rule != TConflictRule::Theirs) continue;
-    }
-    applied.Replaced.push_back({c.Index, std::move(text)});
-    text = wanted;
-    ++applied.Changed;
-  }
-  return applied;
 }
 
 }  // namespace vorlix::formats

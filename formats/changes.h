@@ -3,6 +3,8 @@
 
 #include "codepage/codepage.h"
 #include "formats/importproblems.h"
+#include "formats/linebreaks.h"
+#include "formats/tocodepage.h"
 #include "text/table.h"
 
 #include <optional>
@@ -88,32 +90,5 @@ struct TApplied {
 // (and from the file's), it is a conflict, settled by `rule`.
 TApplied ApplyChanges(TTextTable& table, const std::vector<TChange>& changes, const TTextTable* reference = nullptr,
                       TConflictRule rule = TConflictRule::Refuse);
-
-// True when the texts of `table` that break lines mostly do so with CR LF
-// alone: the form a new line break of this language takes.
-bool BreaksWithCrLf(const TTextTable& table);
-
-// The game breaks lines with CR LF; spreadsheets and translation editors
-// give a bare LF. A text whose every break is a bare LF gets CR LF when the
-// entry's current text breaks with CR LF and holds no bare LF; when the
-// current text has no break at all, the reference text decides the same
-// way; when neither has one, `languageCrLf` (BreaksWithCrLf). Anything else
-// is kept as given. Sets `restored` when it changed the text.
-std::string RestoreBreaks(std::string text, std::string_view current, std::string_view reference, bool& restored,
-                          bool languageCrLf = false);
-
-// The position of the first LF without a CR before it, or npos.
-std::size_t FindBareLf(std::string_view text);
-inline bool HasBareLf(std::string_view text) { return FindBareLf(text) != std::string_view::npos; }
-
-// UTF-8 to `codePage` for a text of line `line`; raises EPlacedError naming
-// the character the code page cannot hold.
-std::string ToCodePage(const std::string& utf8, int line, const TCodePage& codePage);
-// The same without raising: nothing, and in `why` what is wrong.
-std::optional<std::string> ToCodePage(const std::string& utf8, std::string& why, const TCodePage& codePage);
-
-// A character as messages show it: „ł“ (U+0142); the code point alone for
-// one that shows nothing (a control character, a space of its own kind).
-std::string ShownCharacter(char32_t cp);
 
 }  // namespace vorlix::formats

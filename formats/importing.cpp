@@ -7,6 +7,7 @@
 #include "codepage/codepage.h"
 #include "formats/xliff.h"
 #include "install/installation.h"
+#include "install/languagefiles.h"
 #include "text/errors.h"
 #include "text/fileio.h"
 #include "text/reader.h"
@@ -27,7 +28,10 @@ std::unique_ptr<TTextTable> ReferenceFor(const TImportRequest& request, std::str
   if (ref.empty() || UpperAscii(ref) == UpperAscii(request.Code)) return nullptr;
   auto table = std::make_unique<TTextTable>();
   try {
-    LoadLanguage(*table, request.InstallDir, ref, nullptr, SystemFilesForReading());
+    const TLanguageFiles files = ResolveLanguageFiles(request.InstallDir, ref);
+    // Only read, yet a save a kill cut short is settled first.
+    FinishInterruptedLanguageSave(files);
+    LoadLanguage(*table, files, nullptr, SystemFilesForReading());
   } catch (const EFileError&) {
     if (!request.SourceCode.empty()) throw;
     return nullptr;
@@ -37,14 +41,20 @@ std::unique_ptr<TTextTable> ReferenceFor(const TImportRequest& request, std::str
 
 }  // namespace
 
+void LoadForChanging(TImport& import, const std::string& installDir, const std::string& code) {
+  const TLanguageFiles files = ResolveLanguageFiles(installDir, code);
+  FinishInterruptedLanguageSave(files);
+  import.Loaded = StampLanguageFiles(files);
+  import.Table = std::make_unique<TTextTable>();
+  LoadLanguage(*import.Table, files, nullptr);
+}
+
 TImport ReadImport(const TImportRequest& request, const std::function<std::string()>& readInput) {
   TImport import;
   // The game's files first: the guard before saving then also covers the time
   // the input takes to arrive (a pipe, a slow disk).
-  import.Loaded = StampLanguage(request.InstallDir, request.Code);
-  import.Table = std::make_unique<TTextTable>();
+  LoadForChanging(import, request.InstallDir, request.Code);
   TTextTable& table = *import.Table;
-  LoadLanguage(table, request.InstallDir, request.Code, nullptr);
   std::string refCode;
   const auto reference = ReferenceFor(request, refCode);
   std::string input = readInput();
@@ -106,8 +116,7 @@ TImport ReadImport(const TImportRequest& request, const std::function<std::strin
 void SaveImport(const TImport& import) {
   // Compared once more just before the files are replaced, after the
   // temporaries are written.
-  SaveLanguage(*import.Table, import.Loaded.InstallDir, import.Loaded.Code, SystemFiles(),
-               [&import] { RefuseIfChanged(import.Loaded); });
+  SaveLanguage(*import.Table, import.Loaded.Files, SystemFiles(), [&import] { RefuseIfChanged(import.Loaded); });
 }
 
 }  // namespace vorlix::formats

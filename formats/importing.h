@@ -54,6 +54,12 @@ struct TImport {
 // game's files.
 TImport ReadImport(const TImportRequest& request, const std::function<std::string()>& readInput);
 
+// The language `code` of the game in `installDir` into import.Table and its
+// stamp into import.Loaded, as a command that changes it reads it: a save a
+// kill cut short is settled first, or its settling would count as another
+// program's change; then the files are stamped and read.
+void LoadForChanging(TImport& import, const std::string& installDir, const std::string& code);
+
 // Saves the language unless another program changed its files since
 // ReadImport read them (EChangedElsewhere).
 void SaveImport(const TImport& import);

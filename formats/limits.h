@@ -9,7 +9,6 @@
 #include "text/table.h"
 
 #include <cstdint>
-#include <string>
 
 namespace vorlix::formats {
 
@@ -36,9 +35,5 @@ inline constexpr std::int64_t MaxCellTextBytes = MaxInputBytes;
 inline constexpr std::uint32_t MaxZipMembers = 1000;
 inline constexpr std::uint64_t MaxZipMemberBytes = std::uint64_t{64} << 20;
 inline constexpr std::uint64_t MaxZipTotalBytes = std::uint64_t{128} << 20;
-
-// A size for messages: "64 MiB", "1.000".
-std::string SizeText(std::uint64_t bytes);
-std::string CountText(std::uint64_t count);
 
 }  // namespace vorlix::formats

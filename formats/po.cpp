@@ -19,10 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <random>
 #include <sstream>
 
 namespace vorlix::formats {

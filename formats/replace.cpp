@@ -2,8 +2,6 @@
 
 #include "formats/placederror.h"
 #include "codepage/codepage.h"
-#include "text/reader.h"
-#include "text/filestamp.h"
 #include "text/writer.h"
 
 #include <pthread.h>
@@ -199,9 +197,7 @@ TApplied ReplaceInTextsHere(TTextTable& table, const TReplaceRequest& request) {
 
 TImport ReadReplace(const std::string& installDir, const std::string& code, const TReplaceRequest& request) {
   TImport import;
-  import.Loaded = StampLanguage(installDir, code);
-  import.Table = std::make_unique<TTextTable>();
-  LoadLanguage(*import.Table, installDir, code, nullptr);
+  LoadForChanging(import, installDir, code);
   import.Applied = ReplaceInTexts(*import.Table, request);
   RefuseUnaddressable(*import.Table);
   return import;

@@ -1,6 +1,7 @@
 #include "formats/zipcheck.h"
 
 #include "formats/limits.h"
+#include "formats/numbertext.h"
 #include "formats/placederror.h"
 
 #include <zlib.h>

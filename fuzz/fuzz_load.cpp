@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto table = std::make_unique<TTextTable>();
   std::vector<std::string> added;
   try {
-    LoadLanguage(*table, game.dir, "ENG", [&](std::string_view key) { added.emplace_back(key); }, fs);
+    LoadLanguage(*table, game.dir, "ENG", [&](std::string_view key) { added.emplace_back(key); }, fs, fs);
   } catch (const EFileError& e) {
     // It fails exactly where the plain reading fails: in the keys file when
     // that one is broken, else in the language file.
@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(fs.Files.size() == 3);  // keys, language and wide file; no temporary
   FUZZ_CHECK(fs.Files.at(game.keys) == before.at(game.keys));
   auto again = std::make_unique<TTextTable>();
-  LoadLanguage(*again, game.dir, "ENG", nullptr, fs);
+  LoadLanguage(*again, game.dir, "ENG", nullptr, fs, fs);
   ExpectSameEntries(*table, *again);
 
   const std::string& wide = fs.Files.at(game.wide);

@@ -62,7 +62,8 @@ TFileSystem& SystemFiles();
 // The operating system's files for commands that only read: OpenExisting
 // opens for reading alone, so read-only files (a game copied from a CD) are
 // read like any other; everything that would change a file is refused as
-// access denied. The editor's load and every save use SystemFiles().
+// access denied. The editor's load, every save and the settling of a save a
+// kill cut short (which commands that only read take first) use SystemFiles().
 TFileSystem& SystemFilesForReading();
 
 // Reads a whole file through the layer, opened as OpenExisting opens it. A

@@ -47,35 +47,38 @@ TFileStamp StampFile(const std::string& nativePath) {
   return stamp;
 }
 
-TLanguageStamp StampLanguageFiles(const std::string& installDir, const std::string& code) {
+TLanguageStamp StampLanguageFiles(const TLanguageFiles& files) {
   TLanguageStamp stamp;
-  stamp.InstallDir = installDir;
-  stamp.Code = code;
-  stamp.Text = StampFile(ToNativePath(LanguageFilePath(installDir, code)));
-  stamp.Wide = StampFile(ToNativePath(WideLanguageFilePath(installDir, code)));
+  stamp.Files = files;
+  stamp.Text = StampFile(files.Text);
+  stamp.Wide = StampFile(files.Wide);
   return stamp;
 }
 
+TLanguageStamp StampLanguageFiles(const std::string& installDir, const std::string& code) {
+  return StampLanguageFiles(ResolveLanguageFiles(installDir, code));
+}
+
 TLanguageStamp StampLanguage(const std::string& installDir, const std::string& code) {
-  // A save a kill cut short is settled first, or settling it in the load that
-  // follows would count as another program's change.
+  const TLanguageFiles files = ResolveLanguageFiles(installDir, code);
   try {
-    FinishInterruptedLanguageSave(installDir, code, SystemFiles());
+    FinishInterruptedLanguageSave(files);
   } catch (const EFileError&) {
     // The load meets the same failure and reports it.
   }
-  return StampLanguageFiles(installDir, code);
+  return StampLanguageFiles(files);
 }
 
 std::vector<std::string> ChangedFiles(const TLanguageStamp& then, const TLanguageStamp& now) {
+  const TLanguageFiles& files = then.Files;
   std::vector<std::string> changed;
-  if (now.Text != then.Text) changed.push_back(ShownPath(LanguageFilePath(then.InstallDir, then.Code)));
-  if (now.Wide != then.Wide) changed.push_back(ShownPath(WideLanguageFilePath(then.InstallDir, then.Code)));
+  if (now.Text != then.Text) changed.push_back(ShownPath(LanguageFilePath(files.InstallDir, files.Code)));
+  if (now.Wide != then.Wide) changed.push_back(ShownPath(WideLanguageFilePath(files.InstallDir, files.Code)));
   return changed;
 }
 
 std::vector<std::string> ChangedSince(const TLanguageStamp& stamp) {
-  return ChangedFiles(stamp, StampLanguageFiles(stamp.InstallDir, stamp.Code));
+  return ChangedFiles(stamp, StampLanguageFiles(stamp.Files));
 }
 
 namespace {

@@ -6,6 +6,8 @@
 // unchanged, and a file rewritten with other bytes is changed even when its
 // time was put back.
 
+#include "install/languagefiles.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -27,19 +29,21 @@ TFileStamp StampFile(const std::string& nativePath);
 
 // Both files a save replaces: "text." + code and "unicodeText." + code.
 struct TLanguageStamp {
-  std::string InstallDir;
-  std::string Code;
+  TLanguageFiles Files;
   TFileStamp Text;
   TFileStamp Wide;
 };
 
-// Taken before a language is read, so that a change made while it is read
-// counts as a change too. Settles a save of the language that a kill cut
-// short first (FinishInterruptedLanguageSave).
-TLanguageStamp StampLanguage(const std::string& installDir, const std::string& code);
-// The files as they are, settling nothing: for comparing, also from inside a
-// save of the language.
+// The files as they are, settling nothing. Taken before a language is read,
+// so that a change made while it is read counts as a change too, and after a
+// save of the language that a kill cut short was settled
+// (FinishInterruptedLanguageSave), or the settling would count as another
+// program's change. Also for comparing, from inside a save of the language.
+TLanguageStamp StampLanguageFiles(const TLanguageFiles& files);
 TLanguageStamp StampLanguageFiles(const std::string& installDir, const std::string& code);
+// Settles such a save first (a failure is left for the load that follows to
+// meet and report), then stamps the files.
+TLanguageStamp StampLanguage(const std::string& installDir, const std::string& code);
 
 // The files whose stamp in `now` differs from `then`, named as messages show
 // them (ShownPath of InstallDir\Text\text.ENG); empty when both are alike.

@@ -225,7 +225,7 @@ int FindKeyPrefix(const TTextTable& table, int start, std::string_view pattern) 
 
 int FindInTexts(const TTextTable& table, int after, std::string_view term, bool ignoreCase) {
   if (term.empty()) return -1;
-  // Horspool's search, its shift table built once for all texts.
+  // One searcher for all texts, its tables built once.
   if (ignoreCase) {
     const TFoldedSearcher searcher(term);
     return FirstTextWith(table, after + 1, [&](const std::string& text) { return searcher.In(text); });

@@ -10,9 +10,7 @@ namespace vorlix {
 
 TTextTable ProgramTable;
 
-void LoadLanguage(const std::string& code, const TAddKey& addKey) {
-  LoadLanguage(ProgramTable, InstallDir, code, addKey);
-}
+void LoadLanguage(const TLanguageFiles& files, const TAddKey& addKey) { LoadLanguage(ProgramTable, files, addKey); }
 
 void SaveLanguage(const std::string& code, const TBeforeReplace& before) {
   SaveLanguage(ProgramTable, InstallDir, code, SystemFiles(), before);

@@ -1,7 +1,6 @@
 #include "text/reader.h"
 
 #include "install/installation.h"
-#include "install/paths.h"
 #include "text/errors.h"
 #include "text/tablefile.h"
 #include "text/writer.h"
@@ -76,15 +75,16 @@ void LoadLanguageFiles(TTextTable& table, const std::string& keysPath, const std
   LoadTexts(table, ReadGameFile(fs, textsPath), textsPath);
 }
 
+void LoadLanguage(TTextTable& table, const TLanguageFiles& files, const TAddKey& addKey, TFileSystem& fs) {
+  if (!IsSafeLanguageCode(files.Code)) ThrowFileError(TErrorKind::PathNotFound, files.Text);
+  LoadLanguageFiles(table, files.Keys, files.Text, addKey, fs);
+}
+
 void LoadLanguage(TTextTable& table, const std::string& installDir, const std::string& code,
-                  const TAddKey& addKey, TFileSystem& fs) {
-  const std::string textsPath = ToNativePath(LanguageFilePath(installDir, code));
-  if (!IsSafeLanguageCode(code)) ThrowFileError(TErrorKind::PathNotFound, textsPath);
-  // A save cut short by a kill is settled first, as a database's reader
-  // settles a journal it finds: the files are then a pair again. Commands
-  // that only read settle it too, through the layer that may write.
-  FinishInterruptedLanguageSave(installDir, code, &fs == &SystemFilesForReading() ? SystemFiles() : fs);
-  LoadLanguageFiles(table, ToNativePath(KeysFilePath(installDir)), textsPath, addKey, fs);
+                  const TAddKey& addKey, TFileSystem& fs, TFileSystem& settling) {
+  const TLanguageFiles files = ResolveLanguageFiles(installDir, code);
+  FinishInterruptedLanguageSave(files, settling);
+  LoadLanguage(table, files, addKey, fs);
 }
 
 }  // namespace vorlix

@@ -1,6 +1,7 @@
 #pragma once
 // Reading the keys file and a language file into the text table.
 
+#include "install/languagefiles.h"
 #include "text/fileio.h"
 #include "text/table.h"
 
@@ -43,12 +44,21 @@ std::string ReadGameFile(TFileSystem& fs, const std::string& path);
 void LoadLanguageFiles(TTextTable& table, const std::string& keysPath, const std::string& textsPath,
                        const TAddKey& addKey, TFileSystem& fs = SystemFiles());
 
-// The keys file and the language file `code` of the game in `installDir`.
-// A code that could name a file outside the Text folder is refused first.
-void LoadLanguage(TTextTable& table, const std::string& installDir, const std::string& code,
-                  const TAddKey& addKey, TFileSystem& fs = SystemFiles());
+// The keys file and the language file of `files`, read through `fs`. A code
+// that could name a file outside the Text folder is refused first. A save of
+// the language that a kill cut short is the caller's to settle before
+// (FinishInterruptedLanguageSave): the files are then a pair again.
+void LoadLanguage(TTextTable& table, const TLanguageFiles& files, const TAddKey& addKey,
+                  TFileSystem& fs = SystemFiles());
 
-// The program's table and installation folder.
-void LoadLanguage(const std::string& code, const TAddKey& addKey);
+// Both steps for the language `code` of the game in `installDir`: a save a
+// kill cut short is settled through `settling`, a layer that may write (as a
+// database settles a journal it finds, also for a command that only reads),
+// then the files are read through `fs`.
+void LoadLanguage(TTextTable& table, const std::string& installDir, const std::string& code,
+                  const TAddKey& addKey, TFileSystem& fs = SystemFiles(), TFileSystem& settling = SystemFiles());
+
+// The program's table, from the files of its installation folder.
+void LoadLanguage(const TLanguageFiles& files, const TAddKey& addKey);
 
 }  // namespace vorlix

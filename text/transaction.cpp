@@ -325,43 +325,59 @@ void TFileTransaction::StageWrittenBy(const std::string& target,
 void TFileTransaction::Commit() {
   if (beforeReplace_) beforeReplace_();
   if (staged_.size() > 1) {
-    // Until the last rename, keep each old file under a second name so that
-    // a failure, or the next load after a kill, can put it back. A link
-    // costs no copy; file systems without links get a copy. The last file
-    // needs none: once it is replaced, the save stands.
-    for (std::size_t k = 0; k + 1 < staged_.size(); ++k) {
-      TStaged& file = staged_[k];
-      if (!file.Existed) continue;
-      const std::string folder = FolderOf(file.Target);
-      const std::string link = TemporaryPath(folder);
-      if (fs_.Link(file.Target, link))
-        file.Backup = link;
-      else
-        file.Backup = WriteTemporary(fs_, folder, file.Target,
-                                     [&](const TPut& put) { put(ReadWholeFile(fs_, file.Target)); });
-    }
-    const std::string written =
-        WriteTemporary(fs_, FolderOf(journal_), "", [&](const TPut& put) { put(JournalText(staged_, FolderOf(journal_))); });
-    try {
-      fs_.Rename(written, journal_);
-    } catch (...) {
-      try {
-        fs_.Remove(written);
-      } catch (...) {
-      }
-      throw;
-    }
-    journalWritten_ = true;
-    // The journal and the second names must be on the disk before any
-    // target changes, or a crash could keep the renames and lose them.
-    std::vector<std::string> folders{FolderOf(journal_)};
-    for (const TStaged& file : staged_)
-      if (std::find(folders.begin(), folders.end(), FolderOf(file.Target)) == folders.end())
-        folders.push_back(FolderOf(file.Target));
-    for (const std::string& folder : folders) fs_.SyncFolder(folder);
+    KeepOldContents();
+    WriteJournal();
   }
-  for (const TStaged& file : staged_) fs_.Rename(file.Temporary, file.Target);
+  ReplaceTargets();
   committed_ = true;
+  TidyUp();
+}
+
+void TFileTransaction::KeepOldContents() {
+  // Until the last rename, keep each old file under a second name so that
+  // a failure, or the next load after a kill, can put it back. A link
+  // costs no copy; file systems without links get a copy. The last file
+  // needs none: once it is replaced, the save stands.
+  for (std::size_t k = 0; k + 1 < staged_.size(); ++k) {
+    TStaged& file = staged_[k];
+    if (!file.Existed) continue;
+    const std::string folder = FolderOf(file.Target);
+    const std::string link = TemporaryPath(folder);
+    if (fs_.Link(file.Target, link))
+      file.Backup = link;
+    else
+      file.Backup = WriteTemporary(fs_, folder, file.Target,
+                                   [&](const TPut& put) { put(ReadWholeFile(fs_, file.Target)); });
+  }
+}
+
+void TFileTransaction::WriteJournal() {
+  const std::string written =
+      WriteTemporary(fs_, FolderOf(journal_), "", [&](const TPut& put) { put(JournalText(staged_, FolderOf(journal_))); });
+  try {
+    fs_.Rename(written, journal_);
+  } catch (...) {
+    try {
+      fs_.Remove(written);
+    } catch (...) {
+    }
+    throw;
+  }
+  journalWritten_ = true;
+  // The journal and the second names must be on the disk before any
+  // target changes, or a crash could keep the renames and lose them.
+  std::vector<std::string> folders{FolderOf(journal_)};
+  for (const TStaged& file : staged_)
+    if (std::find(folders.begin(), folders.end(), FolderOf(file.Target)) == folders.end())
+      folders.push_back(FolderOf(file.Target));
+  for (const std::string& folder : folders) fs_.SyncFolder(folder);
+}
+
+void TFileTransaction::ReplaceTargets() {
+  for (const TStaged& file : staged_) fs_.Rename(file.Temporary, file.Target);
+}
+
+void TFileTransaction::TidyUp() {
   // Every target is new now, and that holds whatever follows: with no
   // temporary left waiting, a journal found later only leads to removing
   // the second names and itself. So no failure from here on is raised.

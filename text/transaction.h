@@ -65,6 +65,15 @@ public:
 private:
   void Add(const std::string& target, const std::function<std::string(const std::string& folder)>& write);
   void RollBack() noexcept;
+  // The steps of Commit, in order. With more than one file: the old
+  // contents under second names, then the journal naming them, on the disk.
+  void KeepOldContents();
+  void WriteJournal();
+  // Every target renamed over by its temporary.
+  void ReplaceTargets();
+  // The second names and the journal removed, the folders flushed; raises
+  // nothing, as the save stands already.
+  void TidyUp();
 
   TFileSystem& fs_;
   std::vector<TStaged> staged_;

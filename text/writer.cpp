@@ -1,7 +1,6 @@
 #include "text/writer.h"
 
 #include "install/installation.h"
-#include "install/paths.h"
 #include "text/errors.h"
 
 #include <algorithm>
@@ -97,17 +96,23 @@ void SaveLanguageFiles(TTextTable& table, const std::string& textsPath, const st
   save.Commit();
 }
 
+void SaveLanguage(TTextTable& table, const TLanguageFiles& files, TFileSystem& fs, const TBeforeReplace& beforeReplace) {
+  if (!IsSafeLanguageCode(files.Code)) ThrowFileError(TErrorKind::PathNotFound, files.Text);
+  SaveLanguageFiles(table, files.Text, files.Wide, fs, beforeReplace);
+}
+
 void SaveLanguage(TTextTable& table, const std::string& installDir, const std::string& code, TFileSystem& fs,
                   const TBeforeReplace& beforeReplace) {
-  const std::string textsPath = ToNativePath(LanguageFilePath(installDir, code));
-  if (!IsSafeLanguageCode(code)) ThrowFileError(TErrorKind::PathNotFound, textsPath);
-  SaveLanguageFiles(table, textsPath, ToNativePath(WideLanguageFilePath(installDir, code)), fs, beforeReplace);
+  SaveLanguage(table, ResolveLanguageFiles(installDir, code), fs, beforeReplace);
+}
+
+void FinishInterruptedLanguageSave(const TLanguageFiles& files, TFileSystem& fs) {
+  if (!IsSafeLanguageCode(files.Code)) return;
+  FinishInterruptedSave(fs, {files.Text, files.Wide});
 }
 
 void FinishInterruptedLanguageSave(const std::string& installDir, const std::string& code, TFileSystem& fs) {
-  if (!IsSafeLanguageCode(code)) return;
-  FinishInterruptedSave(fs, {ToNativePath(LanguageFilePath(installDir, code)),
-                             ToNativePath(WideLanguageFilePath(installDir, code))});
+  FinishInterruptedLanguageSave(ResolveLanguageFiles(installDir, code), fs);
 }
 
 }  // namespace vorlix

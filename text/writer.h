@@ -1,6 +1,7 @@
 #pragma once
 // Saving a language into the game's language file and wide language file.
 
+#include "install/languagefiles.h"
 #include "text/fileio.h"
 #include "text/table.h"
 #include "text/transaction.h"
@@ -40,11 +41,21 @@ using TBeforeReplace = std::function<void()>;
 void SaveLanguageFiles(TTextTable& table, const std::string& textsPath, const std::string& widePath,
                        TFileSystem& fs = SystemFiles(), const TBeforeReplace& beforeReplace = {});
 
+// The language of `files`; a code that could name a file outside the Text
+// folder is refused first.
+void SaveLanguage(TTextTable& table, const TLanguageFiles& files, TFileSystem& fs = SystemFiles(),
+                  const TBeforeReplace& beforeReplace = {});
 // The language `code` of the game in installDir.
 void SaveLanguage(TTextTable& table, const std::string& installDir, const std::string& code,
                   TFileSystem& fs = SystemFiles(), const TBeforeReplace& beforeReplace = {});
 
-// Finishes a save of language `code` that a kill cut short (FinishInterruptedSave).
+// Finishes a save of the language that a kill cut short
+// (FinishInterruptedSave), through a layer that may write. The step every
+// command takes before it stamps or reads a language, those that only read
+// included; nothing happens for a code that could name a file outside the
+// Text folder.
+void FinishInterruptedLanguageSave(const TLanguageFiles& files, TFileSystem& fs = SystemFiles());
+// The same for language `code` of the game in installDir.
 void FinishInterruptedLanguageSave(const std::string& installDir, const std::string& code, TFileSystem& fs);
 
 // The program's table and installation folder.

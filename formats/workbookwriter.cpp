@@ -1,7 +1,4 @@
-// The workbook files themselves: .xlsx written with libxlsxwriter, .xlsx and
-// .ods read from their archive with zlib and their XML with expat.
-#include "formats/filelanguage.h"
-#include "formats/limits.h"
+// The .xlsx writer: every cell a string, written with libxlsxwriter.
 #include "formats/output.h"
 #include "formats/placederror.h"
 #include "formats/recordedcodepage.h"
@@ -12,9 +9,6 @@
 #include <utility>
 
 #include <xlsxwriter.h>
-
-#include "formats/workbookxml.h"
-#include "formats/zipcheck.h"
 
 namespace vorlix::formats {
 
@@ -95,88 +89,6 @@ void WriteXlsxFile(const std::string& path, const TTextTable& table, const std::
 }
 
 }  // namespace
-
-namespace {
-
-const char* KindName(TCellKind kind) {
-  switch (kind) {
-    case TCellKind::Number: return "als Zahl";
-    case TCellKind::Date: return "als Datum";
-    case TCellKind::Bool: return "als Wahrheitswert";
-    case TCellKind::Formula: return "als Formel";
-    case TCellKind::String: break;
-  }
-  return "als Text";
-}
-
-// The language a workbook's property records, as Excel and LibreOffice keep
-// it. Only a code of letters and digits counts: the file is hostile, the
-// code ends up in a message.
-std::string RecordableLanguage(std::string value) {
-  while (!value.empty() && (value.back() == ' ' || value.back() == '\n')) value.pop_back();
-  while (!value.empty() && (value.front() == ' ' || value.front() == '\n')) value.erase(0, 1);
-  return IsRecordableCode(value) ? value : std::string();
-}
-
-}  // namespace
-
-TWorkbookContents ReadWorkbook(std::string_view bytes, TWorkbookKind kind, const TCodePage& codePage) {
-  const bool xlsx = kind == TWorkbookKind::Xlsx;
-  const std::string fail = xlsx ? "keine lesbare .xlsx-Datei: " : "keine lesbare .ods-Datei: ";
-  const TCheckedZip zip(bytes, {MaxZipMembers, MaxZipMemberBytes, MaxZipTotalBytes}, xlsx ? ".xlsx" : ".ods");
-  // The code page first: read in another, every text would be other letters.
-  // Where libxlsxwriter and LibreOffice keep a document's own properties.
-  const std::string properties = xlsx ? "docProps/custom.xml" : "meta.xml";
-  TWorkbookContents contents;
-  if (const auto xml = zip.Member(properties)) {
-    RefuseOtherCodePage(ReadDocumentProperty(*xml, CodePageProperty, properties, fail).value_or(""), codePage);
-    contents.Language = RecordableLanguage(ReadDocumentProperty(*xml, LanguageProperty, properties, fail).value_or(""));
-  }
-  TGrid grid;
-  if (xlsx) {
-    grid = ReadXlsxSheet([&](std::string_view name) { return zip.Member(name); }, fail);
-  } else {
-    const auto content = zip.Member("content.xml");
-    if (!content) throw EPlacedError(fail + "content.xml fehlt im Archiv");
-    grid = ReadOdsSheet(*content, fail);
-  }
-
-  // The header row says which columns are read; cells right of it are the translator's.
-  int width = 0;
-  if (!grid.empty()) {
-    const int first = grid.begin()->first.first;
-    for (auto it = grid.begin(); it != grid.end() && it->first.first == first; ++it) width = it->first.second + 1;
-  }
-  std::vector<TRecord>& records = contents.Records;
-  TImportProblems converted;  // every cell the spreadsheet stored as other than text
-  for (auto it = grid.begin(); it != grid.end();) {
-    const int row = it->first.first;
-    TRecord rec;
-    rec.Line = row + 1;
-    rec.Fields.resize(static_cast<std::size_t>(width));
-    bool any = false;
-    for (; it != grid.end() && it->first.first == row; ++it) {
-      const int col = it->first.second;
-      if (col >= width) continue;
-      const TCell& cell = it->second;
-      if (cell.Kind != TCellKind::String) {
-        converted.Add(row + 1, "Zelle " + ColumnName(col) + std::to_string(row + 1) + " ist " + KindName(cell.Kind) +
-                                   " gespeichert, nicht als Text; bitte die Spalte als Text (Zahlenformat \"@\") "
-                                   "formatieren und den Text neu eingeben");
-        continue;
-      }
-      rec.Fields[static_cast<std::size_t>(col)] = FromCellText(cell.Text);
-      any = any || !cell.Text.empty();
-    }
-    if (any || records.empty()) records.push_back(std::move(rec));
-    if (static_cast<int>(records.size()) > MaxRecords)
-      throw EPlacedError("mehr Zeilen mit Inhalt, als eine Sprache Einträge haben kann (höchstens " +
-                             CountText(MaxTexts) + " und die Kopfzeile)",
-                         row + 1);
-  }
-  converted.RaiseIfAny();
-  return contents;
-}
 
 void WriteXlsx(const std::string& path, const TTextTable& table, const std::vector<int>& slots,
                const TTextTable* source, const TCodePage& codePage, const TExportExtras& extras,

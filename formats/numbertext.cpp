@@ -1,4 +1,4 @@
-#include "formats/limits.h"
+#include "formats/numbertext.h"
 
 namespace vorlix::formats {
 

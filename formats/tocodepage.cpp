@@ -1,0 +1,34 @@
+#include "formats/tocodepage.h"
+
+#include "formats/placederror.h"
+#include "codepage/codepage.h"
+
+namespace vorlix::formats {
+
+std::string ShownCharacter(char32_t cp) {
+  // Nothing to see: controls, the C1 range, spaces and marks of zero width, surrogates.
+  const bool invisible = cp < 0x21 || (cp >= 0x7F && cp <= 0xA0) || cp == 0xAD || (cp >= 0x2000 && cp <= 0x200F) ||
+                         (cp >= 0x2028 && cp <= 0x202F) || (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFEFF ||
+                         cp > 0x10FFFF;
+  if (invisible) return CodePointName(cp);
+  std::string utf8;
+  AppendCodePointUtf8(utf8, cp);
+  return "\xE2\x80\x9E" + utf8 + "\xE2\x80\x9C (" + CodePointName(cp) + ")";
+}
+
+std::optional<std::string> ToCodePage(const std::string& utf8, std::string& why, const TCodePage& codePage) {
+  TEncodeFailure failure;
+  if (auto bytes = codePage.FromUtf8(utf8, &failure)) return bytes;
+  if (failure.BrokenUtf8) why = "ungültiges UTF-8";
+  else if (failure.CodePoint == 0) why = "das Zeichen U+0000 ist in einem Text nicht erlaubt";
+  else why = "das Zeichen " + ShownCharacter(failure.CodePoint) + " lässt sich in " + codePage.Name() + " nicht darstellen";
+  return std::nullopt;
+}
+
+std::string ToCodePage(const std::string& utf8, int line, const TCodePage& codePage) {
+  std::string why;
+  if (auto bytes = ToCodePage(utf8, why, codePage)) return *bytes;
+  throw EPlacedError(why, line);
+}
+
+}  // namespace vorlix::formats
