@@ -1,9 +1,9 @@
 #pragma once
-// `check`: finds what would break the game before it is run, in the keys
-// file and in each language's two files.
+// `check`: what formats/checking.h finds in the keys file and in each
+// language's two files, shown as lines for people or as JSON for scripts.
 
 #include "codepage/codepage.h"
-#include "formats/hints.h"
+#include "formats/checking.h"
 
 #include <iosfwd>
 #include <optional>
@@ -21,15 +21,9 @@ struct TCheckOptions {
   std::string Format;              // "" or "text": lines for people; "json": one document for scripts
 };
 
-struct TLanguageHints {
-  std::string Code;
-  formats::THints Hints;
-  std::vector<std::optional<std::string>> Texts;
-};
-
 // Prints the hints under their heading "Hinweise (verglichen mit REF):",
 // the texts and keys by file position.
-void PrintHints(const std::vector<TLanguageHints>& all, const std::string& refCode,
+void PrintHints(const std::vector<formats::TLanguageHints>& all, const std::string& refCode,
                 const std::vector<std::optional<std::string>>& refTexts,
                 const std::vector<std::optional<std::string>>& keys, double ratio, const TCodePage& codePage,
                 std::ostream& out);
@@ -40,7 +34,8 @@ void PrintHints(const std::vector<TLanguageHints>& all, const std::string& refCo
 // (formats/hints.h) against the reference language; then a summary. Returns
 // ExitDone when no problem was found, ExitProblemsFound otherwise; hints
 // count as problems only when Strict. Texts are shown in `codePage`, the
-// code page of the run. Every file is opened for reading only.
+// code page of the run. Every file is opened for reading only (a save a
+// kill cut short is settled first, as every load settles it).
 int CmdCheck(const TCheckOptions& opt, const TCodePage& codePage, std::ostream& out);
 
 }  // namespace vorlix::cli

@@ -2,39 +2,25 @@
 
 #include "cli/check.h"
 #include "cli/clierror.h"
-#include "formats/exportextras.h"
+#include "formats/diffing.h"
+#include "formats/exporting.h"
+#include "formats/gamelanguages.h"
 #include "formats/importing.h"
-#include "formats/output.h"
-#include "formats/limits.h"
-#include "formats/po.h"
-#include "formats/tablecsv.h"
-#include "formats/scratchfile.h"
+#include "formats/inputfile.h"
 #include "formats/pictures.h"
-#include "formats/workbook.h"
+#include "formats/tablecsv.h"
 #include "codepage/codepage.h"
 #include "codepage/systemcodepage.h"
-#include "formats/xliff.h"
 #include "install/installation.h"
 #include "install/languagefiles.h"
 #include "install/paths.h"
 #include "text/errors.h"
 #include "text/fileio.h"
-#include "text/ordering.h"
-#include "text/reader.h"
-#include "text/writer.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <iostream>
 #include <memory>
 #include <set>
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
 
 namespace vorlix::cli {
 
@@ -42,7 +28,9 @@ using namespace formats;
 
 void FindGame(const std::optional<std::string>& installDir) {
   if (!FindInstallDir(installDir))
-    throw ECliError(FormatFacts(TFormatErrorKind::GameNotFound));
+    throw ECliError(std::string(GameNotFoundText) +
+                    "\nIst das Spiel nur kopiert, nicht installiert, gib seinen Ordner an (den Ordner mit Text):\n"
+                    "  vorlix-cli --install-dir ORDNER BEFEHL");
   CheckGameFolder(InstallDir, installDir ? "--install-dir" : "");
 }
 
@@ -90,71 +78,19 @@ std::string OutputPath(const std::string& path) {
 #endif
 }
 
-namespace {
-
-ECliError InputTooLarge(const std::string& name) {
-  TFormatErrorFacts f = FormatFacts(TFormatErrorKind::InputTooLarge, 0, name);
-  f.Limit = MaxInputBytes;
-  return ECliError(std::move(f));
-}
-
-// Reads until the end, or one piece past the bound: a pipe has no size to check first.
-template <typename TRead>
-std::string ReadBounded(const std::string& name, TRead read) {
-  std::string all;
-  std::vector<char> piece(1 << 16);
-  std::size_t got = 0;
-  while ((got = read(piece.data(), piece.size())) > 0) {
-    all.append(piece.data(), got);
-    if (static_cast<std::int64_t>(all.size()) > MaxInputBytes) throw InputTooLarge(name);
-  }
-  return all;
-}
-
-std::string ReadStandardInput() {
-#ifdef _WIN32
-  _setmode(_fileno(stdin), _O_BINARY);  // CSV records end in CRLF, workbooks are binary
-#endif
-  std::string all = ReadBounded(StandardInputName, [](char* to, std::size_t n) { return std::fread(to, 1, n, stdin); });
-  if (std::ferror(stdin)) throw ECliError(FormatFacts(TFormatErrorKind::StandardInputNotReadable));
-  return all;
-}
-
-}  // namespace
-
 std::string ReadInputFile(const std::string& path) {
-  if (path == StandardStream) return ReadStandardInput();
-  std::ifstream in(Utf8Path(path), std::ios::binary);
-  if (!in) throw ECliError(FormatFacts(TFormatErrorKind::CannotRead, 0, path));
-  std::error_code ec;
-  if (const auto size = std::filesystem::file_size(Utf8Path(path), ec);
-      !ec && size > static_cast<std::uintmax_t>(MaxInputBytes))
-    throw InputTooLarge(path);
-  std::string all = ReadBounded(path, [&](char* to, std::size_t n) {
-    in.read(to, static_cast<std::streamsize>(n));
-    return static_cast<std::size_t>(in.gcount());
-  });
-  if (in.bad()) throw ECliError(FormatFacts(TFormatErrorKind::CannotRead, 0, path));
-  return all;
+  if (path == StandardStream) return ReadStandardInput(StandardInputName);
+  return formats::ReadInputFile(Utf8Path(path), path);
 }
 
-void WriteOutput(const std::string& path, std::ostream& out, const std::function<void(std::ostream&)>& write) {
-  if (path.empty() || path == StandardStream) {
-    write(out);
-    out.flush();
-    if (!out) throw ECliError(FormatFacts(TFormatErrorKind::OutputNotWritable));
-    return;
-  }
-  WriteOutputFile(OutputPath(path), write);
-}
-
-void WriteOutput(const std::string& path, const std::string& bytes, std::ostream& out) {
-  WriteOutput(path, out, [&](std::ostream& to) { to.write(bytes.data(), static_cast<std::streamsize>(bytes.size())); });
+TDestination DestinationOf(const std::string& path, std::ostream& out) {
+  if (path.empty() || path == StandardStream) return {"", &out};
+  return {OutputPath(path), nullptr};
 }
 
 int CmdLanguages(std::ostream& out) {
   for (const auto& code : ListLanguages(InstallDir)) out << NameToUtf8(code) << '\n';
-  return 0;
+  return ExitDone;
 }
 
 std::string CodeArg(const std::string& code) {
@@ -192,17 +128,7 @@ TFormat FormatOf(const std::string& formatOption, const std::string& fileName) {
   throw EUsageError(TUsageErrorKind::UnknownExtension, fileName.substr(dot + 1));
 }
 
-std::unique_ptr<TTextTable> LoadForReading(const std::string& code, const std::string& installDir) {
-  auto table = std::make_unique<TTextTable>();
-  const TLanguageFiles files = ResolveLanguageFiles(installDir, code);
-  // Commands that only read settle a save a kill cut short too, through the
-  // layer that may write: the files are then a pair again.
-  FinishInterruptedLanguageSave(files);
-  LoadLanguage(*table, files, nullptr, SystemFilesForReading());
-  return table;
-}
-
-std::unique_ptr<TTextTable> LoadForReading(const std::string& code) { return LoadForReading(code, InstallDir); }
+std::unique_ptr<TTextTable> LoadForReading(const std::string& code) { return formats::LoadForReading(InstallDir, code); }
 
 std::vector<std::string> CodesOrAll(const std::vector<std::string>& given) {
   std::vector<std::string> codes;
@@ -216,102 +142,39 @@ std::vector<std::string> CodesOrAll(const std::vector<std::string>& given) {
 }
 
 std::string ReferenceCode(const std::string& source) {
-  if (!source.empty()) return CodeArg(source);
-  for (const auto& c : ListLanguages(InstallDir))
-    if (UpperAscii(c) == "ENG") return c;
-  return {};
+  return source.empty() ? DefaultReferenceCode(InstallDir) : CodeArg(source);
 }
 
 namespace {
 
 bool IsPo(TFormat f) { return f == TFormat::Po || f == TFormat::Pot; }
 
-// The languages --context names: "all" is every language of the game but
-// the exported one and its reference, which the export shows already.
-std::vector<std::string> ContextCodes(const std::string& spec, const std::string& code, const std::string& sourceCode) {
-  std::vector<std::string> codes;
-  std::set<std::string> seen = {UpperAscii(code)};
-  if (!sourceCode.empty()) seen.insert(UpperAscii(sourceCode));
+// The languages --context names, "CODE,CODE"; "all" is every other language of the game.
+void TakeContext(const std::string& spec, TExportRequest& request) {
+  if (spec.empty()) return;
   if (spec == "all") {
-    for (const auto& c : ListLanguages(InstallDir))
-      if (seen.insert(UpperAscii(c)).second) codes.push_back(c);
-    return codes;
+    request.ContextAll = true;
+    return;
   }
-  // As the game names them, however they were typed.
-  const std::vector<std::string> game = ListLanguages(InstallDir);
   std::size_t start = 0;
   while (start <= spec.size()) {
     const auto comma = spec.find(',', start);
     const std::string item = spec.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     if (item.empty()) throw EUsageError(TUsageErrorKind::EmptyContextItem);
-    std::string c = CodeArg(item);
-    for (const auto& g : game)
-      if (UpperAscii(g) == UpperAscii(c)) c = g;
-    if (seen.insert(UpperAscii(c)).second) codes.push_back(c);
+    request.Context.push_back(CodeArg(item));
     if (comma == std::string::npos) break;
     start = comma + 1;
   }
-  return codes;
 }
 
-// What the export carries beside the texts, with the tables it needs.
-struct TExtrasTables {
-  std::vector<std::unique_ptr<TTextTable>> Owned;
-  TExportExtras Extras;
-};
-
-TExtrasTables ExportExtras(const TExportOptions& opt, const TTextTable& table, const std::string& code,
-                           const TTextTable* reference, const std::string& sourceCode, bool budgets) {
-  TExtrasTables extras;
-  if (!opt.Context.empty()) {
-    for (const auto& c : ContextCodes(opt.Context, code, sourceCode)) {
-      extras.Owned.push_back(LoadForReading(c));
-      extras.Extras.Context.push_back(ContextLanguage(c, *extras.Owned.back(), table.TextCount));
-    }
-  }
-  if (budgets) {
-    // Every language of the game measures, as far as it can be read: a damaged one only leaves its measure out.
-    std::vector<std::unique_ptr<TTextTable>> all;
-    std::vector<const TTextTable*> measured = {&table};
-    std::set<std::string> seen = {UpperAscii(code)};
-    for (const auto& c : ListLanguages(InstallDir)) {
-      if (!seen.insert(UpperAscii(c)).second) continue;
-      try {
-        all.push_back(LoadForReading(c));
-        measured.push_back(all.back().get());
-      } catch (const EFileError&) {
-      }
-    }
-    extras.Extras.Budgets = LengthBudgets(measured);
-  }
-  if (opt.Untranslated) extras.Extras.Included = UntranslatedEntries(table, reference);
-  return extras;
-}
-
-}  // namespace
-
-namespace {
-
-int ExportXliff(const TExportOptions& opt, const TCodePage& codePage, std::ostream& out) {
-  if (opt.Sorted) throw EUsageError(TUsageErrorKind::SortedNotForXliff);
-  if (opt.Excel) throw EUsageError(TUsageErrorKind::ExcelOnlyForCsv);
-  const std::string code = CodeArg(opt.Code);
-  auto table = LoadForReading(code);
-  // The source is the reference language; without one (or for the reference itself) the language's own text.
-  std::string sourceCode = ReferenceCode(opt.Source);
-  std::unique_ptr<TTextTable> source;
-  if (!sourceCode.empty() && UpperAscii(sourceCode) != UpperAscii(code)) source = LoadForReading(sourceCode);
-  else sourceCode = code;
-  const TExtrasTables extras = ExportExtras(opt, *table, code, source.get(), sourceCode, true);
-  WriteOutput(opt.Output, BuildXliff(*table, code, source.get(), sourceCode, codePage, extras.Extras), out);
-  return 0;
-}
-
-}  // namespace
-
-int CmdExport(const TExportOptions& opt, const TCodePage& codePage, std::ostream& out) {
+// Refuses what the format cannot do; returns the format the export takes.
+TExportFormat ExportFormat(const TExportOptions& opt) {
   const TFormat format = FormatOf(opt.Format, opt.Output);
-  if (format == TFormat::Xliff) return ExportXliff(opt, codePage, out);
+  if (format == TFormat::Xliff) {
+    if (opt.Sorted) throw EUsageError(TUsageErrorKind::SortedNotForXliff);
+    if (opt.Excel) throw EUsageError(TUsageErrorKind::ExcelOnlyForCsv);
+    return TExportFormat::Xliff;
+  }
   if (format == TFormat::Ods)
     throw EUsageError(TUsageErrorKind::OdsOnlyRead);
   if (format != TFormat::Csv && opt.Excel) throw EUsageError(TUsageErrorKind::ExcelOnlyForCsv);
@@ -319,53 +182,30 @@ int CmdExport(const TExportOptions& opt, const TCodePage& codePage, std::ostream
     if (opt.Sorted) throw EUsageError(TUsageErrorKind::SortedNotForPo);
     if (format == TFormat::Pot && !opt.Source.empty())
       throw EUsageError(TUsageErrorKind::SourceNotForPot);
-  } else if (format == TFormat::Xlsx) {
-    if (opt.Output.empty()) throw EUsageError(TUsageErrorKind::XlsxNeedsOutput);
-  } else if (!opt.Source.empty()) {
-    throw EUsageError(TUsageErrorKind::SourceOnlyForPoAndXlsx);
-  }
-  const std::string code = CodeArg(opt.Code);
-  auto table = LoadForReading(code);
-  std::unique_ptr<TTextTable> source;
-  std::string sourceCode;
-  if (!opt.Source.empty()) {
-    sourceCode = CodeArg(opt.Source);
-    source = LoadForReading(sourceCode);
-  }
-  // --untranslated compares with the reference: the one named, else ENG when the game has it.
-  std::unique_ptr<TTextTable> ownReference;
-  const TTextTable* reference = source.get();
-  if (opt.Untranslated && !reference) {
-    const std::string refCode = ReferenceCode("");
-    if (!refCode.empty() && UpperAscii(refCode) != UpperAscii(code)) {
-      ownReference = LoadForReading(refCode);
-      reference = ownReference.get();
-    }
-  }
-  const TExtrasTables extras =
-      ExportExtras(opt, *table, code, reference, source ? sourceCode : std::string(), format != TFormat::Csv);
-  if (IsPo(format)) {
-    WriteOutput(opt.Output, BuildPo(*table, code, source.get(), sourceCode, codePage, extras.Extras), out);
-    return 0;
-  }
-  if (opt.Sorted) SortByKey(*table);
-  std::vector<int> slots;
-  for (int i = 0; i < table->TextCount; ++i)
-    if (extras.Extras.Includes(table->Texts[i].OrigIndex)) slots.push_back(i);
-  if (format == TFormat::Xlsx && opt.Output == StandardStream) {
-    // libxlsxwriter writes only named files.
-    const TScratchFile scratch(".xlsx");
-    WriteXlsx(scratch.Path(), *table, slots, source.get(), codePage, extras.Extras, code);
-    WriteOutput(opt.Output, scratch.Read(), out);
-    return 0;
+    return format == TFormat::Po ? TExportFormat::Po : TExportFormat::Pot;
   }
   if (format == TFormat::Xlsx) {
-    WriteXlsx(OutputPath(opt.Output), *table, slots, source.get(), codePage, extras.Extras, code);
-    return 0;
+    if (opt.Output.empty()) throw EUsageError(TUsageErrorKind::XlsxNeedsOutput);
+    return TExportFormat::Xlsx;
   }
-  WriteOutput(opt.Output, out,
-              [&](std::ostream& to) { WriteCsv(to, *table, slots, opt.Excel, *table, codePage, extras.Extras); });
-  return 0;
+  if (!opt.Source.empty()) throw EUsageError(TUsageErrorKind::SourceOnlyForPoAndXlsx);
+  return TExportFormat::Csv;
+}
+
+}  // namespace
+
+int CmdExport(const TExportOptions& opt, const TCodePage& codePage, std::ostream& out) {
+  TExportRequest request(codePage);
+  request.Format = ExportFormat(opt);
+  request.InstallDir = InstallDir;
+  request.Code = CodeArg(opt.Code);
+  if (!opt.Source.empty()) request.SourceCode = CodeArg(opt.Source);
+  request.Sorted = opt.Sorted;
+  request.Excel = opt.Excel;
+  TakeContext(opt.Context, request);
+  request.Untranslated = opt.Untranslated;
+  Export(request, DestinationOf(opt.Output, out));
+  return ExitDone;
 }
 
 namespace {
@@ -449,11 +289,10 @@ void PrintRecordSummary(const TApplied& applied, TConflictRule rule, bool record
 
 }  // namespace
 
-int CmdImport(const TImportOptions& opt, const TCodePage& codePage, std::ostream& out) {
-  if (opt.Input == StandardStream && opt.Format.empty())
-    throw EUsageError(TUsageErrorKind::StandardInputNeedsFormat);
-  if (opt.Theirs && opt.Ours) throw EUsageError(TUsageErrorKind::TheirsAndOurs);
-  const TFormat format = FormatOf(opt.Format, opt.Input);
+namespace {
+
+// The import the options ask for; raises EUsageError for options that do not fit together.
+TImportRequest ImportRequest(const TImportOptions& opt, const TCodePage& codePage, TFormat format) {
   TImportRequest request(codePage);
   request.Encoding = EncodingOf(opt.Encoding);
   if (format != TFormat::Csv && !opt.Encoding.empty())
@@ -473,6 +312,35 @@ int CmdImport(const TImportOptions& opt, const TCodePage& codePage, std::ostream
   request.OnlyTranslated = opt.OnlyTranslated;
   request.IgnoreStart = opt.IgnoreStart;
   request.Conflicts = opt.Theirs ? TConflictRule::Theirs : opt.Ours ? TConflictRule::Ours : TConflictRule::Refuse;
+  return request;
+}
+
+// What was changed and what was passed over, after the import was saved (or would have been).
+void PrintImportSummary(const TImportOptions& opt, TFormat format, const TImport& import, TConflictRule rule,
+                        std::ostream& out) {
+  const TApplied& applied = import.Applied;
+  out << applied.Changed << (applied.Changed == 1 ? " Text geändert." : " Texte geändert.") << '\n';
+  if (applied.BreaksRestored)
+    out << "Zeilenumbrüche als CR LF wiederhergestellt: " << applied.BreaksRestored
+        << (applied.BreaksRestored == 1 ? " Text.\n" : " Texte.\n");
+  if (IsPo(format) && (import.Untranslated || import.Fuzzy))
+    out << "Übergangen: " << import.Untranslated << " ohne Übersetzung, " << import.Fuzzy << " unsicher (fuzzy).\n";
+  if (format == TFormat::Xliff && (import.Untranslated || import.NotDone))
+    out << "Übergangen: " << import.Untranslated << " ohne Übersetzung"
+        << (opt.OnlyTranslated ? ", " + std::to_string(import.NotDone) + " nicht fertig (state)" : std::string())
+        << ".\n";
+  PrintRecordSummary(applied, rule, !opt.IgnoreStart && format != TFormat::Xliff, out);
+  if (opt.DryRun) out << "Probelauf: nichts gespeichert.\n";
+}
+
+}  // namespace
+
+int CmdImport(const TImportOptions& opt, const TCodePage& codePage, std::ostream& out) {
+  if (opt.Input == StandardStream && opt.Format.empty())
+    throw EUsageError(TUsageErrorKind::StandardInputNeedsFormat);
+  if (opt.Theirs && opt.Ours) throw EUsageError(TUsageErrorKind::TheirsAndOurs);
+  const TFormat format = FormatOf(opt.Format, opt.Input);
+  const TImportRequest request = ImportRequest(opt, codePage, format);
   const TImport import = ReadImport(request, [&] { return ReadInputFile(opt.Input); });
   const TApplied& applied = import.Applied;
   if (opt.DryRun) {
@@ -493,19 +361,8 @@ int CmdImport(const TImportOptions& opt, const TCodePage& codePage, std::ostream
     throw ECliError(std::move(f));
   }
   if (!opt.DryRun) SaveImport(import);
-  out << applied.Changed << (applied.Changed == 1 ? " Text geändert." : " Texte geändert.") << '\n';
-  if (applied.BreaksRestored)
-    out << "Zeilenumbrüche als CR LF wiederhergestellt: " << applied.BreaksRestored
-        << (applied.BreaksRestored == 1 ? " Text.\n" : " Texte.\n");
-  if (IsPo(format) && (import.Untranslated || import.Fuzzy))
-    out << "Übergangen: " << import.Untranslated << " ohne Übersetzung, " << import.Fuzzy << " unsicher (fuzzy).\n";
-  if (format == TFormat::Xliff && (import.Untranslated || import.NotDone))
-    out << "Übergangen: " << import.Untranslated << " ohne Übersetzung"
-        << (opt.OnlyTranslated ? ", " + std::to_string(import.NotDone) + " nicht fertig (state)" : std::string())
-        << ".\n";
-  PrintRecordSummary(applied, request.Conflicts, !opt.IgnoreStart && format != TFormat::Xliff, out);
-  if (opt.DryRun) out << "Probelauf: nichts gespeichert.\n";
-  return 0;
+  PrintImportSummary(opt, format, import, request.Conflicts, out);
+  return ExitDone;
 }
 
 int CmdDiff(const TDiffOptions& opt, const TCodePage& codePage, std::ostream& out, std::ostream& info) {
@@ -515,34 +372,12 @@ int CmdDiff(const TDiffOptions& opt, const TCodePage& codePage, std::ostream& ou
     throw EUsageError(TUsageErrorKind::FolderNotAName, opt.Against, NameCodePage().Name());
   CheckGameFolder(*otherDir, "--against");
   auto mine = LoadForReading(code);
-  auto other = LoadForReading(code, *otherDir);
-  // A patch names entries by index and key; it only fits a game with the same keys file.
-  if (mine->TextCount != other->TextCount) {
-    TFormatErrorFacts f = FormatFacts(TFormatErrorKind::KeyCountsDiffer);
-    f.Value = mine->TextCount;
-    f.Found = other->TextCount;
-    f.Name = opt.Against;
-    throw ECliError(std::move(f));
-  }
-  const auto mineSlot = mine->FileOrder(), otherSlot = other->FileOrder();
-  std::vector<int> differing;
-  for (int i = 0; i < mine->TextCount; ++i) {
-    const TText& a = mine->Texts[mineSlot[i]];
-    const TText& b = other->Texts[otherSlot[i]];
-    if (a.Key != b.Key) {
-      TFormatErrorFacts f = FormatFacts(TFormatErrorKind::KeysDiffer);
-      f.Entry = i;
-      f.Key = codePage.ToUtf8(a.Key);
-      f.Other = codePage.ToUtf8(b.Key);
-      f.Name = opt.Against;
-      throw ECliError(std::move(f));
-    }
-    if (a.Text != b.Text) differing.push_back(mineSlot[i]);
-  }
-  WriteOutput(opt.Output, out, [&](std::ostream& to) { WriteCsv(to, *mine, differing, opt.Excel, *other, codePage); });
+  auto other = formats::LoadForReading(*otherDir, code);
+  const std::vector<int> differing = DifferingEntries(*mine, *other, opt.Against, codePage);
+  WriteTo(DestinationOf(opt.Output, out), [&](std::ostream& to) { WriteCsv(to, *mine, differing, opt.Excel, *other, codePage); });
   info << differing.size() << (differing.size() == 1 ? " Eintrag unterscheidet sich." : " Einträge unterscheiden sich.")
        << '\n';
-  return 0;
+  return ExitDone;
 }
 
 }  // namespace vorlix::cli

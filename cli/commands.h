@@ -4,10 +4,10 @@
 
 #include "codepage/codepage.h"
 #include "formats/changes.h"
+#include "formats/destination.h"
 #include "text/table.h"
 
 #include <iosfwd>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,10 +82,9 @@ int CmdImport(const TImportOptions& opt, const TCodePage& codePage, std::ostream
 // The entries whose text differs from the other game's, as an import-ready CSV.
 int CmdDiff(const TDiffOptions& opt, const TCodePage& codePage, std::ostream& out, std::ostream& info);
 
-// A language loaded for a command that only reads: read-only files are
-// fine. Raises EFileError.
+// A language of the game found, loaded for a command that only reads:
+// read-only files are fine. Raises EFileError.
 std::unique_ptr<TTextTable> LoadForReading(const std::string& code);
-std::unique_ptr<TTextTable> LoadForReading(const std::string& code, const std::string& installDir);
 
 // The reference language: the one named by --source (may be ""), else ENG
 // when the game has it, else "". Raises EUsageError for a bad code.
@@ -111,10 +110,8 @@ inline constexpr char StandardInputName[] = "(Standardeingabe)";
 std::string ReadInputFile(const std::string& path);
 // A file name given on the command line (UTF-8) as the file layer names files.
 std::string OutputPath(const std::string& path);
-// Writes a file given on the command line through a temporary renamed over
-// it when complete, or standard output for "" and "-": `write` puts the
-// bytes into the stream it is handed.
-void WriteOutput(const std::string& path, std::ostream& out, const std::function<void(std::ostream&)>& write);
-void WriteOutput(const std::string& path, const std::string& bytes, std::ostream& out);
+// Where a file given on the command line goes: standard output `out` for ""
+// and "-", else the file.
+formats::TDestination DestinationOf(const std::string& path, std::ostream& out);
 
 }  // namespace vorlix::cli

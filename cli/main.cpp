@@ -2,22 +2,25 @@
 #include "cli/check.h"
 #include "cli/clierror.h"
 #include "cli/commands.h"
+#include "cli/console.h"
 #include "cli/slips.h"
 #include "cli/stats.h"
 #include "cli/usage.h"
-#include "cli/output.h"
 #include "codepage/codepage.h"
 #include "codepage/systemcodepage.h"
 #include "text/errors.h"
 
 #include <CLI/CLI.hpp>
 
+#include <functional>
 #include <iostream>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
 #include <shellapi.h>
-#include <vector>
 #endif
 
 using namespace vorlix;
@@ -66,7 +69,7 @@ void GermanLabels(CLI::App& app) {
 
 int UsageError(const std::string& text) {
   std::cerr << "vorlix-cli: " << text << "\nHilfe: vorlix-cli --help, vorlix-cli BEFEHL --help\n";
-  return 2;
+  return ExitWrongUse;
 }
 
 // The parser's error in German, with what only the whole command line tells.
@@ -120,25 +123,27 @@ std::vector<std::string> Utf8Arguments() {
   return args;
 }
 
+#else
+
+std::vector<std::string> Utf8Arguments() { return {}; }
+
 #endif
 
-}  // namespace
+// The arguments after the program's name, in UTF-8.
+std::vector<std::string> Arguments(int argc, char** argv) {
+  std::vector<std::string> args = Utf8Arguments();
+  if (args.empty()) args.assign(argv, argv + argc);
+  if (!args.empty()) args.erase(args.begin());
+  return args;
+}
 
-int main(int argc, char** argv) {
-  const TStandardOutput output;
-#ifdef _WIN32
-  std::vector<std::string> utf8Args = Utf8Arguments();
-  std::vector<char*> utf8Argv;
-  for (auto& a : utf8Args) utf8Argv.push_back(a.data());
-  utf8Argv.push_back(nullptr);
-  if (!utf8Args.empty()) {
-    argc = static_cast<int>(utf8Args.size());
-    argv = utf8Argv.data();
-  }
-#endif
-  CLI::App app{"vorlix-cli – Texte von Need For Speed Hot Pursuit 2 exportieren, importieren, prüfen.\n"
-               "Für Übersetzer (PO für Poedit, Lokalize, Weblate), Tabellenkalkulation\n"
-               "(Arbeitsmappe, CSV) und Modder (Patches)."};
+// The program's own part of the command line: its texts and the options before the command.
+struct TProgramOptions {
+  std::optional<std::string> InstallDir;
+  std::optional<std::string> CodePage;
+};
+
+void AddProgramOptions(CLI::App& app, TProgramOptions& options) {
   // Named, not taken from argv[0]: the help reads the same however and on whichever system it was started.
   app.name("vorlix-cli");
   GermanLabels(app);
@@ -151,20 +156,28 @@ int main(int argc, char** argv) {
              "2 falscher Aufruf, 3 check hat Probleme gefunden (mit --strict auch Hinweise).\n"
              "Lizenz: GPL-3.0-or-later (GNU GPL Version 3 oder später), vorlix-cli --version.\n"
              "Hilfe zu einem Befehl: vorlix-cli BEFEHL --help");
-
-  std::optional<std::string> installDir;
-  app.add_option("--install-dir", installDir,
+  app.add_option("--install-dir", options.InstallDir,
                  "Installationsordner des Spiels (der Ordner mit Text/); sonst wird das Spiel gesucht")
       ->type_name("ORDNER");
-  std::optional<std::string> codePageOption;
-  app.add_option("--codepage", codePageOption, "Codepage der Texte: 874, 1250 bis 1258 (sonst die des Systems)")
+  app.add_option("--codepage", options.CodePage, "Codepage der Texte: 874, 1250 bis 1258 (sonst die des Systems)")
       ->type_name("N");
+}
 
-  auto* languages = app.add_subcommand("languages", "Die Sprachcodes des Spiels auflisten");
+// A command: its part of the command line, and what runs it once that is parsed.
+struct TCommand {
+  CLI::App* Parsed;
+  std::function<int(const TCodePage&)> Run;
+};
 
-  TExportOptions exportOpt;
-  auto* exportCmd = app.add_subcommand("export", "Eine Sprache als Arbeitsmappe (.xlsx), CSV oder PO ausgeben");
-  exportCmd->footer("Beispiele:\n"
+TCommand AddLanguages(CLI::App& app) {
+  auto* cmd = app.add_subcommand("languages", "Die Sprachcodes des Spiels auflisten");
+  return {cmd, [](const TCodePage&) { return CmdLanguages(std::cout); }};
+}
+
+TCommand AddExport(CLI::App& app) {
+  auto opt = std::make_shared<TExportOptions>();
+  auto* cmd = app.add_subcommand("export", "Eine Sprache als Arbeitsmappe (.xlsx), CSV oder PO ausgeben");
+  cmd->footer("Beispiele:\n"
                     "  vorlix-cli export GER -o ger.xlsx                Arbeitsmappe, jede Zelle Text (\"@\")\n"
                     "  vorlix-cli export POL --source ENG -o pol.xlsx   dazu die Spalten source (Englisch) und Notiz\n"
                     "  vorlix-cli export GER -o ger.csv                 CSV (UTF-8, index,key,text)\n"
@@ -176,27 +189,30 @@ int main(int argc, char** argv) {
                     "  vorlix-cli export GER --untranslated -o rest.po  nur, was noch zu übersetzen ist\n"
                     "PO, .xlsx und XLIFF tragen je Eintrag das Längenbudget: die meisten Zeichen und Zeilen,\n"
                     "die eine der Sprachen des Spiels für ihn hat.");
-  exportCmd->add_option("CODE", exportOpt.Code, "Sprachcode, z. B. ENG")->required();
-  exportCmd->add_option("-o,--output", exportOpt.Output, "Zieldatei statt der Standardausgabe (- für die Standardausgabe)")
+  cmd->add_option("CODE", opt->Code, "Sprachcode, z. B. ENG")->required();
+  cmd->add_option("-o,--output", opt->Output, "Zieldatei statt der Standardausgabe (- für die Standardausgabe)")
       ->type_name("DATEI");
-  exportCmd->add_option("--format", exportOpt.Format,
+  cmd->add_option("--format", opt->Format,
                         "csv, po, pot, xlsx oder xliff; sonst nach der Endung von DATEI, sonst csv")
       ->type_name("FORMAT");
-  exportCmd->add_option("--source", exportOpt.Source,
+  cmd->add_option("--source", opt->Source,
                         "PO: Vergleichssprache für msgid (ohne: Vorlage mit leerem msgstr); .xlsx: Spalte source")
       ->type_name("CODE");
-  exportCmd->add_flag("--sorted", exportOpt.Sorted, "CSV und .xlsx nach Schlüssel sortiert wie im Editor");
-  exportCmd->add_flag("--excel", exportOpt.Excel, "CSV für Tabellenkalkulationen: mit BOM und ';' getrennt");
-  exportCmd->add_option("--context", exportOpt.Context,
+  cmd->add_flag("--sorted", opt->Sorted, "CSV und .xlsx nach Schlüssel sortiert wie im Editor");
+  cmd->add_flag("--excel", opt->Excel, "CSV für Tabellenkalkulationen: mit BOM und ';' getrennt");
+  cmd->add_option("--context", opt->Context,
                         "Dazu die Texte dieser Sprachen (z. B. FRA,SPA; all: alle übrigen), nur zum Nachsehen")
       ->type_name("CODES");
-  exportCmd->add_flag("--untranslated", exportOpt.Untranslated,
+  cmd->add_flag("--untranslated", opt->Untranslated,
                       "Nur Einträge, deren Text leer oder gleich der Vergleichssprache ist");
+  return {cmd, [opt](const TCodePage& codePage) { return CmdExport(*opt, codePage, std::cout); }};
+}
 
-  TImportOptions importOpt;
-  auto* importCmd =
+TCommand AddImport(CLI::App& app) {
+  auto opt = std::make_shared<TImportOptions>();
+  auto* cmd =
       app.add_subcommand("import", "Texte aus .xlsx, .ods, CSV oder PO übernehmen und die Sprache speichern");
-  importCmd->footer(".xlsx/.ods: erstes Blatt, Spalten index und text, key optional; jede Zelle muss\n"
+  cmd->footer(".xlsx/.ods: erstes Blatt, Spalten index und text, key optional; jede Zelle muss\n"
                     "     Text sein (eine Zahl, ein Datum oder eine Formel wird mit Zeile und Spalte\n"
                     "     abgelehnt).\n"
                     "CSV: Spalten index und text, key optional (muss dann passen); ',' oder ';'\n"
@@ -223,33 +239,36 @@ int main(int argc, char** argv) {
                     "ändern würde (alter und neuer Text auf einer Zeile, Umbrüche als ␍␊), und\n"
                     "speichert nichts.\n"
                     "DATEI - liest die Standardeingabe; dann ist --format nötig.");
-  importCmd->add_option("CODE", importOpt.Code, "Sprachcode, z. B. GER")->required();
-  importCmd->add_option("DATEI", importOpt.Input, ".xlsx-, .ods-, CSV- oder PO-Datei; - für die Standardeingabe")
+  cmd->add_option("CODE", opt->Code, "Sprachcode, z. B. GER")->required();
+  cmd->add_option("DATEI", opt->Input, ".xlsx-, .ods-, CSV- oder PO-Datei; - für die Standardeingabe")
       ->required();
-  importCmd->add_option("--format", importOpt.Format, "csv, po, pot, xlsx, ods oder xliff; sonst nach der Endung von DATEI")
+  cmd->add_option("--format", opt->Format, "csv, po, pot, xlsx, ods oder xliff; sonst nach der Endung von DATEI")
       ->type_name("FORMAT");
-  importCmd->add_option("--source", importOpt.Source,
+  cmd->add_option("--source", opt->Source,
                         "Vergleichssprache für die Zeilenumbrüche einzeiliger und leerer Einträge (Vorgabe: ENG)")
       ->type_name("CODE");
-  importCmd->add_option("--encoding", importOpt.Encoding, "CSV: utf-8 (Vorgabe) oder windows-874, windows-1250 bis -1258")
+  cmd->add_option("--encoding", opt->Encoding, "CSV: utf-8 (Vorgabe) oder windows-874, windows-1250 bis -1258")
       ->type_name("KODIERUNG");
-  importCmd->add_flag("--only-translated", importOpt.OnlyTranslated,
+  cmd->add_flag("--only-translated", opt->OnlyTranslated,
                       "XLIFF: Einheiten übergehen, deren state nicht fertig sagt (etwa needs-translation)");
-  importCmd->add_flag("--dry-run", importOpt.DryRun,
+  cmd->add_flag("--dry-run", opt->DryRun,
                       "Alles prüfen und zeigen, was sich ändern würde, aber nichts speichern");
-  importCmd->add_flag("--theirs", importOpt.Theirs, "Konflikte: der Text der Datei gilt");
-  importCmd->add_flag("--ours", importOpt.Ours, "Konflikte: der Text des Spiels bleibt");
-  importCmd->add_flag("--ignore-start", importOpt.IgnoreStart,
+  cmd->add_flag("--theirs", opt->Theirs, "Konflikte: der Text der Datei gilt");
+  cmd->add_flag("--ours", opt->Ours, "Konflikte: der Text des Spiels bleibt");
+  cmd->add_flag("--ignore-start", opt->IgnoreStart,
                       "Jeden Text der Datei übernehmen, auch die unveränderten (etwa in eine andere Installation)");
-  importCmd->add_option("--language", importOpt.Language,
+  cmd->add_option("--language", opt->Language,
                         "Bestätigt, dass die Datei aus dieser Sprache nach CODE soll (sie nennt eine andere)")
       ->type_name("CODE");
-  importCmd->add_flag("--strict", importOpt.Strict,
+  cmd->add_flag("--strict", opt->Strict,
                       "Nichts speichern, wenn check in einem geänderten Eintrag etwas findet (auch Hinweise)");
+  return {cmd, [opt](const TCodePage& codePage) { return CmdImport(*opt, codePage, std::cout); }};
+}
 
-  TReplaceOptions replaceOpt;
-  auto* replaceCmd = app.add_subcommand("replace", "In allen Texten einer Sprache suchen und ersetzen");
-  replaceCmd->footer("SUCHE wird wörtlich gesucht, mit --regex als regulärer Ausdruck (ECMAScript; in ERSATZ\n"
+TCommand AddReplace(CLI::App& app) {
+  auto opt = std::make_shared<TReplaceOptions>();
+  auto* cmd = app.add_subcommand("replace", "In allen Texten einer Sprache suchen und ersetzen");
+  cmd->footer("SUCHE wird wörtlich gesucht, mit --regex als regulärer Ausdruck (ECMAScript; in ERSATZ\n"
                      "stehen $1 … $9 für die Gruppen). \\n in SUCHE und ERSATZ ist der Zeilenumbruch des\n"
                      "Eintrags (CR LF oder LF). Gespeichert wird wie bei import: bei einem Fehler nichts, und nicht,\n"
                      "wenn ein anderes Programm die Dateien inzwischen geändert hat.\n"
@@ -257,17 +276,20 @@ int main(int argc, char** argv) {
                      "  vorlix-cli replace GER --dry-run Polizei Streife     zeigen, was sich ändern würde\n"
                      "  vorlix-cli replace GER --regex '(\\d+) €' '€ $1'      Gruppen in der Ersetzung\n"
                      "  vorlix-cli replace GER --keys CAR_ -i gt GT          nur Schlüssel, die mit CAR_ beginnen");
-  replaceCmd->add_option("CODE", replaceOpt.Code, "Sprachcode, z. B. GER")->required();
-  replaceCmd->add_option("SUCHE", replaceOpt.Search, "Der gesuchte Text")->required();
-  replaceCmd->add_option("ERSATZ", replaceOpt.Replacement, "Der neue Text (darf leer sein)")->required();
-  replaceCmd->add_flag("--regex", replaceOpt.Regex, "SUCHE ist ein regulärer Ausdruck (ECMAScript)");
-  replaceCmd->add_flag("-i,--ignore-case", replaceOpt.IgnoreCase, "a-z und A-Z gleich behandeln wie die Suche im Editor");
-  replaceCmd->add_option("--keys", replaceOpt.Keys, "Nur Einträge, deren Schlüssel so beginnt")->type_name("ANFANG");
-  replaceCmd->add_flag("--dry-run", replaceOpt.DryRun, "Zeigen, was sich ändern würde, aber nichts speichern");
+  cmd->add_option("CODE", opt->Code, "Sprachcode, z. B. GER")->required();
+  cmd->add_option("SUCHE", opt->Search, "Der gesuchte Text")->required();
+  cmd->add_option("ERSATZ", opt->Replacement, "Der neue Text (darf leer sein)")->required();
+  cmd->add_flag("--regex", opt->Regex, "SUCHE ist ein regulärer Ausdruck (ECMAScript)");
+  cmd->add_flag("-i,--ignore-case", opt->IgnoreCase, "a-z und A-Z gleich behandeln wie die Suche im Editor");
+  cmd->add_option("--keys", opt->Keys, "Nur Einträge, deren Schlüssel so beginnt")->type_name("ANFANG");
+  cmd->add_flag("--dry-run", opt->DryRun, "Zeigen, was sich ändern würde, aber nichts speichern");
+  return {cmd, [opt](const TCodePage& codePage) { return CmdReplace(*opt, codePage, std::cout); }};
+}
 
-  TCheckOptions checkOpt;
-  auto* checkCmd = app.add_subcommand("check", "Schlüsseldatei und Sprachen auf Fehler prüfen");
-  checkCmd->footer("Eine Zeile je Problem: CODE index key: was (DBG ist die Schlüsseldatei\n"
+TCommand AddCheck(CLI::App& app) {
+  auto opt = std::make_shared<TCheckOptions>();
+  auto* cmd = app.add_subcommand("check", "Schlüsseldatei und Sprachen auf Fehler prüfen");
+  cmd->footer("Eine Zeile je Problem: CODE index key: was (DBG ist die Schlüsseldatei\n"
                    "text.dbg), dann unter \"Hinweise\" was Übersetzer prüfen sollten: ein Text der\n"
                    "Vergleichssprache, verschieden übersetzt; verschiedene Texte, gleich übersetzt;\n"
                    "mehr Zeilen als dort oder länger als --max-length-ratio mal so lang (nur bei\n"
@@ -280,11 +302,11 @@ int main(int argc, char** argv) {
                    "zählen Hinweise als Probleme), 1 wenn check selbst scheitert.\n"
                    "Alle Dateien werden nur gelesen; nur ein vom Abbruch unterbrochenes Speichern\n"
                    "wird vorher abgeschlossen, wie beim Laden (das alte Dateipaar kommt zurück).");
-  checkCmd->add_option("CODE", checkOpt.Codes, "Nur diese Sprachen (sonst alle)");
-  checkCmd->add_option("--source", checkOpt.Source,
+  cmd->add_option("CODE", opt->Codes, "Nur diese Sprachen (sonst alle)");
+  cmd->add_option("--source", opt->Source,
                        "Vergleichssprache für printf-Platzhalter, CR LF und Hinweise (Vorgabe: ENG, wenn vorhanden)")
       ->type_name("CODE");
-  checkCmd->add_option("--max-length-ratio", checkOpt.MaxLengthRatio,
+  cmd->add_option("--max-length-ratio", opt->MaxLengthRatio,
                        "Hinweis, wenn ein Text mehr als so oft so lang ist wie in der Vergleichssprache (Vorgabe: 2)")
       ->type_name("ZAHL")
       // "1,5" as a German types it.
@@ -294,41 +316,56 @@ int main(int argc, char** argv) {
         return value;
       })
       ->check(CLI::PositiveNumber);
-  checkCmd->add_option("--format", checkOpt.Format,
+  cmd->add_option("--format", opt->Format,
                        "json: ein JSON-Dokument mit einem Objekt je Problem und Hinweis (für Skripte und CI)")
       ->type_name("FORMAT");
-  checkCmd->add_flag("--strict", checkOpt.Strict, "Hinweise zählen als Probleme (Exit-Status 3), etwa vor einer Veröffentlichung");
+  cmd->add_flag("--strict", opt->Strict, "Hinweise zählen als Probleme (Exit-Status 3), etwa vor einer Veröffentlichung");
+  return {cmd, [opt](const TCodePage& codePage) { return CmdCheck(*opt, codePage, std::cout); }};
+}
 
-  TStatsOptions statsOpt;
-  auto* statsCmd = app.add_subcommand("stats", "Je Sprache zählen, wie weit sie übersetzt ist");
-  statsCmd->footer("Je Sprache: Einträge, leere, gleich der Vergleichssprache, übersetzt (nicht\n"
+TCommand AddStats(CLI::App& app) {
+  auto opt = std::make_shared<TStatsOptions>();
+  auto* cmd = app.add_subcommand("stats", "Je Sprache zählen, wie weit sie übersetzt ist");
+  cmd->footer("Je Sprache: Einträge, leere, gleich der Vergleichssprache, übersetzt (nicht\n"
                    "leer und anders), Wörter, Zeichen (ohne Zeilenumbrüche) und der Anteil\n"
                    "übersetzt (übersetzt geteilt durch die Einträge, die nicht in beiden Sprachen\n"
                    "leer sind). Liest nur.");
-  statsCmd->add_option("CODE", statsOpt.Codes, "Nur diese Sprachen (sonst alle)");
-  statsCmd->add_option("--source", statsOpt.Source, "Vergleichssprache (Vorgabe: ENG, wenn vorhanden)")
+  cmd->add_option("CODE", opt->Codes, "Nur diese Sprachen (sonst alle)");
+  cmd->add_option("--source", opt->Source, "Vergleichssprache (Vorgabe: ENG, wenn vorhanden)")
       ->type_name("CODE");
-  statsCmd->add_option("--format", statsOpt.Format, "csv oder json für Skripte; sonst eine Tabelle")->type_name("FORMAT");
+  cmd->add_option("--format", opt->Format, "csv oder json für Skripte; sonst eine Tabelle")->type_name("FORMAT");
+  return {cmd, [opt](const TCodePage&) { return CmdStats(*opt, std::cout); }};
+}
 
-  TDiffOptions diffOpt;
-  auto* diffCmd = app.add_subcommand("diff", "Geänderte Texte gegenüber einem anderen Spielordner als Patch (CSV)");
-  diffCmd->footer("Der Patch enthält die Texte dieses Spiels, die sich von ORDNER unterscheiden;\n"
+TCommand AddDiff(CLI::App& app) {
+  auto opt = std::make_shared<TDiffOptions>();
+  auto* cmd = app.add_subcommand("diff", "Geänderte Texte gegenüber einem anderen Spielordner als Patch (CSV)");
+  cmd->footer("Der Patch enthält die Texte dieses Spiels, die sich von ORDNER unterscheiden;\n"
                   "vorlix-cli --install-dir ORDNER import CODE patch.csv macht ORDNER gleich.");
-  diffCmd->add_option("CODE", diffOpt.Code, "Sprachcode, z. B. GER")->required();
-  diffCmd->add_option("--against", diffOpt.Against, "Der andere Spielordner (der Ordner mit Text/)")
+  cmd->add_option("CODE", opt->Code, "Sprachcode, z. B. GER")->required();
+  cmd->add_option("--against", opt->Against, "Der andere Spielordner (der Ordner mit Text/)")
       ->type_name("ORDNER")
       ->required();
-  diffCmd->add_option("-o,--output", diffOpt.Output, "Zieldatei statt der Standardausgabe (- für die Standardausgabe)")
+  cmd->add_option("-o,--output", opt->Output, "Zieldatei statt der Standardausgabe (- für die Standardausgabe)")
       ->type_name("DATEI");
-  diffCmd->add_flag("--excel", diffOpt.Excel, "CSV für Tabellenkalkulationen: mit BOM und ';' getrennt");
+  cmd->add_flag("--excel", opt->Excel, "CSV für Tabellenkalkulationen: mit BOM und ';' getrennt");
+  return {cmd, [opt](const TCodePage& codePage) { return CmdDiff(*opt, codePage, std::cout, std::cerr); }};
+}
 
-  for (auto* cmd : {languages, exportCmd, importCmd, replaceCmd, checkCmd, statsCmd, diffCmd}) {
-    cmd->get_help_ptr()->group("Optionen");
-    for (auto* opt : cmd->get_options())
+std::vector<TCommand> AddCommands(CLI::App& app) {
+  std::vector<TCommand> commands = {AddLanguages(app), AddExport(app), AddImport(app), AddReplace(app),
+                                    AddCheck(app),     AddStats(app),  AddDiff(app)};
+  for (const auto& command : commands) {
+    command.Parsed->get_help_ptr()->group("Optionen");
+    for (auto* opt : command.Parsed->get_options())
       if (opt->get_positional()) opt->type_name("");
   }
+  return commands;
+}
 
-  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+// Parses the command line; an exit status when that is all there is to do
+// (help, version, wrong use).
+std::optional<int> Parse(CLI::App& app, std::vector<std::string> args) {
   args = WithHelpFlags(app, std::move(args));
   if (const std::string slip = SlipText(app, args); !slip.empty()) return UsageError(slip);
   try {
@@ -337,7 +374,7 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForHelp&) {
     // Broken to the 80 columns of a console window.
     std::cout << Wrapped(app.help());
-    return 0;
+    return ExitDone;
   } catch (const CLI::Success& e) {  // --version
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
@@ -345,24 +382,22 @@ int main(int argc, char** argv) {
   } catch (...) {
     return Fail(CurrentErrorText(), ExitFailed);
   }
+  return std::nullopt;
+}
 
+// Runs the command parsed, and says how it failed.
+int Run(const TProgramOptions& options, const std::vector<TCommand>& commands) {
   std::optional<TCodePage> givenCodePage;
-  if (codePageOption) {
-    givenCodePage = ParseCodePage(*codePageOption);
-    if (!givenCodePage) return Fail(UnknownCodePageText(*codePageOption), ExitWrongUse);
+  if (options.CodePage) {
+    givenCodePage = ParseCodePage(*options.CodePage);
+    if (!givenCodePage) return Fail(UnknownCodePageText(*options.CodePage), ExitWrongUse);
   }
   const TCodePage codePage = ChosenCodePage(givenCodePage);
-
   try {
-    FindGame(installDir);
-    if (*languages) return CmdLanguages(std::cout);
-    if (*exportCmd) return CmdExport(exportOpt, codePage, std::cout);
-    if (*importCmd) return CmdImport(importOpt, codePage, std::cout);
-    if (*replaceCmd) return CmdReplace(replaceOpt, codePage, std::cout);
-    if (*checkCmd) return CmdCheck(checkOpt, codePage, std::cout);
-    if (*statsCmd) return CmdStats(statsOpt, std::cout);
-    if (*diffCmd) return CmdDiff(diffOpt, codePage, std::cout, std::cerr);
-    return 2;
+    FindGame(options.InstallDir);
+    for (const auto& command : commands)
+      if (*command.Parsed) return command.Run(codePage);
+    return ExitWrongUse;
   } catch (const EUsageError& e) {
     return Fail(e.what(), ExitWrongUse);
   } catch (const ECliError& e) {
@@ -379,4 +414,18 @@ int main(int argc, char** argv) {
     // Whatever else: in German, out of memory included.
     return Fail(CurrentErrorText(), ExitFailed);
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const TStandardOutput output;
+  CLI::App app{"vorlix-cli – Texte von Need For Speed Hot Pursuit 2 exportieren, importieren, prüfen.\n"
+               "Für Übersetzer (PO für Poedit, Lokalize, Weblate), Tabellenkalkulation\n"
+               "(Arbeitsmappe, CSV) und Modder (Patches)."};
+  TProgramOptions options;
+  AddProgramOptions(app, options);
+  const std::vector<TCommand> commands = AddCommands(app);
+  if (const auto status = Parse(app, Arguments(argc, argv))) return *status;
+  return Run(options, commands);
 }

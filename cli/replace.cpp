@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include "cli/clierror.h"
 #include "formats/replace.h"
 #include "install/installation.h"
 #include "text/filestamp.h"
@@ -25,7 +26,7 @@ int CmdReplace(const TReplaceOptions& opt, const TCodePage& codePage, std::ostre
   const int changed = import.Applied.Changed;
   out << changed << (changed == 1 ? " Text geändert." : " Texte geändert.") << '\n';
   if (opt.DryRun) out << "Probelauf: nichts gespeichert.\n";
-  return 0;
+  return ExitDone;
 }
 
 }  // namespace vorlix::cli

@@ -1,5 +1,7 @@
 #include "cli/slips.h"
 
+#include "codepage/codepage.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -82,12 +84,9 @@ std::string Lower(std::string s) {
 
 std::string Offer(const std::string& nearest) { return nearest.empty() ? "" : "\nMeintest Du " + nearest + "?"; }
 
-// Characters of a UTF-8 text.
-std::size_t Chars(const std::string& s, std::size_t from = 0, std::size_t to = std::string::npos) {
-  std::size_t n = 0;
-  for (std::size_t i = from; i < std::min(to, s.size()); ++i)
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) ++n;
-  return n;
+// Characters of a UTF-8 text, of its first `to` bytes.
+std::size_t Chars(const std::string& s, std::size_t to = std::string::npos) {
+  return Utf8Length(std::string_view(s).substr(0, to));
 }
 
 }  // namespace
@@ -169,7 +168,7 @@ std::string Wrapped(const std::string& text, std::size_t columns) {
     if (indent == std::string::npos) indent = 0;
     if (const auto gap = line.find("  ", indent); gap != std::string::npos && gap < 60) {
       const auto text_at = line.find_first_not_of(' ', gap);
-      if (text_at != std::string::npos) indent = Chars(line, 0, text_at);
+      if (text_at != std::string::npos) indent = Chars(line, text_at);
     }
     while (Chars(line) > columns) {
       // The last space at which the line still fits.

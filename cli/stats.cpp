@@ -3,6 +3,7 @@
 #include "cli/clierror.h"
 #include "cli/commands.h"
 #include "formats/csv.h"
+#include "formats/decimalcomma.h"
 #include "formats/json.h"
 #include "formats/stats.h"
 #include "codepage/codepage.h"
@@ -17,33 +18,18 @@ namespace vorlix::cli {
 
 namespace {
 
-struct TRow {
-  std::string Code;  // UTF-8
-  bool IsReference = false;
-  formats::TLanguageStats Stats;
-};
+using TRow = formats::TLanguageRow;
 
 // A share in per cent with one decimal; `comma` for people reading German.
 std::string Percent(double value, bool comma) {
+  if (comma) return formats::DecimalCommaText(value, 1);
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.1f", value);
-  std::string text = buf;
-  if (comma)
-    for (char& c : text)
-      if (c == '.') c = ',';
-  return text;
-}
-
-// Characters of a UTF-8 text: a terminal's columns for the texts here.
-std::size_t Chars(const std::string& utf8) {
-  std::size_t n = 0;
-  for (const char c : utf8)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-  return n;
+  return buf;
 }
 
 std::string Padded(const std::string& text, std::size_t width, bool right) {
-  const std::size_t chars = Chars(text);
+  const std::size_t chars = Utf8Length(text);
   const std::string pad(chars < width ? width - chars : 0, ' ');
   return right ? pad + text : text + pad;
 }
@@ -56,14 +42,14 @@ void PrintTable(const std::vector<TRow>& rows, const std::string& ref, std::ostr
     const auto& s = r.Stats;
     const bool compared = s.Compared && !r.IsReference;
     const auto share = formats::TranslatedShare(s);
-    cells.push_back({r.Code, std::to_string(s.Entries), std::to_string(s.Empty),
+    cells.push_back({Cp1252ToUtf8(r.Code), std::to_string(s.Entries), std::to_string(s.Empty),
                      compared ? std::to_string(s.Equal) : "–", compared ? std::to_string(s.Translated) : "–",
                      std::to_string(s.Words), std::to_string(s.Characters),
                      compared && share ? Percent(*share, true) + " %" : "–"});
   }
   std::vector<std::size_t> width(head.size());
   const auto measure = [&](const std::vector<std::string>& row) {
-    for (std::size_t c = 0; c < row.size(); ++c) width[c] = std::max(width[c], Chars(row[c]));
+    for (std::size_t c = 0; c < row.size(); ++c) width[c] = std::max(width[c], Utf8Length(row[c]));
   };
   measure(head);
   for (const auto& row : cells) measure(row);
@@ -82,7 +68,7 @@ void PrintCsv(const std::vector<TRow>& rows, const std::string& ref, std::ostrea
     const auto& s = r.Stats;
     const bool compared = s.Compared && !r.IsReference;
     const auto share = formats::TranslatedShare(s);
-    out << formats::CsvRecord({r.Code, compared ? ref : std::string(), std::to_string(s.Entries),
+    out << formats::CsvRecord({Cp1252ToUtf8(r.Code), compared ? ref : std::string(), std::to_string(s.Entries),
                                std::to_string(s.Empty), compared ? std::to_string(s.Equal) : std::string(),
                                compared ? std::to_string(s.Translated) : std::string(), std::to_string(s.Words),
                                std::to_string(s.Characters), compared && share ? Percent(*share, false) : std::string()});
@@ -96,7 +82,7 @@ void PrintJson(const std::vector<TRow>& rows, const std::string& ref, std::ostre
     const bool compared = s.Compared && !r.IsReference;
     const auto share = formats::TranslatedShare(s);
     formats::TJsonObject o;
-    o.Add("code", r.Code).Add("isReference", r.IsReference).Add("entries", s.Entries).Add("empty", s.Empty);
+    o.Add("code", Cp1252ToUtf8(r.Code)).Add("isReference", r.IsReference).Add("entries", s.Entries).Add("empty", s.Empty);
     if (compared) o.Add("equal", s.Equal).Add("translated", s.Translated);
     else o.AddNull("equal").AddNull("translated");
     o.Add("words", s.Words).Add("characters", s.Characters);
@@ -118,21 +104,13 @@ int CmdStats(const TStatsOptions& opt, std::ostream& out) {
     throw EUsageError(TUsageErrorKind::UnknownStatsFormat, opt.Format);
   const std::vector<std::string> codes = CodesOrAll(opt.Codes);
   const std::string refCode = ReferenceCode(opt.Source);
-  std::unique_ptr<TTextTable> reference;
-  if (!refCode.empty()) reference = LoadForReading(refCode);
-
-  std::vector<TRow> rows;
-  for (const auto& code : codes) {
-    const bool isRef = !refCode.empty() && UpperAscii(code) == UpperAscii(refCode);
-    const auto table = LoadForReading(code);
-    rows.push_back({Cp1252ToUtf8(code), isRef, formats::LanguageStats(*table, isRef ? nullptr : reference.get())});
-  }
+  const std::vector<TRow> rows = formats::StatsOfLanguages(InstallDir, codes, refCode);
   if (format == "csv") PrintCsv(rows, Cp1252ToUtf8(refCode), out);
   else if (format == "json") PrintJson(rows, Cp1252ToUtf8(refCode), out);
   else PrintTable(rows, Cp1252ToUtf8(refCode), out);
   out.flush();
   if (!out) throw ECliError(formats::FormatFacts(formats::TFormatErrorKind::OutputNotWritable));
-  return 0;
+  return ExitDone;
 }
 
 }  // namespace vorlix::cli

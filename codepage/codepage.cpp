@@ -215,6 +215,12 @@ std::optional<std::size_t> FirstBrokenUtf8(std::string_view utf8) {
   return std::nullopt;
 }
 
+std::size_t Utf8Length(std::string_view utf8) {
+  std::size_t n = 0;
+  for (const char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
 std::string UpperAscii(std::string s) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

@@ -74,6 +74,11 @@ std::optional<std::string> Utf8ToCp1252(std::string_view utf8, TEncodeFailure* f
 // whole text is valid UTF-8.
 std::optional<std::size_t> FirstBrokenUtf8(std::string_view utf8);
 
+// The characters of a UTF-8 text: every byte that does not continue a
+// character starts one (so a broken byte counts as one, as a terminal and a
+// spreadsheet show it).
+std::size_t Utf8Length(std::string_view utf8);
+
 // a-z to A-Z (or back), every other byte unchanged: the one case rule of
 // the game's names, keys and codes.
 std::string UpperAscii(std::string s);

@@ -1,6 +1,7 @@
 #include "formats/importing.h"
 
 #include "formats/filelanguage.h"
+#include "formats/gamelanguages.h"
 #include "formats/placederror.h"
 #include "formats/po.h"
 #include "formats/workbook.h"
@@ -20,11 +21,7 @@ namespace {
 // The reference language named, else ENG when the game has it; nothing when
 // it cannot be read (it only helps).
 std::unique_ptr<TTextTable> ReferenceFor(const TImportRequest& request, std::string& ref) {
-  ref = request.SourceCode;
-  if (ref.empty()) {
-    for (const auto& c : ListLanguages(request.InstallDir))
-      if (UpperAscii(c) == "ENG") ref = c;
-  }
+  ref = request.SourceCode.empty() ? DefaultReferenceCode(request.InstallDir) : request.SourceCode;
   if (ref.empty() || UpperAscii(ref) == UpperAscii(request.Code)) return nullptr;
   auto table = std::make_unique<TTextTable>();
   try {

@@ -1,5 +1,8 @@
 #include "formats/stats.h"
 
+#include "formats/gamelanguages.h"
+#include "codepage/codepage.h"
+
 namespace vorlix::formats {
 
 namespace {
@@ -56,6 +59,19 @@ std::optional<double> TranslatedShare(const TLanguageStats& stats) {
   const int toTranslate = stats.Entries - stats.BothEmpty;
   if (!stats.Compared || toTranslate <= 0) return std::nullopt;
   return 100.0 * stats.Translated / toTranslate;
+}
+
+std::vector<TLanguageRow> StatsOfLanguages(const std::string& installDir, const std::vector<std::string>& codes,
+                                           const std::string& refCode) {
+  std::unique_ptr<TTextTable> reference;
+  if (!refCode.empty()) reference = LoadForReading(installDir, refCode);
+  std::vector<TLanguageRow> rows;
+  for (const auto& code : codes) {
+    const bool isRef = !refCode.empty() && UpperAscii(code) == UpperAscii(refCode);
+    const auto table = LoadForReading(installDir, code);
+    rows.push_back({code, isRef, LanguageStats(*table, isRef ? nullptr : reference.get())});
+  }
+  return rows;
 }
 
 }  // namespace vorlix::formats

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorlix::formats {
 
@@ -29,6 +30,19 @@ TLanguageStats LanguageStats(const TTextTable& table, const TTextTable* referenc
 // those empty in both languages), in per cent; nothing when there is no such
 // entry or no reference.
 std::optional<double> TranslatedShare(const TLanguageStats& stats);
+
+// One language counted for a table of all: its code (Windows-1252), whether
+// it is the reference, its counts against the reference.
+struct TLanguageRow {
+  std::string Code;
+  bool IsReference = false;
+  TLanguageStats Stats;
+};
+
+// Each of `codes` in the game in `installDir`, loaded for reading, counted
+// against `refCode` ("" for none). Raises EFileError.
+std::vector<TLanguageRow> StatsOfLanguages(const std::string& installDir, const std::vector<std::string>& codes,
+                                           const std::string& refCode);
 
 long long WordCount(std::string_view cp1252);
 // Characters as the player reads them: every byte but the line breaks CR and LF.

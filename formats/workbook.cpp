@@ -64,9 +64,7 @@ void RefuseOverlongCells(const std::string& path, const TTextTable& table, const
 }
 
 std::size_t CellCharacters(std::string_view bytes) {
-  std::size_t n = 0;
-  for (const char c : ToCellText(bytes, TCodePage::Windows1252())) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return n;
+  return Utf8Length(ToCellText(bytes, TCodePage::Windows1252()));
 }
 
 }  // namespace vorlix::formats

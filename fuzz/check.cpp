@@ -29,4 +29,17 @@ const std::string& ScratchDir() {
   return scratch.path;
 }
 
+std::unique_ptr<TTextTable> SmallLanguage(std::initializer_list<const char*> keys, const char* text) {
+  auto t = std::make_unique<TTextTable>();
+  t->TextCount = static_cast<int>(keys.size());
+  int i = 0;
+  for (const char* key : keys) {
+    t->Texts[i].Key = key;
+    t->Texts[i].Text = text;
+    t->Texts[i].OrigIndex = t->TextCount - 1 - i;
+    ++i;
+  }
+  return t;
+}
+
 }  // namespace vorlix::fuzz

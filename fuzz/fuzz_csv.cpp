@@ -17,18 +17,6 @@ using namespace vorlix::formats;
 
 namespace {
 
-std::unique_ptr<TTextTable> SmallLanguage() {
-  auto t = std::make_unique<TTextTable>();
-  const char* keys[] = {"MENU_START", "MENU_END", "CAR_1"};
-  t->TextCount = 3;
-  for (int i = 0; i < 3; ++i) {
-    t->Texts[i].Key = keys[i];
-    t->Texts[i].Text = "alt";
-    t->Texts[i].OrigIndex = 2 - i;  // display order differs from file order
-  }
-  return t;
-}
-
 // What the parser reads, written back by our own writer, reads the same.
 void CheckRoundTrip(const std::string& text, char separator) {
   std::vector<TRecord> records;
@@ -80,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(c.Text.find('\0') == std::string::npos);
   }
 
-  auto table = SmallLanguage();
+  auto table = fuzz::SmallLanguage({"MENU_START", "MENU_END", "CAR_1"}, "alt");
   const auto before = std::make_unique<TTextTable>(*table);
   try {
     const TApplied applied = ApplyChanges(*table, changes);

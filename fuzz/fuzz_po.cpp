@@ -17,25 +17,9 @@
 using namespace vorlix;
 using namespace vorlix::formats;
 
-namespace {
-
-std::unique_ptr<TTextTable> SmallLanguage() {
-  auto t = std::make_unique<TTextTable>();
-  const char* keys[] = {"MENU_START", "MENU_END", "CAR_1", "CAR_1"};
-  t->TextCount = 4;
-  for (int i = 0; i < 4; ++i) {
-    t->Texts[i].Key = keys[i];
-    t->Texts[i].Text = "alt\r\nzwei";
-    t->Texts[i].OrigIndex = 3 - i;  // display order differs from file order
-  }
-  return t;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  auto table = SmallLanguage();
+  auto table = fuzz::SmallLanguage({"MENU_START", "MENU_END", "CAR_1", "CAR_1"}, "alt\r\nzwei");
   TPoChanges po;
   try {
     po = ReadPoChanges(bytes, *table, vorlix::TCodePage::Windows1252());

@@ -88,6 +88,21 @@ step() { # NAME: builds NAME unless done, and says how long it took
   echo "$1: $(($(date +%s) - t)) s" | tee -a "$work/times"
 }
 
+logged() { # LOG COMMAND...: runs COMMAND, its output added to LOG; if it fails, shows the end of LOG and stops
+  log=$1; shift
+  "$@" >>"$log" 2>&1 || { tail -n 40 "$log"; exit 1; }
+}
+
+cmake_library() { # NAME SOURCE OPTION...: configures, builds and installs a CMake project, its log NAME.log
+  name=$1 src=$2; shift 2
+  : >"$work/$name.log"
+  logged "$work/$name.log" cmake -S "$src" -B "$work/build-$name" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_FLAGS_RELEASE="$cflags" -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib "$@"
+  logged "$work/$name.log" cmake --build "$work/build-$name" -j "$jobs"
+  cmake --install "$work/build-$name" >/dev/null
+}
+
 build_zlib() {
   mingw=/usr/$host
   cp "$mingw/include/zlib.h" "$mingw/include/zconf.h" "$prefix/include/"
@@ -110,15 +125,8 @@ build_xlsxwriter() {
   source_of xlsxwriter
   src=$work/src/xlsxwriter
   # shellcheck disable=SC2086 # the options are words without spaces
-  cmake -S "$src" -B "$work/build-xlsxwriter" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_C_FLAGS_RELEASE="$cflags" -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib \
-    -DCMAKE_FIND_ROOT_PATH="$prefix" -DZLIB_ROOT="$prefix" \
-    -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a" \
-    $xlsxwriter_options >"$work/xlsxwriter.log" 2>&1 || { tail -n 40 "$work/xlsxwriter.log"; exit 1; }
-  cmake --build "$work/build-xlsxwriter" -j "$jobs" >>"$work/xlsxwriter.log" 2>&1 ||
-    { tail -n 40 "$work/xlsxwriter.log"; exit 1; }
-  cmake --install "$work/build-xlsxwriter" >/dev/null
+  cmake_library xlsxwriter "$src" -DCMAKE_FIND_ROOT_PATH="$prefix" -DZLIB_ROOT="$prefix" \
+    -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a" $xlsxwriter_options
   # A static library: its users link zlib too.
   sed -i 's/^Libs:.*/& -lz/; /^Requires/d' "$prefix/lib/pkgconfig/xlsxwriter.pc"
   licence libxlsxwriter "$src/License.txt" "$src/debian/copyright"
@@ -139,10 +147,10 @@ build_gettextpo() {
   sed -i 's/fopen (filename, "r")/fopen (filename, "rb")/' "$src/libgettextpo/gettext-po.c"
   b=$work/build-gettext
   mkdir -p "$b"
+  : >"$work/gettext.log"
   # shellcheck disable=SC2086 # the options are words without spaces
-  (cd "$b" && "$src/configure" --host=$host --prefix="$prefix" $gettext_options) >"$work/gettext.log" 2>&1 ||
-    { tail -n 40 "$work/gettext.log"; exit 1; }
-  make -C "$b/libgettextpo" -j "$jobs" >>"$work/gettext.log" 2>&1 || { tail -n 40 "$work/gettext.log"; exit 1; }
+  (cd "$b" && logged "$work/gettext.log" "$src/configure" --host=$host --prefix="$prefix" $gettext_options)
+  logged "$work/gettext.log" make -C "$b/libgettextpo" -j "$jobs"
   make -C "$b/libgettextpo" install-libLTLIBRARIES install-nodist_includeHEADERS >/dev/null
   rm -f "$prefix/lib/libgettextpo.la"
   licence gettext "$work/src/gettext/COPYING" "$work/src/gettext/debian/copyright"
@@ -155,12 +163,7 @@ build_expat() {
   # build defines as 1 and the CMake template only as defined (empty).
   sed -i 's/^#cmakedefine XML_DTD$/#cmakedefine XML_DTD 1/' "$src/expat_config.h.cmake"
   # shellcheck disable=SC2086 # the options are words without spaces
-  cmake -S "$src" -B "$work/build-expat" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_C_FLAGS_RELEASE="$cflags" -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib \
-    $expat_options >"$work/expat.log" 2>&1 || { tail -n 40 "$work/expat.log"; exit 1; }
-  cmake --build "$work/build-expat" -j "$jobs" >>"$work/expat.log" 2>&1 || { tail -n 40 "$work/expat.log"; exit 1; }
-  cmake --install "$work/build-expat" >/dev/null
+  cmake_library expat "$src" $expat_options
   licence expat "$src/COPYING" "$work/src/expat/debian/copyright"
 }
 

@@ -50,9 +50,7 @@ TEST(CliContext, EveryFormatShowsTheOtherLanguagesAndImportIgnoresThem) {
     const std::string before8 = game.Read("text.GER"), before16 = game.Read("unicodeText.GER");
     TScratchDir dir;
     const std::string path = dir.Str() + "/" + c.file;
-    std::vector<std::string> args = {"--install-dir", game.Dir(), "export", "GER", "-o", path};
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    const auto ex = Cli(args);
+    const auto ex = RunExport(VORLIX_CLI, game.Dir(), "GER", path, c.args);
     ASSERT_EQ(ex.Status, 0) << ex.Err;
     std::string bytes = ReadFileBytes(path);
     for (const auto& w : c.want) EXPECT_NE(bytes.find(w), std::string::npos) << w << "\nin:\n" << bytes;
@@ -61,7 +59,7 @@ TEST(CliContext, EveryFormatShowsTheOtherLanguagesAndImportIgnoresThem) {
       bytes.replace(bytes.find("Via\\"), 4, "Anders");
       WriteFileBytes(path, bytes);
     }
-    const auto im = Cli({"--install-dir", game.Dir(), "import", "GER", path});
+    const auto im = RunImport(VORLIX_CLI, game.Dir(), "GER", path);
     ASSERT_EQ(im.Status, 0) << im.Err;
     EXPECT_EQ(im.Out.substr(0, im.Out.find('\n')), "0 Texte geändert.");
     EXPECT_EQ(game.Read("text.GER"), before8);

@@ -34,9 +34,7 @@ TEST(CliCsv, QuotesEveryFieldWithABreakOrCr) {
   ASSERT_EQ(r.Status, 0) << r.Err;
   EXPECT_EQ(r.Out,
             "index,key,text,start\r\n0,cr,\"a\rb\",nphqnncs\r\n1,lf,\"a\nb\",mjkhpncs\r\n2,\"k\rey\",x,pgdscjmd\r\n");
-  TScratchDir dir;
-  WriteFileBytes(dir.Path() / "ger.csv", r.Out);
-  const auto im = Cli({"--install-dir", game.Dir(), "import", "GER", dir.Str() + "/ger.csv"});
+  const auto im = RunImportOf(VORLIX_CLI, game.Dir(), "GER", "ger.csv", r.Out);
   ASSERT_EQ(im.Status, 0) << im.Err;
   EXPECT_EQ(im.Out, "0 Texte geändert.\n");
   EXPECT_EQ(game.Read("text.GER"), before8);
@@ -59,11 +57,7 @@ TEST(CliCsv, ImportsWhatSpreadsheetsSave) {
     SCOPED_TRACE(c.name);
     TGameDir game;
     game.WriteLanguage("GER", Keys, Texts);
-    TScratchDir dir;
-    WriteFileBytes(dir.Path() / "in.csv", c.csv);
-    std::vector<std::string> args = {"--install-dir", game.Dir(), "import", "GER", dir.Str() + "/in.csv"};
-    args.insert(args.end(), c.extraArgs.begin(), c.extraArgs.end());
-    const auto r = Cli(args);
+    const auto r = RunImportOf(VORLIX_CLI, game.Dir(), "GER", "in.csv", c.csv, c.extraArgs);
     ASSERT_EQ(r.Status, 0) << r.Err;
     EXPECT_EQ(r.Out, "1 Text geändert.\n" + NoStartLine);
     const std::vector<std::string> want = {Texts[0], "\xfc, \x80", Texts[2]};
@@ -74,14 +68,12 @@ TEST(CliCsv, ImportsWhatSpreadsheetsSave) {
 
 TEST(CliCsv, ExcelExportImportsUnchanged) {
   TGameDir game;
-  std::string all;
-  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+  const std::string all = AllBytes();
   game.WriteLanguage("GER", {"x;y", "all", "same", "same"}, {"a;b", all, "", "\"q\""});
   const std::string before8 = game.Read("text.GER"), before16 = game.Read("unicodeText.GER");
   TScratchDir dir;
-  const std::string csv = dir.Str() + "/excel.csv";
-  ASSERT_EQ(Cli({"--install-dir", game.Dir(), "export", "GER", "--excel", "-o", csv}).Status, 0);
-  const auto r = Cli({"--install-dir", game.Dir(), "import", "GER", csv});
+  const auto [ex, r] = RunExportThenImport(VORLIX_CLI, game.Dir(), "GER", dir.Str() + "/excel.csv", {"--excel"});
+  ASSERT_EQ(ex.Status, 0) << ex.Err;
   ASSERT_EQ(r.Status, 0) << r.Err;
   EXPECT_EQ(r.Out, "0 Texte geändert.\n");
   EXPECT_EQ(game.Read("text.GER"), before8);
@@ -109,11 +101,7 @@ TEST(CliCsv, RefusesTheWrongEncodingAndChangesNothing) {
     TGameDir game;
     game.WriteLanguage("GER", Keys, Texts);
     const std::string before8 = game.Read("text.GER"), before16 = game.Read("unicodeText.GER");
-    TScratchDir dir;
-    WriteFileBytes(dir.Path() / "in.csv", c.csv);
-    std::vector<std::string> args = {"--install-dir", game.Dir(), "import", "GER", dir.Str() + "/in.csv"};
-    args.insert(args.end(), c.extraArgs.begin(), c.extraArgs.end());
-    const auto r = Cli(args);
+    const auto r = RunImportOf(VORLIX_CLI, game.Dir(), "GER", "in.csv", c.csv, c.extraArgs);
     EXPECT_EQ(r.Status, c.status);
     EXPECT_NE(r.Err.find(c.wantInError), std::string::npos) << r.Err;
     EXPECT_EQ(game.Read("text.GER"), before8);

@@ -1,6 +1,6 @@
 // vorlix-cli's output: UTF-8 bytes to files and pipes, UTF-16 to a Windows
 // console, never a character cut in two on the way.
-#include "cli/output.h"
+#include "cli/console.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +49,7 @@ TEST(CliOutput, HoldsBackOnlyACharacterCutOffAtTheEnd) {
 
 #ifdef _WIN32
 
-using vorlix::cli::EOutputKind;
+using vorlix::cli::TOutputKind;
 using vorlix::cli::OutputKind;
 using vorlix::cli::TOutputBuffer;
 
@@ -136,13 +136,13 @@ TEST(CliOutput, ChoosesTheConsoleOnlyForAConsole) {
                                  FILE_ATTRIBUTE_NORMAL, nullptr));
   const THandle nul(CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
                                 nullptr));
-  EXPECT_EQ(OutputKind(w.Get()), EOutputKind::Bytes) << "Pipe";
-  EXPECT_EQ(OutputKind(file.Get()), EOutputKind::Bytes) << "Datei";
-  EXPECT_EQ(OutputKind(nul.Get()), EOutputKind::Bytes) << "NUL";
-  EXPECT_EQ(OutputKind(INVALID_HANDLE_VALUE), EOutputKind::Bytes) << "keine Standardausgabe";
+  EXPECT_EQ(OutputKind(w.Get()), TOutputKind::Bytes) << "Pipe";
+  EXPECT_EQ(OutputKind(file.Get()), TOutputKind::Bytes) << "Datei";
+  EXPECT_EQ(OutputKind(nul.Get()), TOutputKind::Bytes) << "NUL";
+  EXPECT_EQ(OutputKind(INVALID_HANDLE_VALUE), TOutputKind::Bytes) << "keine Standardausgabe";
   const THandle screen(NewScreen());
   NEED_SCREEN(screen.Get());
-  EXPECT_EQ(OutputKind(screen.Get()), EOutputKind::Console) << "Konsole";
+  EXPECT_EQ(OutputKind(screen.Get()), TOutputKind::Console) << "Konsole";
 }
 
 TEST(CliOutput, WritesUtf8UnchangedIntoAPipe) {

@@ -42,12 +42,8 @@ TEST(CliPo, ExportThenImportChangesNoByte) {
     MakeGame(game);
     const std::string before8 = game.Read("text.GER"), before16 = game.Read("unicodeText.GER");
     TScratchDir dir;
-    const std::string po = dir.Str() + "/" + c.file;
-    std::vector<std::string> args = {"--install-dir", game.Dir(), "export", "GER", "-o", po};
-    args.insert(args.end(), c.exportArgs.begin(), c.exportArgs.end());
-    const auto ex = Cli(args);
+    const auto [ex, im] = RunExportThenImport(VORLIX_CLI, game.Dir(), "GER", dir.Str() + "/" + c.file, c.exportArgs);
     ASSERT_EQ(ex.Status, 0) << ex.Err;
-    const auto im = Cli({"--install-dir", game.Dir(), "import", "GER", po});
     ASSERT_EQ(im.Status, 0) << im.Err;
     EXPECT_EQ(im.Out, c.wantOut);
     EXPECT_EQ(game.Read("text.GER"), before8);
@@ -174,9 +170,7 @@ msgstr "jetzt ␁ mit Text"
 TEST(CliPo, ImportsExactlyWhatTheTranslatorChanged) {
   TGameDir game;
   MakeGame(game);
-  TScratchDir dir;
-  WriteFileBytes(dir.Path() / "ger.po", TranslatedPo);
-  const auto r = Cli({"--install-dir", game.Dir(), "import", "GER", dir.Str() + "/ger.po"});
+  const auto r = RunImportOf(VORLIX_CLI, game.Dir(), "GER", "ger.po", TranslatedPo);
   ASSERT_EQ(r.Status, 0) << r.Err;
   // The control byte the translator kept is what check would say about it.
   EXPECT_EQ(r.Out,
@@ -209,9 +203,7 @@ TEST(CliPo, ReadsFilesAsEditorsSaveThem) {
     SCOPED_TRACE(c.name);
     TGameDir game;
     MakeGame(game);
-    TScratchDir dir;
-    WriteFileBytes(dir.Path() / "ger.po", c.po);
-    const auto r = Cli({"--install-dir", game.Dir(), "import", "GER", dir.Str() + "/ger.po"});
+    const auto r = RunImportOf(VORLIX_CLI, game.Dir(), "GER", "ger.po", c.po);
     ASSERT_EQ(r.Status, 0) << r.Err;
     EXPECT_EQ(r.Out, "1 Text geändert.\n" + NoStartLine);
     std::vector<std::string> want = Ger;
@@ -245,9 +237,7 @@ TEST(CliPo, RefusesBadFilesAndChangesNothing) {
     TGameDir game;
     MakeGame(game);
     const std::string before8 = game.Read("text.GER"), before16 = game.Read("unicodeText.GER");
-    TScratchDir dir;
-    WriteFileBytes(dir.Path() / "bad.po", c.po);
-    const auto r = Cli({"--install-dir", game.Dir(), "import", "GER", dir.Str() + "/bad.po"});
+    const auto r = RunImportOf(VORLIX_CLI, game.Dir(), "GER", "bad.po", c.po);
     EXPECT_EQ(r.Status, 1);
     EXPECT_NE(r.Err.find(c.wantInError), std::string::npos) << r.Err;
     EXPECT_NE(r.Err.find("bad.po"), std::string::npos) << r.Err;
@@ -287,12 +277,10 @@ TEST(CliPo, MsgfmtChecksPlaceholdersAndFindsTheHeaderComplete) {
 TEST(CliPo, PoeditsLineBreaksGetTheirCrBack) {
   TGameDir game;
   MakeGame(game);
-  TScratchDir dir;
   // Poedit's Enter gives "\n"; the entry holds "zwei\r\n".
-  WriteFileBytes(dir.Path() / "ger.po",
-                 "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
-                 "msgctxt \"dup#2\"\nmsgid \"two\\r\\n\"\nmsgstr \"drei\\nvier\\n\"\n");
-  const auto r = Cli({"--install-dir", game.Dir(), "import", "GER", dir.Str() + "/ger.po"});
+  const auto r = RunImportOf(VORLIX_CLI, game.Dir(), "GER", "ger.po",
+                             "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                             "msgctxt \"dup#2\"\nmsgid \"two\\r\\n\"\nmsgstr \"drei\\nvier\\n\"\n");
   ASSERT_EQ(r.Status, 0) << r.Err;
   EXPECT_EQ(r.Out,
             "Prüfung der geänderten Einträge (wie check):\nHinweise (verglichen mit ENG):\nGER 2 dup: 3 Zeilen, in ENG 2\n"

@@ -10,13 +10,6 @@ using namespace vorlix::test;
 
 namespace {
 
-// The separator of the game's paths in messages: the platform's own.
-#ifdef _WIN32
-const std::string Sep = "\\";
-#else
-const std::string Sep = "/";
-#endif
-
 TRun Cli(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
   return Run(VORLIX_CLI, args, env);
 }
@@ -54,13 +47,11 @@ TEST(CliExport, SortsAndWritesToAFileWithOptionsOnEitherSide) {
 TEST(CliImport, ChangesTextsAndSavesBothFiles) {
   TGameDir game;
   MakeGame(game);
-  TScratchDir dir;
-  WriteFileBytes(dir.Path() / "in.csv",
-                 "key,index,text,note\r\n"
-                 "b.menu,0,\"Guten\r\nTag\",x\r\n"
-                 "\"a, comma\",1,\xe2\x82\xac und \xc3\xa4,y\r\n"
-                 "\"q\"\"uote\",2,\"  Leerzeichen bleiben \",z\r\n");
-  const auto r = Cli({"--install-dir", game.Dir(), "import", "ENG", dir.Str() + "/in.csv"});
+  const auto r = RunImportOf(VORLIX_CLI, game.Dir(), "ENG", "in.csv",
+                             "key,index,text,note\r\n"
+                             "b.menu,0,\"Guten\r\nTag\",x\r\n"
+                             "\"a, comma\",1,\xe2\x82\xac und \xc3\xa4,y\r\n"
+                             "\"q\"\"uote\",2,\"  Leerzeichen bleiben \",z\r\n");
   ASSERT_EQ(r.Status, 0) << r.Err;
   EXPECT_EQ(r.Out, "2 Texte geändert.\n" + NoStartLine);
   const std::vector<std::string> want = {"Guten\r\nTag", "\x80 und \xe4", "  Leerzeichen bleiben "};
@@ -81,9 +72,7 @@ TEST(CliImport, ReadOnlyLanguageFileIsRefusedOnEveryPlatform) {
                                            std::filesystem::perms::others_read);
     const std::string before8 = game.Read("text.ENG"), before16 = game.Read("unicodeText.ENG");
     const auto names = game.Names();
-    TScratchDir dir;
-    WriteFileBytes(dir.Path() / "in.csv", "index,text\r\n0,neu\r\n");
-    const auto r = Cli({"--install-dir", game.Dir(), "import", "ENG", dir.Str() + "/in.csv"});
+    const auto r = RunImportOf(VORLIX_CLI, game.Dir(), "ENG", "in.csv", "index,text\r\n0,neu\r\n");
     EXPECT_EQ(r.Status, 1);
     EXPECT_NE(r.Err.find("Dateizugriff verweigert"), std::string::npos) << r.Err;
     EXPECT_EQ(game.Read("text.ENG"), before8);
@@ -95,14 +84,12 @@ TEST(CliImport, ReadOnlyLanguageFileIsRefusedOnEveryPlatform) {
 
 TEST(CliImport, ExportThenImportChangesNoByte) {
   TGameDir game;
-  std::string all;
-  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+  const std::string all = AllBytes();
   game.WriteLanguage("ENG", {"all", "empty", "same", "same"}, {all, "", "\"x\"", "a,b"});
   const std::string before8 = game.Read("text.ENG"), before16 = game.Read("unicodeText.ENG");
   TScratchDir dir;
-  const std::string csv = dir.Str() + "/all.csv";
-  ASSERT_EQ(Cli({"--install-dir", game.Dir(), "export", "ENG", "-o", csv}).Status, 0);
-  const auto r = Cli({"--install-dir", game.Dir(), "import", "ENG", csv});
+  const auto [ex, r] = RunExportThenImport(VORLIX_CLI, game.Dir(), "ENG", dir.Str() + "/all.csv");
+  ASSERT_EQ(ex.Status, 0) << ex.Err;
   ASSERT_EQ(r.Status, 0) << r.Err;
   EXPECT_EQ(r.Out, "0 Texte geändert.\n");
   EXPECT_EQ(game.Read("text.ENG"), before8);
@@ -134,9 +121,7 @@ TEST(CliImport, RefusesBadInputAndChangesNothing) {
     TGameDir game;
     MakeGame(game);
     const std::string before8 = game.Read("text.ENG"), before16 = game.Read("unicodeText.ENG");
-    TScratchDir dir;
-    WriteFileBytes(dir.Path() / "bad.csv", c.csv);
-    const auto r = Cli({"--install-dir", game.Dir(), "import", "ENG", dir.Str() + "/bad.csv"});
+    const auto r = RunImportOf(VORLIX_CLI, game.Dir(), "ENG", "bad.csv", c.csv);
     EXPECT_EQ(r.Status, 1);
     EXPECT_NE(r.Err.find(c.wantInError), std::string::npos) << r.Err;
     EXPECT_NE(r.Err.find("bad.csv"), std::string::npos) << r.Err;

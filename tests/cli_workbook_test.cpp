@@ -70,10 +70,8 @@ TEST(CliWorkbook, ExportThenImportChangesNoByte) {
   MakeGame(game);
   const std::string before8 = game.Read("text.GER"), before16 = game.Read("unicodeText.GER");
   TScratchDir dir;
-  const std::string xlsx = dir.Str() + "/ger.xlsx";
-  const auto ex = Cli({"--install-dir", game.Dir(), "export", "GER", "-o", xlsx, "--source", "ENG"});
+  const auto [ex, im] = RunExportThenImport(VORLIX_CLI, game.Dir(), "GER", dir.Str() + "/ger.xlsx", {"--source", "ENG"});
   ASSERT_EQ(ex.Status, 0) << ex.Err;
-  const auto im = Cli({"--install-dir", game.Dir(), "import", "GER", xlsx});
   ASSERT_EQ(im.Status, 0) << im.Err;
   // Every entry as it started ("Zeile 1\r\nZeile 2" travels as LF): none is touched.
   EXPECT_EQ(im.Out, "0 Texte geändert.\n");
@@ -92,9 +90,8 @@ TEST(CliWorkbook, FoldersWithUmlautsHoldWorkbooksAndPo) {
     TScratchDir dir;
     std::filesystem::create_directories(dir.Path() / u8"Übersetzung für Jörg");
     const std::string file = dir.Str() + "/Übersetzung für Jörg/" + name;
-    const auto ex = Cli({"--install-dir", game.Dir(), "export", "GER", "-o", file, "--source", "ENG"});
+    const auto [ex, im] = RunExportThenImport(VORLIX_CLI, game.Dir(), "GER", file, {"--source", "ENG"});
     ASSERT_EQ(ex.Status, 0) << ex.Err;
-    const auto im = Cli({"--install-dir", game.Dir(), "import", "GER", file});
     ASSERT_EQ(im.Status, 0) << im.Err;
     EXPECT_EQ(game.Read("text.GER"), before8);
   }

@@ -39,12 +39,8 @@ TEST(CliXliff, ExportThenImportChangesNoByte) {
     MakeGame(game);
     const std::string before8 = game.Read("text.GER"), before16 = game.Read("unicodeText.GER");
     TScratchDir dir;
-    const std::string xlf = dir.Str() + "/ger.xliff";
-    std::vector<std::string> args = {"--install-dir", game.Dir(), "export", "GER", "-o", xlf};
-    args.insert(args.end(), extra.begin(), extra.end());
-    const auto ex = Cli(args);
+    const auto [ex, im] = RunExportThenImport(VORLIX_CLI, game.Dir(), "GER", dir.Str() + "/ger.xliff", extra);
     ASSERT_EQ(ex.Status, 0) << ex.Err;
-    const auto im = Cli({"--install-dir", game.Dir(), "import", "GER", xlf});
     ASSERT_EQ(im.Status, 0) << im.Err;
     EXPECT_EQ(im.Out.substr(0, im.Out.find('\n')), "0 Texte geändert.");
     EXPECT_EQ(game.Read("text.GER"), before8);

@@ -41,8 +41,7 @@ TEST(SaveLanguage, WritesGoldenBytes) {
 }
 
 TEST(SaveLanguage, UntouchedWriterMadeFileComesBackByteForByte) {
-  std::string all;  // long enough for the widening's wide steps, with a tail
-  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+  const std::string all = AllBytes();  // long enough for the widening's wide steps, with a tail
   TGameDir game;
   game.WriteLanguage("ENG", {"a", "b", "c", "d", "e"}, {"eins", "", "drei\r\nvier", "\x80\xff", all});
   const std::string before8 = game.Read("text.ENG"), before16 = game.Read("unicodeText.ENG");

@@ -193,26 +193,6 @@ namespace {
 // code page of its own, whatever the shell that runs the tests has set.
 const std::string PlainEnv = "env -u LC_ALL -u LC_CTYPE LANG=C.UTF-8 ";
 
-}  // namespace
-
-TRun Run(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env) {
-  TScratchDir io;
-  std::string cmd = PlainEnv + "WINEPREFIX=" + Quote(io.Str() + "/no-prefix");
-  for (const auto& e : env) cmd += " " + Quote(e);
-  cmd += " " + Quote(program);
-  for (const auto& a : args) cmd += " " + Quote(a);
-  cmd += " >" + Quote(io.Str() + "/out") + " 2>" + Quote(io.Str() + "/err") + " </dev/null";
-  const int rc = std::system(cmd.c_str());
-  TRun r;
-  r.Status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  r.Out = ReadFileBytes(io.Path() / "out");
-  r.Err = ReadFileBytes(io.Path() / "err");
-  return r;
-}
-
-
-namespace {
-
 std::string Command(const std::string& program, const std::vector<std::string>& args) {
   std::string cmd = Quote(program);
   for (const auto& a : args) cmd += " " + Quote(a);
@@ -220,6 +200,23 @@ std::string Command(const std::string& program, const std::vector<std::string>& 
 }
 
 int ExitStatus(int rc) { return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1; }
+
+}  // namespace
+
+TRun Run(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env) {
+  TScratchDir io;
+  std::string cmd = PlainEnv + "WINEPREFIX=" + Quote(io.Str() + "/no-prefix");
+  for (const auto& e : env) cmd += " " + Quote(e);
+  cmd += " " + Command(program, args);
+  cmd += " >" + Quote(io.Str() + "/out") + " 2>" + Quote(io.Str() + "/err") + " </dev/null";
+  TRun r;
+  r.Status = ExitStatus(std::system(cmd.c_str()));
+  r.Out = ReadFileBytes(io.Path() / "out");
+  r.Err = ReadFileBytes(io.Path() / "err");
+  return r;
+}
+
+namespace {
 
 int StatusIn(const std::filesystem::path& file) {
   const std::string text = ReadFileBytes(file);
@@ -260,5 +257,34 @@ TRun RunWithInput(const std::string& program, const std::vector<std::string>& ar
   return r;
 }
 #endif
+
+TRun RunExport(const std::string& program, const std::string& installDir, const std::string& code,
+               const std::string& file, const std::vector<std::string>& extra) {
+  std::vector<std::string> args = {"--install-dir", installDir, "export", code, "-o", file};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return Run(program, args);
+}
+
+TRun RunImport(const std::string& program, const std::string& installDir, const std::string& code,
+               const std::string& file, const std::vector<std::string>& extra) {
+  std::vector<std::string> args = {"--install-dir", installDir, "import", code, file};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return Run(program, args);
+}
+
+TRun RunImportOf(const std::string& program, const std::string& installDir, const std::string& code,
+                 const std::string& name, const std::string& bytes, const std::vector<std::string>& extra) {
+  TScratchDir dir;
+  WriteFileBytes(dir.Path() / name, bytes);
+  return RunImport(program, installDir, code, dir.Str() + "/" + name, extra);
+}
+
+TRoundTrip RunExportThenImport(const std::string& program, const std::string& installDir, const std::string& code,
+                               const std::string& file, const std::vector<std::string>& exportExtra) {
+  TRoundTrip trip;
+  trip.Export = RunExport(program, installDir, code, file, exportExtra);
+  trip.Import = RunImport(program, installDir, code, file);
+  return trip;
+}
 
 }  // namespace vorlix::test

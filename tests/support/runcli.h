@@ -23,6 +23,26 @@ struct TRun {
 TRun Run(const std::string& program, const std::vector<std::string>& args,
          const std::vector<std::string>& env = {});
 
+// `program --install-dir DIR export CODE -o FILE` and `extra` after it.
+TRun RunExport(const std::string& program, const std::string& installDir, const std::string& code,
+               const std::string& file, const std::vector<std::string>& extra = {});
+// `program --install-dir DIR import CODE FILE` and `extra` after it.
+TRun RunImport(const std::string& program, const std::string& installDir, const std::string& code,
+               const std::string& file, const std::vector<std::string>& extra = {});
+
+// `bytes` written as the file `name` into a scratch folder of its own, then
+// imported as RunImport does.
+TRun RunImportOf(const std::string& program, const std::string& installDir, const std::string& code,
+                 const std::string& name, const std::string& bytes, const std::vector<std::string>& extra = {});
+
+// A translator's round trip: the language exported into `file` with
+// `exportExtra`, then that file imported into it again.
+struct TRoundTrip {
+  TRun Export, Import;
+};
+TRoundTrip RunExportThenImport(const std::string& program, const std::string& installDir, const std::string& code,
+                               const std::string& file, const std::vector<std::string>& exportExtra = {});
+
 // Runs `program` twice, joined by a real pipe as a shell's `a | b` joins
 // them: the first run's standard output is the second's standard input.
 // Out of the first run is empty: it went into the pipe.

@@ -67,7 +67,10 @@ TScratchDir::~TScratchDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
-TGameDir::TGameDir(const std::string& textFolderName) : textFolder_(textFolderName) {
+TGameDir::TGameDir(const std::string& textFolderName, const std::string& gameFolderName)
+    : root_(gameFolderName.empty() ? scratch_.Path()
+                                   : scratch_.Path() / std::u8string(gameFolderName.begin(), gameFolderName.end())),
+      textFolder_(textFolderName) {
   std::filesystem::create_directories(TextDir());
 }
 
@@ -79,11 +82,17 @@ std::string TGameDir::Read(const std::string& name) const { return ReadFileBytes
 
 bool TGameDir::Has(const std::string& name) const { return std::filesystem::exists(TextDir() / name); }
 
-void TGameDir::WriteLanguage(const std::string& code, const std::vector<std::string>& keys,
-                             const std::vector<std::string>& texts) const {
-  Write("text.dbg", OffsetTableFile(keys));
+void TGameDir::Keys(const std::vector<std::string>& keys) const { Write("text.dbg", OffsetTableFile(keys)); }
+
+void TGameDir::Language(const std::string& code, const std::vector<std::string>& texts) const {
   Write("text." + code, OffsetTableFile(texts));
   Write("unicodeText." + code, OffsetTableFile(texts, true));
+}
+
+void TGameDir::WriteLanguage(const std::string& code, const std::vector<std::string>& keys,
+                             const std::vector<std::string>& texts) const {
+  Keys(keys);
+  Language(code, texts);
 }
 
 std::vector<std::string> TGameDir::Names() const {

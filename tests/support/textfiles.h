@@ -39,15 +39,23 @@ private:
   std::filesystem::path path_;
 };
 
-// A game installation: <root>/Text with the files a test puts there.
+// A game installation: <root>/Text with the files a test puts there, built
+// apart from the writer under test, so that saves are checked against bytes
+// the writer did not make.
 class TGameDir {
 public:
-  explicit TGameDir(const std::string& textFolderName = "Text");
-  std::string Dir() const { return scratch_.Str(); }
-  std::filesystem::path TextDir() const { return scratch_.Path() / textFolder_; }
+  // gameFolderName (UTF-8): a folder inside the scratch one as the game's
+  // root, to give the game a name of the test's choice.
+  explicit TGameDir(const std::string& textFolderName = "Text", const std::string& gameFolderName = {});
+  std::string Dir() const { return root_.string(); }
+  std::filesystem::path TextDir() const { return root_ / textFolder_; }
+  std::string TextFile(const std::string& name) const { return (TextDir() / name).string(); }
   void Write(const std::string& name, const std::string& bytes) const;
   std::string Read(const std::string& name) const;
   bool Has(const std::string& name) const;
+  void Keys(const std::vector<std::string>& keys) const;  // text.dbg
+  // text.CODE and unicodeText.CODE with the given texts.
+  void Language(const std::string& code, const std::vector<std::string>& texts) const;
   // Keys file and one language with the given keys and texts.
   void WriteLanguage(const std::string& code, const std::vector<std::string>& keys,
                      const std::vector<std::string>& texts) const;
@@ -62,8 +70,16 @@ public:
 
 private:
   TScratchDir scratch_;
+  std::filesystem::path root_;
   std::string textFolder_;
 };
+
+// The separator of the game's paths in messages: the platform's one.
+#ifdef _WIN32
+inline const std::string Sep = "\\";
+#else
+inline const std::string Sep = "/";
+#endif
 
 std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);

@@ -1,13 +1,9 @@
 #include "tests/window/fixture.h"
 
 #include "codepage/codepage.h"
-#include "tests/support/textfiles.h"
 
-#include <QDir>
 #include <QListView>
-
-#include <fstream>
-#include <sstream>
+#include <QPushButton>
 
 namespace vorlix::test {
 
@@ -19,45 +15,12 @@ QMessageBox::StandardButton TFakeMessages::Show(QWidget* owner, const TMessage& 
   return QMessageBox::Ok;
 }
 
-TGame::TGame(const QString& sub) : root_(sub.isEmpty() ? dir_.path() : dir_.path() + QLatin1Char('/') + sub) {
-  QDir(root_).mkpath(QStringLiteral("Text"));
-}
-
-std::string TGame::FileBytes(const std::vector<std::string>& strings, bool wide) {
-  // Built apart from the writer under test, so that the window's saves are
-  // checked against bytes the writer did not make.
-  return OffsetTableFile(strings, wide);
-}
-
-static void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  if (!out) qFatal("cannot write %s", path.c_str());
-}
-
-void TGame::Keys(const std::vector<std::string>& keys) { WriteBytes(TextFile("text.dbg"), FileBytes(keys, false)); }
-
-void TGame::Language(const std::string& code, const std::vector<std::string>& texts) {
-  WriteBytes(TextFile("text." + code), FileBytes(texts, false));
-  WriteBytes(TextFile("unicodeText." + code), FileBytes(texts, true));
-}
-
-std::string TGame::Dir() const { return root_.toStdString(); }
-std::string TGame::TextFile(const std::string& name) const { return Dir() + "/Text/" + name; }
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 std::string WriteSystemReg(const QTemporaryDir& dir, const std::string& valueLine) {
   const std::string path = dir.path().toStdString() + "/system.reg";
   std::string body = "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n";
   if (!valueLine.empty())
     body += "[Software\\\\EA Games\\\\Need For Speed Hot Pursuit 2] 1700000000\n#time=1\n" + valueLine + "\n";
-  WriteBytes(path, body);
+  WriteFileBytes(path, body);
   return path;
 }
 
@@ -70,11 +33,20 @@ std::unique_ptr<TfrmMain> Open(TStartup startup) {
   return window;
 }
 
-std::unique_ptr<TfrmMain> OpenOn(const TGame& game, TFakeMessages& messages) {
+std::unique_ptr<TfrmMain> OpenOn(const TGameDir& game, TFakeMessages& messages) {
   TStartup startup;
   startup.GivenDir = game.Dir();
   startup.Messages = &messages;
   return Open(std::move(startup));
+}
+
+std::unique_ptr<TfrmMain> OpenLoaded(const TGameDir& game, TFakeMessages& messages,
+                                     const std::vector<std::string>& keys, const std::vector<std::string>& texts,
+                                     const std::string& code) {
+  game.WriteLanguage(code, keys, texts);
+  auto window = OpenOn(game, messages);
+  Find<QPushButton>(*window, "cmdRead")->click();
+  return window;
 }
 
 void ClickRow(TfrmMain& window, int row) {

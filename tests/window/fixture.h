@@ -1,8 +1,10 @@
 #pragma once
-// What the window tests share: a game folder built in code, a message seam
-// that records and answers, a fake registry file, and finding controls.
+// What the window tests share: a message seam that records and answers, a
+// fake registry file, the window opened on a game folder (tests/support's
+// builder), and finding controls.
 
 #include "UMain/UMain.h"
+#include "tests/support/textfiles.h"
 
 #include <QList>
 #include <QTemporaryDir>
@@ -31,30 +33,17 @@ public:
   std::function<QMessageBox::StandardButton(const TMessage&)> Respond;
 };
 
-// A game folder in a temporary directory: Text/text.dbg and, per code,
-// Text/text.CODE and Text/unicodeText.CODE, made by the tests' own builder.
-class TGame {
-public:
-  // sub: a folder inside the temporary one, to give the game a name of our choice.
-  explicit TGame(const QString& sub = {});
-  void Keys(const std::vector<std::string>& keys);
-  void Language(const std::string& code, const std::vector<std::string>& texts);
-  std::string Dir() const;                // UTF-8, for --install-dir
-  std::string TextFile(const std::string& name) const;
-  static std::string FileBytes(const std::vector<std::string>& strings, bool wide);
-
-private:
-  QTemporaryDir dir_;
-  QString root_;
-};
-
-std::string ReadBytes(const std::string& path);
 // A Wine system.reg holding the game's key with the given value line, or no key at all.
 std::string WriteSystemReg(const QTemporaryDir& dir, const std::string& valueLine);
 
 // The window, shown, started on a folder.
 std::unique_ptr<TfrmMain> Open(TStartup startup);
-std::unique_ptr<TfrmMain> OpenOn(const TGame& game, TFakeMessages& messages);
+std::unique_ptr<TfrmMain> OpenOn(const TGameDir& game, TFakeMessages& messages);
+// The keys and one language written into the game, the window opened on it
+// and "Öffnen" clicked.
+std::unique_ptr<TfrmMain> OpenLoaded(const TGameDir& game, TFakeMessages& messages,
+                                     const std::vector<std::string>& keys, const std::vector<std::string>& texts,
+                                     const std::string& code = "ENG");
 
 template <class T>
 T* Find(QWidget& window, const char* name) {

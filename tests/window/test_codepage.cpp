@@ -34,7 +34,7 @@ private slots:
 
 namespace {
 
-std::unique_ptr<TfrmMain> OpenLanguage(const TGame& game, TFakeMessages& messages, std::optional<int> codePage) {
+std::unique_ptr<TfrmMain> OpenLanguage(const TGameDir& game, TFakeMessages& messages, std::optional<int> codePage) {
   TStartup startup;
   startup.GivenDir = game.Dir();
   startup.Messages = &messages;
@@ -85,7 +85,7 @@ void TestCodePage::textsShowAndApplyInTheCodePage() {
   const auto eq = env.indexOf('=');
   qputenv(env.left(eq).constData(), env.mid(eq + 1));
 
-  TGame game;
+  TGameDir game;
   game.Keys({"A", key.toStdString()});
   game.Language("POL", {"a", text.toStdString()});
   TFakeMessages messages;
@@ -120,7 +120,7 @@ void TestCodePage::textsShowAndApplyInTheCodePage() {
 }
 
 void TestCodePage::lettersOfAnotherCodePageAreRefusedNamingIt() {
-  TGame game;
+  TGameDir game;
   game.Keys({"A"});
   game.Language("RUS", {"\xcf\xee"});
   TFakeMessages messages;

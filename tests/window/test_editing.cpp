@@ -71,7 +71,7 @@ static void ChooseLanguage(TfrmMain& window, const QString& code) {
 }
 
 void TestEditing::openingFillsTheKeysAndSelectsNothing() {
-  TGame game;
+  TGameDir game;
   game.Keys({"K_ONE", "K_TWO", "K_THREE"});
   game.Language("ENG", {"one", "two", "three"});
   TFakeMessages messages;
@@ -98,12 +98,9 @@ void TestEditing::openingFillsTheKeysAndSelectsNothing() {
 }
 
 void TestEditing::clickShowsTextAndKeyAndAnotherRowDropsTheEdit() {
-  TGame game;
-  game.Keys({"K_A", "K_\xC4"});
-  game.Language("GER", {"Erste Zeile\r\nzweite Zeile", "Gr\xFC\xDF" "e 5 \x80"});
+  TGameDir game;
   TFakeMessages messages;
-  auto window = OpenOn(game, messages);
-  Find<QPushButton>(*window, "cmdRead")->click();
+  auto window = OpenLoaded(game, messages, {"K_A", "K_\xC4"}, {"Erste Zeile\r\nzweite Zeile", "Gr\xFC\xDF" "e 5 \x80"}, "GER");
   auto* memo = Find<QPlainTextEdit>(*window, "memText");
   auto* quick = Find<QLineEdit>(*window, "txtQuick");
   auto* apply = Find<QPushButton>(*window, "cmdApply");
@@ -125,12 +122,9 @@ void TestEditing::clickShowsTextAndKeyAndAnotherRowDropsTheEdit() {
 }
 
 void TestEditing::keyboardRunsTheClickButTheProgramDoesNot() {
-  TGame game;
-  game.Keys({"A", "B", "C"});
-  game.Language("ENG", {"a", "b", "c"});
+  TGameDir game;
   TFakeMessages messages;
-  auto window = OpenOn(game, messages);
-  Find<QPushButton>(*window, "cmdRead")->click();
+  auto window = OpenLoaded(game, messages, {"A", "B", "C"}, {"a", "b", "c"});
   auto* list = Find<QListView>(*window, "lstKeys");
   auto* memo = Find<QPlainTextEdit>(*window, "memText");
 
@@ -149,12 +143,9 @@ void TestEditing::keyboardRunsTheClickButTheProgramDoesNot() {
 }
 
 void TestEditing::applyStoresTheMemoAsWindows1252WithCrLf() {
-  TGame game;
-  game.Keys({"A", "B"});
-  game.Language("ENG", {"old", "keep"});
+  TGameDir game;
   TFakeMessages messages;
-  auto window = OpenOn(game, messages);
-  Find<QPushButton>(*window, "cmdRead")->click();
+  auto window = OpenLoaded(game, messages, {"A", "B"}, {"old", "keep"});
   auto* memo = Find<QPlainTextEdit>(*window, "memText");
   ClickRow(*window, 0);
   memo->selectAll();
@@ -170,12 +161,9 @@ void TestEditing::applyStoresTheMemoAsWindows1252WithCrLf() {
 }
 
 void TestEditing::applyWithoutSelectedRowChangesNothing() {
-  TGame game;
-  game.Keys({"A"});
-  game.Language("ENG", {"a"});
+  TGameDir game;
   TFakeMessages messages;
-  auto window = OpenOn(game, messages);
-  Find<QPushButton>(*window, "cmdRead")->click();
+  auto window = OpenLoaded(game, messages, {"A"}, {"a"});
   QTest::keyClicks(Find<QPlainTextEdit>(*window, "memText"), "typed");
   auto* apply = Find<QPushButton>(*window, "cmdApply");
   QVERIFY(apply->isEnabled());
@@ -185,12 +173,9 @@ void TestEditing::applyWithoutSelectedRowChangesNothing() {
 }
 
 void TestEditing::applyRefusesCharactersOutsideTheCodePage() {
-  TGame game;
-  game.Keys({"A"});
-  game.Language("ENG", {"a"});
+  TGameDir game;
   TFakeMessages messages;
-  auto window = OpenOn(game, messages);
-  Find<QPushButton>(*window, "cmdRead")->click();
+  auto window = OpenLoaded(game, messages, {"A"}, {"a"});
   ClickRow(*window, 0);
   Type(Find<QPlainTextEdit>(*window, "memText"), QStringLiteral("Ω"));
   Find<QPushButton>(*window, "cmdApply")->click();
@@ -206,7 +191,7 @@ void TestEditing::applyRefusesCharactersOutsideTheCodePage() {
 }
 
 void TestEditing::unloadThenOpenShowsOnlyTheNewLanguage() {
-  TGame game;
+  TGameDir game;
   game.Keys({"A", "B"});
   game.Language("ENG", {"a-eng", "b-eng"});
   game.Language("GER", {"a-ger", "b-ger"});
@@ -246,11 +231,11 @@ void TestEditing::failedLoadStaysNotLoadedAndRetryDoesNotDuplicate() {
   QFETCH(QString, code);
   QFETCH(QString, error);
   QFETCH(bool, withTextFolder);
-  TGame game;
+  TGameDir game;
   game.Keys({"A", "B"});
   if (code == "CUT") {
     game.Language("CUT", {"a", "b"});
-    std::string bytes = ReadBytes(game.TextFile("text.CUT"));
+    std::string bytes = ReadFileBytes(game.TextFile("text.CUT"));
     std::ofstream(game.TextFile("text.CUT"), std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() - 1);
   }
   TFakeMessages messages;
@@ -318,7 +303,7 @@ void TestEditing::tooLargeAndOutOfMemoryAreReportedInGerman() {
 #if defined(_WIN32) || defined(__SANITIZE_ADDRESS__)
   if (limitMemory) QSKIP("the memory limit needs a POSIX system without AddressSanitizer");
 #endif
-  TGame game;
+  TGameDir game;
   game.Keys({"A", "B"});
   game.Language("ENG", {"a", "b"});
   std::filesystem::resize_file(game.TextFile("text.ENG"), static_cast<std::uintmax_t>(size));
@@ -352,7 +337,7 @@ void TestEditing::fullTableArrivesInOneReset() {
     keys.push_back("KEY_" + std::to_string(i));
     texts.push_back("Text " + std::to_string(i));
   }
-  TGame game;
+  TGameDir game;
   game.Keys(keys);
   game.Language("ENG", texts);
   TFakeMessages messages;
@@ -373,17 +358,14 @@ void TestEditing::fullTableArrivesInOneReset() {
 }
 
 void TestEditing::keysFileCutShortShowsOnlyTheKeysRead() {
-  TGame game;
-  game.Keys({"P", "Q", "R"});
-  game.Language("ENG", {"p", "q", "r"});
+  TGameDir game;
   TFakeMessages messages;
-  auto window = OpenOn(game, messages);
-  Find<QPushButton>(*window, "cmdRead")->click();
+  auto window = OpenLoaded(game, messages, {"P", "Q", "R"}, {"p", "q", "r"});
   Find<QPushButton>(*window, "cmdUnload")->click();
 
   // The third key loses its zero byte; its slot still holds "R" from before.
   game.Keys({"A", "B", "C"});
-  const std::string bytes = ReadBytes(game.TextFile("text.dbg"));
+  const std::string bytes = ReadFileBytes(game.TextFile("text.dbg"));
   std::ofstream(game.TextFile("text.dbg"), std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() - 1);
   for (int attempt = 1; attempt <= 2; ++attempt) {
     Find<QPushButton>(*window, "cmdRead")->click();
@@ -406,12 +388,9 @@ void TestEditing::applyKeepsEveryByteAsLoaded() {
   }
   keys.push_back("ALL");
   texts.push_back(all);
-  TGame game;
-  game.Keys(keys);
-  game.Language("ENG", texts);
+  TGameDir game;
   TFakeMessages messages;
-  auto window = OpenOn(game, messages);
-  Find<QPushButton>(*window, "cmdRead")->click();
+  auto window = OpenLoaded(game, messages, keys, texts);
   auto* memo = Find<QPlainTextEdit>(*window, "memText");
   auto* apply = Find<QPushButton>(*window, "cmdApply");
   for (int row = 0; row < static_cast<int>(texts.size()); ++row) {
@@ -455,12 +434,9 @@ void TestEditing::editChangesOnlyWhatWasTyped() {
   QFETCH(int, position);
   QFETCH(QString, typed);
   QFETCH(QByteArray, stored);
-  TGame game;
-  game.Keys({"A", "B"});
-  game.Language("FRA", {"other", loaded.toStdString()});
+  TGameDir game;
   TFakeMessages messages;
-  auto window = OpenOn(game, messages);
-  Find<QPushButton>(*window, "cmdRead")->click();
+  auto window = OpenLoaded(game, messages, {"A", "B"}, {"other", loaded.toStdString()}, "FRA");
   auto* memo = Find<QPlainTextEdit>(*window, "memText");
   ClickRow(*window, 1);
   QTextCursor cursor = memo->textCursor();
@@ -493,12 +469,9 @@ void TestEditing::userCannotUnselectTheRow_data() {
 
 void TestEditing::userCannotUnselectTheRow() {
   QFETCH(QString, how);
-  TGame game;
-  game.Keys({"A", "B", "C"});
-  game.Language("ENG", {"a", "b", "c"});
+  TGameDir game;
   TFakeMessages messages;
-  auto window = OpenOn(game, messages);
-  Find<QPushButton>(*window, "cmdRead")->click();
+  auto window = OpenLoaded(game, messages, {"A", "B", "C"}, {"a", "b", "c"});
   auto* list = Find<QListView>(*window, "lstKeys");
   auto* memo = Find<QPlainTextEdit>(*window, "memText");
   auto* apply = Find<QPushButton>(*window, "cmdApply");
@@ -533,12 +506,9 @@ void TestEditing::clickBelowTheLastRowSelectsIt_data() {
 
 void TestEditing::clickBelowTheLastRowSelectsIt() {
   QFETCH(int, before);
-  TGame game;
-  game.Keys({"A", "B", "C"});
-  game.Language("ENG", {"a", "b", "c"});
+  TGameDir game;
   TFakeMessages messages;
-  auto window = OpenOn(game, messages);
-  Find<QPushButton>(*window, "cmdRead")->click();
+  auto window = OpenLoaded(game, messages, {"A", "B", "C"}, {"a", "b", "c"});
   auto* list = Find<QListView>(*window, "lstKeys");
   auto* memo = Find<QPlainTextEdit>(*window, "memText");
   if (before >= 0) ClickRow(*window, before);
@@ -581,12 +551,9 @@ void TestEditing::undoAndPasteKeepTheBytes() {
   QFETCH(QByteArray, loaded);
   QFETCH(QString, steps);
   QFETCH(QByteArray, stored);
-  TGame game;
-  game.Keys({"A", "B"});
-  game.Language("ENG", {"other", loaded.toStdString()});
+  TGameDir game;
   TFakeMessages messages;
-  auto window = OpenOn(game, messages);
-  Find<QPushButton>(*window, "cmdRead")->click();
+  auto window = OpenLoaded(game, messages, {"A", "B"}, {"other", loaded.toStdString()});
   auto* memo = Find<QPlainTextEdit>(*window, "memText");
   ClickRow(*window, 1);
   memo->setFocus();
@@ -629,12 +596,9 @@ void TestEditing::undoAndPasteKeepTheBytes() {
 // stands for another entry. "Übernehmen" writes the memo into the entry its
 // text came from, never into the one the row now shows.
 void TestEditing::applyAfterSortingWritesTheEntryShown() {
-  TGame game;
-  game.Keys({"SPLASH", "B_HAUS", "MENU"});
-  game.Language("GER", {"Willkommen", "Haus", "Men\xFC"});
+  TGameDir game;
   TFakeMessages messages;
-  auto window = OpenOn(game, messages);
-  Find<QPushButton>(*window, "cmdRead")->click();
+  auto window = OpenLoaded(game, messages, {"SPLASH", "B_HAUS", "MENU"}, {"Willkommen", "Haus", "Men\xFC"}, "GER");
   auto* memo = Find<QPlainTextEdit>(*window, "memText");
   ClickRow(*window, 0);  // SPLASH
   memo->moveCursor(QTextCursor::End);
@@ -675,12 +639,9 @@ void TestEditing::enterPressesTheFocusedButton_data() {
 void TestEditing::enterPressesTheFocusedButton() {
   QFETCH(QString, button);
   QFETCH(int, key);
-  TGame game;
-  game.Keys({"B", "A"});
-  game.Language("ENG", {"b", "a"});
+  TGameDir game;
   TFakeMessages messages;
-  auto window = OpenOn(game, messages);
-  Find<QPushButton>(*window, "cmdRead")->click();
+  auto window = OpenLoaded(game, messages, {"B", "A"}, {"b", "a"});
   ClickRow(*window, 0);
   QTest::keyClicks(Find<QPlainTextEdit>(*window, "memText"), "x");
   auto* pressed = Find<QPushButton>(*window, button.toLatin1().constData());
@@ -715,7 +676,7 @@ void TestEditing::longKeysAreCutAtTheEdge() {
   QFETCH(QString, key);
   QFETCH(QString, lookalike);
   QFETCH(int, columns);
-  TGame game;
+  TGameDir game;
   game.Keys({"A"});
   TFakeMessages messages;
   auto window = OpenOn(game, messages);

@@ -42,31 +42,23 @@ private slots:
 
 namespace {
 
-// Messages name paths with the platform's one separator.
-#ifdef _WIN32
-const std::string Sep = "\\";
-#else
-const std::string Sep = "/";
-#endif
-
 const std::vector<std::string> Keys = {"ZETA", "ALPHA", "MID"};
 const std::vector<std::string> Texts = {"Zeta text", "Alpha \xE4", "Mid\r\nline"};
 
-std::unique_ptr<TfrmMain> LoadedGame(TGame& game, TFakeMessages& messages) {
-  game.Keys(Keys);
-  game.Language("ENG", Texts);
-  auto window = OpenOn(game, messages);
-  Find<QPushButton>(*window, "cmdRead")->click();
-  return window;
+// A click on the row, `typed` typed at the start of its text, "Übernehmen".
+void EditRow(TfrmMain& window, int row, const char* typed) {
+  ClickRow(window, row);
+  QTest::keyClicks(Find<QPlainTextEdit>(window, "memText"), typed);
+  Find<QPushButton>(window, "cmdApply")->click();
 }
 
 }  // namespace
 
 void TestSaving::warningIsBuiltFromItsFifteenPieces() {
-  TGame game(QStringLiteral("Spiele Ä"));
+  TGameDir game("Text", "Spiele Ä");
   TFakeMessages messages;
   messages.Answer = QMessageBox::Cancel;
-  auto window = LoadedGame(game, messages);
+  auto window = OpenLoaded(game, messages, Keys, Texts);
   Find<QPushButton>(*window, "cmdSave")->click();
 
   const std::string dir = *Utf8ToCp1252(game.Dir());
@@ -144,30 +136,28 @@ void TestSaving::cancelWritesNothing_data() {
 
 void TestSaving::cancelWritesNothing() {
   QFETCH(int, answer);
-  TGame game;
+  TGameDir game;
   TFakeMessages messages;
-  auto window = LoadedGame(game, messages);
-  ClickRow(*window, 0);
-  QTest::keyClicks(Find<QPlainTextEdit>(*window, "memText"), "changed ");
-  Find<QPushButton>(*window, "cmdApply")->click();
-  const std::string eng = ReadBytes(game.TextFile("text.ENG"));
-  const std::string wide = ReadBytes(game.TextFile("unicodeText.ENG"));
+  auto window = OpenLoaded(game, messages, Keys, Texts);
+  EditRow(*window, 0, "changed ");
+  const std::string eng = ReadFileBytes(game.TextFile("text.ENG"));
+  const std::string wide = ReadFileBytes(game.TextFile("unicodeText.ENG"));
   const auto folder = std::filesystem::directory_iterator(game.Dir() + "/Text");
   const auto count = std::distance(begin(folder), end(folder));
 
   messages.Answer = static_cast<QMessageBox::StandardButton>(answer);
   Find<QPushButton>(*window, "cmdSave")->click();
   QCOMPARE(messages.Shown.size(), 1u);  // the warning alone, no "Speichern OK."
-  QCOMPARE(ReadBytes(game.TextFile("text.ENG")), eng);
-  QCOMPARE(ReadBytes(game.TextFile("unicodeText.ENG")), wide);
+  QCOMPARE(ReadFileBytes(game.TextFile("text.ENG")), eng);
+  QCOMPARE(ReadFileBytes(game.TextFile("unicodeText.ENG")), wide);
   const auto after = std::filesystem::directory_iterator(game.Dir() + "/Text");
   QCOMPARE(std::distance(begin(after), end(after)), count);
 }
 
 void TestSaving::savingAfterAnEditWritesBothFilesInFileOrder() {
-  TGame game;
+  TGameDir game;
   TFakeMessages messages;
-  auto window = LoadedGame(game, messages);
+  auto window = OpenLoaded(game, messages, Keys, Texts);
   Find<QPushButton>(*window, "cmdSort")->click();
   QCOMPARE(Rows(*window), (QStringList{"ALPHA", "MID", "ZETA"}));
   ClickRow(*window, 0);  // ALPHA, entry 1 of the files
@@ -189,9 +179,9 @@ void TestSaving::savingAfterAnEditWritesBothFilesInFileOrder() {
   QCOMPARE(done.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 
   const std::vector<std::string> saved = {Texts[0], "Gr\xF6\xDF" "e\r\n9 \x80", Texts[2]};
-  QCOMPARE(ReadBytes(game.TextFile("text.ENG")), TGame::FileBytes(saved, false));
-  QCOMPARE(ReadBytes(game.TextFile("unicodeText.ENG")), TGame::FileBytes(saved, true));
-  QCOMPARE(ReadBytes(game.TextFile("text.dbg")), TGame::FileBytes(Keys, false));
+  QCOMPARE(ReadFileBytes(game.TextFile("text.ENG")), OffsetTableFile(saved));
+  QCOMPARE(ReadFileBytes(game.TextFile("unicodeText.ENG")), OffsetTableFile(saved, true));
+  QCOMPARE(ReadFileBytes(game.TextFile("text.dbg")), OffsetTableFile(Keys));
   // The window is left as it was.
   QCOMPARE(SelectedRow(*window), 2);
   QVERIFY(Find<QPushButton>(*window, "cmdApply")->isEnabled());
@@ -200,13 +190,11 @@ void TestSaving::savingAfterAnEditWritesBothFilesInFileOrder() {
 }
 
 void TestSaving::refusedSaveIsReportedAndKeepsTheTable() {
-  TGame game;
+  TGameDir game;
   TFakeMessages messages;
-  auto window = LoadedGame(game, messages);
-  ClickRow(*window, 1);
-  QTest::keyClicks(Find<QPlainTextEdit>(*window, "memText"), "neu ");
-  Find<QPushButton>(*window, "cmdApply")->click();
-  const std::string wide = ReadBytes(game.TextFile("unicodeText.ENG"));
+  auto window = OpenLoaded(game, messages, Keys, Texts);
+  EditRow(*window, 1, "neu ");
+  const std::string wide = ReadFileBytes(game.TextFile("unicodeText.ENG"));
   std::filesystem::permissions(game.TextFile("text.ENG"), std::filesystem::perms::owner_read);
 
   Find<QPushButton>(*window, "cmdSave")->click();
@@ -215,8 +203,8 @@ void TestSaving::refusedSaveIsReportedAndKeepsTheTable() {
   QCOMPARE(error.Text, QStringLiteral("Dateizugriff verweigert."));
   QCOMPARE(error.Title, QStringLiteral("Vorlix"));
   QCOMPARE(error.Icon, QMessageBox::Critical);
-  QCOMPARE(ReadBytes(game.TextFile("text.ENG")), TGame::FileBytes(Texts, false));
-  QCOMPARE(ReadBytes(game.TextFile("unicodeText.ENG")), wide);
+  QCOMPARE(ReadFileBytes(game.TextFile("text.ENG")), OffsetTableFile(Texts));
+  QCOMPARE(ReadFileBytes(game.TextFile("unicodeText.ENG")), wide);
   QVERIFY(QGuiApplication::overrideCursor() == nullptr);
   QVERIFY(Find<QPushButton>(*window, "cmdSave")->isEnabled());
 
@@ -224,8 +212,8 @@ void TestSaving::refusedSaveIsReportedAndKeepsTheTable() {
   std::filesystem::permissions(game.TextFile("text.ENG"), std::filesystem::perms::owner_all);
   Find<QPushButton>(*window, "cmdSave")->click();
   QCOMPARE(messages.Shown.back().Message.Text, QStringLiteral("Speichern OK."));
-  QCOMPARE(ReadBytes(game.TextFile("text.ENG")),
-           TGame::FileBytes({Texts[0], "neu Alpha \xE4", Texts[2]}, false));
+  QCOMPARE(ReadFileBytes(game.TextFile("text.ENG")),
+           OffsetTableFile({Texts[0], "neu Alpha \xE4", Texts[2]}));
 }
 
 // Another program changes a file of the loaded language: "Speichern" names it
@@ -245,16 +233,14 @@ void TestSaving::filesChangedElsewhereAskFirst() {
   QFETCH(QString, file);
   QFETCH(QString, change);
   namespace fs = std::filesystem;
-  TGame game;
+  TGameDir game;
   TFakeMessages messages;
-  auto window = LoadedGame(game, messages);
-  ClickRow(*window, 0);
-  QTest::keyClicks(Find<QPlainTextEdit>(*window, "memText"), "mine ");
-  Find<QPushButton>(*window, "cmdApply")->click();
+  auto window = OpenLoaded(game, messages, Keys, Texts);
+  EditRow(*window, 0, "mine ");
 
   const fs::path path = game.TextFile(file.toStdString());
   const auto time = fs::last_write_time(path);
-  std::string theirs = ReadBytes(path.string());
+  std::string theirs = ReadFileBytes(path.string());
   if (change == "longer") {
     theirs += "x";
   } else if (change == "bytes") {
@@ -266,9 +252,9 @@ void TestSaving::filesChangedElsewhereAskFirst() {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << theirs;
     fs::last_write_time(path, time);
   }
-  const std::string eng = fs::exists(game.TextFile("text.ENG")) ? ReadBytes(game.TextFile("text.ENG")) : "";
+  const std::string eng = fs::exists(game.TextFile("text.ENG")) ? ReadFileBytes(game.TextFile("text.ENG")) : "";
   const std::string wide =
-      fs::exists(game.TextFile("unicodeText.ENG")) ? ReadBytes(game.TextFile("unicodeText.ENG")) : "";
+      fs::exists(game.TextFile("unicodeText.ENG")) ? ReadFileBytes(game.TextFile("unicodeText.ENG")) : "";
 
   messages.Answer = QMessageBox::No;
   Find<QPushButton>(*window, "cmdSave")->click();
@@ -285,8 +271,8 @@ void TestSaving::filesChangedElsewhereAskFirst() {
   const QString other = file == "text.ENG" ? "unicodeText.ENG" : "text.ENG";
   QVERIFY2(!asked.Message.Text.contains(inText + other), qPrintable(asked.Message.Text));
   // Nothing written, the table as it was.
-  QCOMPARE(fs::exists(game.TextFile("text.ENG")) ? ReadBytes(game.TextFile("text.ENG")) : "", eng);
-  QCOMPARE(fs::exists(game.TextFile("unicodeText.ENG")) ? ReadBytes(game.TextFile("unicodeText.ENG")) : "", wide);
+  QCOMPARE(fs::exists(game.TextFile("text.ENG")) ? ReadFileBytes(game.TextFile("text.ENG")) : "", eng);
+  QCOMPARE(fs::exists(game.TextFile("unicodeText.ENG")) ? ReadFileBytes(game.TextFile("unicodeText.ENG")) : "", wide);
   QCOMPARE(ProgramTable.Texts[0].Text, "mine " + Texts[0]);
   QCOMPARE(ProgramTable.TextCount, 3);
   QVERIFY(Find<QPushButton>(*window, "cmdSave")->isEnabled());
@@ -298,8 +284,8 @@ void TestSaving::filesChangedElsewhereAskFirst() {
   QCOMPARE(messages.Shown[2].Message.Buttons, QMessageBox::Ok | QMessageBox::Cancel);
   QCOMPARE(messages.Shown[3].Message.Text, QStringLiteral("Speichern OK."));
   const std::vector<std::string> saved = {"mine " + Texts[0], Texts[1], Texts[2]};
-  QCOMPARE(ReadBytes(game.TextFile("text.ENG")), TGame::FileBytes(saved, false));
-  QCOMPARE(ReadBytes(game.TextFile("unicodeText.ENG")), TGame::FileBytes(saved, true));
+  QCOMPARE(ReadFileBytes(game.TextFile("text.ENG")), OffsetTableFile(saved));
+  QCOMPARE(ReadFileBytes(game.TextFile("unicodeText.ENG")), OffsetTableFile(saved, true));
 
   // What this window wrote itself is no change made elsewhere.
   Find<QPushButton>(*window, "cmdSave")->click();
@@ -310,12 +296,10 @@ void TestSaving::filesChangedElsewhereAskFirst() {
 // Same bytes, a new time (a backup tool, `touch`): nothing to ask about.
 void TestSaving::touchedFilesAreNoChange() {
   namespace fs = std::filesystem;
-  TGame game;
+  TGameDir game;
   TFakeMessages messages;
-  auto window = LoadedGame(game, messages);
-  ClickRow(*window, 0);
-  QTest::keyClicks(Find<QPlainTextEdit>(*window, "memText"), "mine ");
-  Find<QPushButton>(*window, "cmdApply")->click();
+  auto window = OpenLoaded(game, messages, Keys, Texts);
+  EditRow(*window, 0, "mine ");
   for (const char* file : {"text.ENG", "unicodeText.ENG"}) {
     const fs::path path = game.TextFile(file);
     fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(2));
@@ -325,7 +309,7 @@ void TestSaving::touchedFilesAreNoChange() {
   QCOMPARE(messages.Shown[0].Message.Buttons, QMessageBox::Ok | QMessageBox::Cancel);
   QCOMPARE(messages.Shown[1].Message.Text, QStringLiteral("Speichern OK."));
   const std::vector<std::string> saved = {"mine " + Texts[0], Texts[1], Texts[2]};
-  QCOMPARE(ReadBytes(game.TextFile("text.ENG")), TGame::FileBytes(saved, false));
+  QCOMPARE(ReadFileBytes(game.TextFile("text.ENG")), OffsetTableFile(saved));
 }
 
 // The warning asks the user to go and copy the files: just then another
@@ -346,16 +330,14 @@ void TestSaving::changeWhileTheWarningIsUpAsksAgain() {
   namespace fs = std::filesystem;
   QFETCH(QString, file);
   QFETCH(int, answer);
-  TGame game;
+  TGameDir game;
   TFakeMessages messages;
-  auto window = LoadedGame(game, messages);
-  ClickRow(*window, 0);
-  QTest::keyClicks(Find<QPlainTextEdit>(*window, "memText"), "mine ");
-  Find<QPushButton>(*window, "cmdApply")->click();
+  auto window = OpenLoaded(game, messages, Keys, Texts);
+  EditRow(*window, 0, "mine ");
   const bool wide = file == "unicodeText.ENG";
   const std::vector<std::string> theirTexts = {Texts[0], "theirs", Texts[2]};
-  const std::string theirs = TGame::FileBytes(theirTexts, wide);
-  const std::string untouched = ReadBytes(game.TextFile(wide ? "text.ENG" : "unicodeText.ENG"));
+  const std::string theirs = OffsetTableFile(theirTexts, wide);
+  const std::string untouched = ReadFileBytes(game.TextFile(wide ? "text.ENG" : "unicodeText.ENG"));
   messages.Respond = [&](const TMessage& shown) {
     if (shown.Buttons == (QMessageBox::Ok | QMessageBox::Cancel)) {
       std::ofstream(game.TextFile(file.toStdString()), std::ios::binary | std::ios::trunc) << theirs;
@@ -381,8 +363,8 @@ void TestSaving::changeWhileTheWarningIsUpAsksAgain() {
 
   if (answer != QMessageBox::Yes) {
     QCOMPARE(messages.Shown.size(), 2u);  // no "Speichern OK."
-    QCOMPARE(ReadBytes(game.TextFile(file.toStdString())), theirs);
-    QCOMPARE(ReadBytes(game.TextFile(wide ? "text.ENG" : "unicodeText.ENG")), untouched);
+    QCOMPARE(ReadFileBytes(game.TextFile(file.toStdString())), theirs);
+    QCOMPARE(ReadFileBytes(game.TextFile(wide ? "text.ENG" : "unicodeText.ENG")), untouched);
     QCOMPARE(ProgramTable.Texts[0].Text, "mine " + Texts[0]);
     // Still changed since "Öffnen": the next save asks first.
     messages.Respond = {};
@@ -395,8 +377,8 @@ void TestSaving::changeWhileTheWarningIsUpAsksAgain() {
   QCOMPARE(messages.Shown.size(), 3u);
   QCOMPARE(messages.Shown[2].Message.Text, QStringLiteral("Speichern OK."));
   const std::vector<std::string> saved = {"mine " + Texts[0], Texts[1], Texts[2]};
-  QCOMPARE(ReadBytes(game.TextFile("text.ENG")), TGame::FileBytes(saved, false));
-  QCOMPARE(ReadBytes(game.TextFile("unicodeText.ENG")), TGame::FileBytes(saved, true));
+  QCOMPARE(ReadFileBytes(game.TextFile("text.ENG")), OffsetTableFile(saved));
+  QCOMPARE(ReadFileBytes(game.TextFile("unicodeText.ENG")), OffsetTableFile(saved, true));
 }
 
 QTEST_MAIN(TestSaving)

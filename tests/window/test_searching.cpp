@@ -28,26 +28,12 @@ private slots:
   void enterInTheSearchBoxPressesGo();
   void enterSearchesHoweverTheBoxGotTheFocus_data();
   void enterSearchesHoweverTheBoxGotTheFocus();
-
-private:
-  std::unique_ptr<TfrmMain> Loaded(TGame& game, TFakeMessages& messages, const std::vector<std::string>& keys,
-                                   const std::vector<std::string>& texts);
 };
 
-std::unique_ptr<TfrmMain> TestSearching::Loaded(TGame& game, TFakeMessages& messages,
-                                                const std::vector<std::string>& keys,
-                                                const std::vector<std::string>& texts) {
-  game.Keys(keys);
-  game.Language("ENG", texts);
-  auto window = OpenOn(game, messages);
-  Find<QPushButton>(*window, "cmdRead")->click();
-  return window;
-}
-
 void TestSearching::sortingKeepsTheSelectedRowNumber() {
-  TGame game;
+  TGameDir game;
   TFakeMessages messages;
-  auto window = Loaded(game, messages, {"b", "B", "a", "A"}, {"text b", "text B", "text a", "text A"});
+  auto window = OpenLoaded(game, messages, {"b", "B", "a", "A"}, {"text b", "text B", "text a", "text A"});
   ClickRow(*window, 0);
   auto* memo = Find<QPlainTextEdit>(*window, "memText");
   QTest::keyClick(memo, Qt::Key_End);
@@ -74,10 +60,10 @@ void TestSearching::sortingKeepsTheSelectedRowNumber() {
 }
 
 void TestSearching::quickBoxJumpsAndNarrowsDownward() {
-  TGame game;
+  TGameDir game;
   TFakeMessages messages;
-  auto window = Loaded(game, messages, {"MENU", "S", "spx", "SPLASH", "SPEED"},
-                       {"menu", "s", "spx text", "splash text", "speed text"});
+  auto window = OpenLoaded(game, messages, {"MENU", "S", "spx", "SPLASH", "SPEED"},
+                           {"menu", "s", "spx text", "splash text", "speed text"});
   auto* quick = Find<QLineEdit>(*window, "txtQuick");
   auto* memo = Find<QPlainTextEdit>(*window, "memText");
 
@@ -121,10 +107,10 @@ void TestSearching::goSearchesBelowTheSelection() {
   QFETCH(QString, term);
   QFETCH(bool, ignoreCase);
   QFETCH(QList<int>, hits);
-  TGame game;
+  TGameDir game;
   TFakeMessages messages;
-  auto window = Loaded(game, messages, {"K0", "K1", "K2", "K3", "K4"},
-                       {"Garage", "Strasse", "Das HAUS", "T\xFCr", "Baumhaus"});
+  auto window = OpenLoaded(game, messages, {"K0", "K1", "K2", "K3", "K4"},
+                           {"Garage", "Strasse", "Das HAUS", "T\xFCr", "Baumhaus"});
   if (startRow >= 0) ClickRow(*window, startRow);
   Find<QLineEdit>(*window, "txtSearch")->setText(term);
   Find<QCheckBox>(*window, "chkCase")->setChecked(ignoreCase);
@@ -154,9 +140,9 @@ void TestSearching::goSearchesBelowTheSelection() {
 }
 
 void TestSearching::enterInTheSearchBoxPressesGo() {
-  TGame game;
+  TGameDir game;
   TFakeMessages messages;
-  auto window = Loaded(game, messages, {"K0", "K1", "K2"}, {"eins", "zwei", "drei"});
+  auto window = OpenLoaded(game, messages, {"K0", "K1", "K2"}, {"eins", "zwei", "drei"});
   auto* search = Find<QLineEdit>(*window, "txtSearch");
   auto* go = Find<QPushButton>(*window, "cmdSearch");
   window->activateWindow();
@@ -187,9 +173,9 @@ void TestSearching::enterSearchesHoweverTheBoxGotTheFocus_data() {
 
 void TestSearching::enterSearchesHoweverTheBoxGotTheFocus() {
   QFETCH(int, reason);
-  TGame game;
+  TGameDir game;
   TFakeMessages messages;
-  auto window = Loaded(game, messages, {"K0", "K1", "K2"}, {"eins", "zwei", "drei"});
+  auto window = OpenLoaded(game, messages, {"K0", "K1", "K2"}, {"eins", "zwei", "drei"});
   auto* search = Find<QLineEdit>(*window, "txtSearch");
   auto* go = Find<QPushButton>(*window, "cmdSearch");
   search->setText(QStringLiteral("drei"));

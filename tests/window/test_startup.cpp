@@ -86,7 +86,7 @@ void TestStartup::registryDecidesTheStart() {
   QFETCH(bool, readEnabled);
   QFETCH(QStringList, languages);
 
-  TGame game;
+  TGameDir game;
   game.Keys({"A"});
   game.Language("ENG", {"a"});
   game.Language("GER", {"ä"});
@@ -121,7 +121,7 @@ void TestStartup::registryDecidesTheStart() {
 }
 
 void TestStartup::givenFolderWithoutLanguagesStillEnablesOpening() {
-  TGame game;
+  TGameDir game;
   game.Keys({"A"});
   TFakeMessages messages;
   auto window = OpenOn(game, messages);
@@ -184,7 +184,7 @@ void TestStartup::controlsStandWhereTheLayoutPutsThem() {
   QFETCH(QString, caption);
   QFETCH(bool, enabled);
 
-  TGame game;
+  TGameDir game;
   game.Keys({"A"});
   TFakeMessages messages;
   TStartup startup;
@@ -203,7 +203,7 @@ void TestStartup::controlsStandWhereTheLayoutPutsThem() {
 }
 
 void TestStartup::windowIsFixedTahomaAndUnclipped() {
-  TGame game;
+  TGameDir game;
   game.Keys({"A"});
   TFakeMessages messages;
   auto window = OpenOn(game, messages);
@@ -237,7 +237,7 @@ void TestStartup::windowIsFixedTahomaAndUnclipped() {
 }
 
 void TestStartup::tabOrderFollowsTheLayout() {
-  TGame game;
+  TGameDir game;
   game.Keys({"A"});
   TFakeMessages messages;
   auto window = OpenOn(game, messages);
@@ -270,7 +270,7 @@ void TestStartup::groupFramesRunThroughTheirCaptions() {
   QFETCH(QString, style);
   QFETCH(QString, group);
   std::unique_ptr<QStyle> drawing(QStyleFactory::create(style));
-  TGame game;
+  TGameDir game;
   game.Keys({"A"});
   TFakeMessages messages;
   auto window = OpenOn(game, messages);
@@ -310,7 +310,7 @@ void TestStartup::groupFramesRunThroughTheirCaptions() {
 }
 
 void TestStartup::enableEditSwitchesBothStates() {
-  TGame game;
+  TGameDir game;
   game.Keys({"A"});
   TFakeMessages messages;
   auto window = OpenOn(game, messages);
@@ -330,7 +330,7 @@ void TestStartup::enableEditSwitchesBothStates() {
 }
 
 void TestStartup::label2OpensTheUpdatePage() {
-  TGame game;
+  TGameDir game;
   game.Keys({"A"});
   TFakeMessages messages;
   QList<QUrl> opened;
@@ -391,7 +391,7 @@ void TestStartup::label2OpensOnPressAndReleaseOnItOnce_data() {
 void TestStartup::label2OpensOnPressAndReleaseOnItOnce() {
   QFETCH(QString, gesture);
   QFETCH(int, opened);
-  TGame game;
+  TGameDir game;
   game.Keys({"A"});
   TFakeMessages messages;
   int opens = 0;
@@ -495,7 +495,7 @@ void TestStartup::realBoxTakesItsDefaultOnEnter() {
 
 // The link's ink as drawn: blue, not the grey of the button text.
 void TestStartup::label2IsDrawnBlue() {
-  TGame game;
+  TGameDir game;
   game.Keys({"A"});
   TFakeMessages messages;
   auto window = OpenOn(game, messages);
@@ -525,7 +525,7 @@ void TestStartup::realBoxesUseTheWindowsFontAndPlainButtons_data() {
 
 void TestStartup::realBoxesUseTheWindowsFontAndPlainButtons() {
   QFETCH(bool, owned);
-  TGame game;
+  TGameDir game;
   game.Keys({"A"});
   TFakeMessages messages;
   auto window = OpenOn(game, messages);
@@ -552,7 +552,7 @@ void TestStartup::realBoxesUseTheWindowsFontAndPlainButtons() {
 
 // As on Windows the list drops down below the box, not over it.
 void TestStartup::languageListOpensBelowItsBox() {
-  TGame game;
+  TGameDir game;
   game.Keys({"A"});
   game.Language("ENG", {"a"});
   game.Language("FRA", {"a"});

@@ -1,4 +1,4 @@
-#include "cli/output.h"
+#include "cli/console.h"
 
 #ifdef _WIN32
 #include <cstring>
@@ -54,10 +54,10 @@ bool WriteToConsole(HANDLE h, const char* p, std::size_t n) {
 
 }  // namespace
 
-EOutputKind OutputKind(void* handle) {
+TOutputKind OutputKind(void* handle) {
   DWORD mode = 0;
-  return GetFileType(handle) == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode) ? EOutputKind::Console
-                                                                                : EOutputKind::Bytes;
+  return GetFileType(handle) == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode) ? TOutputKind::Console
+                                                                                : TOutputKind::Bytes;
 }
 
 TOutputBuffer::TOutputBuffer(void* handle) : handle_(handle), kind_(OutputKind(handle)) {
@@ -68,7 +68,7 @@ TOutputBuffer::~TOutputBuffer() {
   Drain();
   // A character still cut off at the end is written as it is.
   const std::size_t left = static_cast<std::size_t>(pptr() - pbase());
-  if (kind_ == EOutputKind::Console) WriteToConsole(handle_, pbase(), left);
+  if (kind_ == TOutputKind::Console) WriteToConsole(handle_, pbase(), left);
 }
 
 TOutputBuffer::int_type TOutputBuffer::overflow(int_type c) {
@@ -84,8 +84,8 @@ int TOutputBuffer::sync() { return Drain() ? 0 : -1; }
 
 bool TOutputBuffer::Drain() {
   const std::size_t held = static_cast<std::size_t>(pptr() - pbase());
-  const std::size_t whole = kind_ == EOutputKind::Console ? WholeCharacters({pbase(), held}) : held;
-  const bool written = kind_ == EOutputKind::Console ? WriteToConsole(handle_, pbase(), whole)
+  const std::size_t whole = kind_ == TOutputKind::Console ? WholeCharacters({pbase(), held}) : held;
+  const bool written = kind_ == TOutputKind::Console ? WriteToConsole(handle_, pbase(), whole)
                                                      : WriteToFile(handle_, pbase(), whole);
   std::memmove(buffer_.data(), pbase() + whole, held - whole);
   setp(buffer_.data(), buffer_.data() + buffer_.size());

@@ -17,14 +17,14 @@ std::size_t WholeCharacters(std::string_view utf8);
 
 #ifdef _WIN32
 
-enum class EOutputKind {
+enum class TOutputKind {
   Console,  // a console window: UTF-16 through WriteConsoleW
   Bytes,    // a file, a pipe, NUL: the bytes as they are
 };
 
 // Decided by what the handle is, not by the program's guess: a console is a
 // character device with a console mode (NUL is a character device too).
-EOutputKind OutputKind(void* handle);
+TOutputKind OutputKind(void* handle);
 
 // A stream buffer writing to a Windows handle in the way OutputKind chooses.
 class TOutputBuffer : public std::streambuf {
@@ -34,7 +34,7 @@ public:
   TOutputBuffer(const TOutputBuffer&) = delete;
   TOutputBuffer& operator=(const TOutputBuffer&) = delete;
 
-  EOutputKind Kind() const { return kind_; }
+  TOutputKind Kind() const { return kind_; }
 
 protected:
   int_type overflow(int_type c) override;
@@ -45,7 +45,7 @@ private:
   bool Drain();
 
   void* handle_;
-  EOutputKind kind_;
+  TOutputKind kind_;
   std::array<char, 4096> buffer_{};
 };
 

@@ -1,0 +1,300 @@
+#include "formats/checking.h"
+
+#include "formats/entrychecks.h"
+#include "install/installation.h"
+#include "install/paths.h"
+#include "text/errors.h"
+#include "text/fileio.h"
+#include "text/reader.h"
+#include "text/tablefile.h"
+#include "text/writer.h"
+
+#include <cstdio>
+#include <map>
+#include <set>
+#include <utility>
+
+namespace vorlix::formats {
+
+namespace {
+
+// A file's 32-bit word as it stands in the file: 0xffffffff, not a negative number.
+std::string Hex(std::int64_t value, int digits) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "0x%0*llx", digits, static_cast<unsigned long long>(static_cast<std::uint32_t>(value)));
+  return buf;
+}
+
+// Collects the problems found; a quiet one (for a file read only to compare with) forgets them.
+class TReport {
+public:
+  explicit TReport(std::vector<TCheckProblem>* problems = nullptr) : problems_(problems) {}
+  void File(TCheckProblem::TKind kind, const std::string& code, const std::string& what) {
+    if (problems_) problems_->push_back({kind, code, std::nullopt, "", std::nullopt, what});
+  }
+  void Entry(TCheckProblem::TKind kind, const std::string& code, int index, const std::string& key,
+             const std::string& what, std::optional<std::int64_t> offset = std::nullopt) {
+    if (problems_) problems_->push_back({kind, code, index, key, offset, what});
+  }
+
+private:
+  std::vector<TCheckProblem>* problems_;
+};
+
+// One offset-table file as far as it can be read: the strings that could be
+// read, nothing for those that could not.
+struct TReadFile {
+  bool Readable = false;
+  std::vector<std::optional<std::string>> Strings;
+};
+
+std::string FaultText(const TTableFault& fault, const std::string& path) {
+  const TErrorFacts facts = fault.Facts(path);
+  const std::string place = ErrorPlace(facts);
+  return ErrorText(facts) + (place.empty() ? "" : " (" + place + ")");
+}
+
+std::optional<std::string> ReadBytes(const std::string& path, const std::string& name, const std::string& code,
+                                     TReport& report) {
+  try {
+    return ReadGameFile(SystemFilesForReading(), path);
+  } catch (const EFileError& e) {
+    report.File(TCheckProblem::Unreadable, code, name + ": " + ErrorText(e.Facts()) + " (" + path + ")");
+    return std::nullopt;
+  }
+}
+
+// The entry count of a file's offset table; reports and returns nothing when
+// the table is damaged.
+std::optional<int> CountOf(const TTableFile& file, const std::string& path, const std::string& name,
+                           const std::string& code, TReport& report) {
+  const auto count = file.Count();
+  if (!count) {
+    report.File(TCheckProblem::DamagedTable, code, name + ": Offset-Tabelle fehlerhaft: " + FaultText(*count.Fault, path));
+    return std::nullopt;
+  }
+  return count.Value;
+}
+
+std::string KeyOf(const std::vector<std::optional<std::string>>& keys, int i) {
+  return i < static_cast<int>(keys.size()) && keys[i] ? *keys[i] : std::string();
+}
+
+// An 8-bit file: its table, each string terminated inside the file and
+// starting after the table. `keys` names the entries in the report.
+TReadFile CheckEightBitFile(const std::string& path, const std::string& name, const std::string& code,
+                            const std::vector<std::optional<std::string>>& keys, TReport& report) {
+  TReadFile result;
+  const auto bytes = ReadBytes(path, name, code, report);
+  if (!bytes) return result;
+  const TTableFile file(*bytes);
+  const auto count = CountOf(file, path, name, code, report);
+  if (!count) return result;
+  result.Readable = true;
+  const std::int64_t tableEnd = 4LL * *count;
+  for (int i = 0; i < *count; ++i) {
+    const std::string key = KeyOf(keys, i);
+    const std::int32_t offset = file.WordAt(4LL * i, i).Value;  // inside the table, whose words are all there
+    if (offset < tableEnd && offset >= 0) {
+      report.Entry(TCheckProblem::OffsetIntoTable, code, i, key,
+                   name + ": Offset " + Hex(offset, 1) + " zeigt in die Offset-Tabelle", offset);
+      result.Strings.emplace_back();
+      continue;
+    }
+    const auto text = file.StringAt(offset, i);
+    if (text) {
+      result.Strings.emplace_back(text.Value);
+      continue;
+    }
+    const bool outside = text.Fault->What == TTableFault::OffsetOutside;
+    report.Entry(outside ? TCheckProblem::OffsetOutsideFile : TCheckProblem::Unterminated, code, i, key,
+                 name + (outside ? ": Offset " + Hex(offset, 1) + " liegt außerhalb der Datei"
+                                 : ": der Text ab Byte " + Hex(offset, 1) + " endet nicht vor dem Dateiende") +
+                     " (" + ErrorText(text.Fault->Facts(path)) + ")",
+                 offset);
+    result.Strings.emplace_back();
+  }
+  return result;
+}
+
+// How a wide string differs from the widened 8-bit text `want`; empty when it does not.
+std::string WideDifference(const TChecked<std::u16string>& wide, const std::string& want,
+                           const std::string& eightBitName, std::int64_t offset) {
+  const std::u16string& units = wide.Value;
+  for (std::size_t k = 0; k <= units.size(); ++k) {
+    if (k == units.size() && wide.Fault) break;
+    const unsigned unit = k < units.size() ? units[k] : 0u;  // past the units: their zero
+    const unsigned wantUnit = k < want.size() ? static_cast<unsigned char>(want[k]) : 0u;
+    if (unit != wantUnit)
+      return "weicht von " + eightBitName + " ab, Zeichen " + std::to_string(k + 1) + ": " +
+             (unit ? Hex(unit, 4) : std::string("Textende")) + " statt " +
+             (wantUnit ? Hex(wantUnit, 4) : std::string("Textende"));
+  }
+  if (wide.Fault) return "der Text ab Byte " + Hex(offset, 1) + " endet nicht vor dem Dateiende";
+  return {};
+}
+
+// The wide twin must hold each text of the 8-bit file with every byte widened.
+void CheckWideFile(const std::string& path, const std::string& name, const std::string& code,
+                   const std::string& eightBitName, const TReadFile& eightBit,
+                   const std::vector<std::optional<std::string>>& keys, TReport& report) {
+  const auto bytes = ReadBytes(path, name, code, report);
+  if (!bytes) return;
+  const TTableFile file(*bytes);
+  const auto count = CountOf(file, path, name, code, report);
+  if (!count) return;
+  const int texts = static_cast<int>(eightBit.Strings.size());
+  if (*count != texts) {
+    report.File(TCheckProblem::CountsDiffer, code,
+                name + " hat " + std::to_string(*count) + " Einträge, " + eightBitName + " aber " + std::to_string(texts));
+    return;
+  }
+  for (int i = 0; i < texts; ++i) {
+    if (!eightBit.Strings[i]) continue;
+    const std::string key = KeyOf(keys, i);
+    const std::int64_t offset = file.WordAt(4LL * i, i).Value;
+    if (offset < 4LL * *count || offset >= file.Size()) {
+      report.Entry(TCheckProblem::OffsetOutsideTexts, code, i, key,
+                   name + ": Offset " + Hex(offset, 1) + " liegt außerhalb der Texte", offset);
+      continue;
+    }
+    const std::string differs = WideDifference(file.WideStringAt(offset, i), *eightBit.Strings[i], eightBitName, offset);
+    if (!differs.empty()) report.Entry(TCheckProblem::WideDiffers, code, i, key, name + " " + differs, offset);
+  }
+}
+
+// The keys file. Its entries have no key of their own to show.
+TReadFile CheckKeysFile(const std::string& installDir, TReport& report) {
+  const std::string keysPath = ToNativePath(KeysFilePath(installDir));
+  TReadFile keysFile = CheckEightBitFile(keysPath, "text.dbg", "DBG", {}, report);
+  const auto& keys = keysFile.Strings;
+  std::map<std::string, int> firstIndexOf;
+  for (int i = 0; i < static_cast<int>(keys.size()); ++i) {
+    if (!keys[i]) continue;
+    const auto [at, fresh] = firstIndexOf.emplace(*keys[i], i);
+    if (!fresh)
+      report.Entry(TCheckProblem::DuplicateKey, "DBG", i, *keys[i],
+                   "der Schlüssel steht schon bei Index " + std::to_string(at->second));
+  }
+  return keysFile;
+}
+
+// A save a kill cut short is settled first, as every load settles it: its
+// half-replaced pair is no damage of the game's files.
+void SettleSaves(const TCheckRequest& request, TReport& report) {
+  std::vector<std::string> settled = request.Codes;
+  if (!request.ReferenceCode.empty()) settled.push_back(request.ReferenceCode);
+  for (const auto& code : settled) {
+    try {
+      FinishInterruptedLanguageSave(request.InstallDir, code, SystemFiles());
+    } catch (const EFileError& e) {
+      report.File(TCheckProblem::UnsettledSave, code,
+                  "ein abgebrochenes Speichern lässt sich nicht abschließen: " + ErrorText(e.Facts()) + " (" +
+                      e.Path() + ")");
+    }
+  }
+}
+
+// The texts of a language read quietly, when all of them line up with the keys.
+std::optional<std::vector<std::optional<std::string>>> QuietTexts(const std::string& installDir, const std::string& code,
+                                                                  const std::vector<std::optional<std::string>>& keys) {
+  TReport quiet;
+  TReadFile read = CheckEightBitFile(ToNativePath(LanguageFilePath(installDir, code)), "text." + code, code, keys, quiet);
+  if (read.Readable && read.Strings.size() == keys.size()) return std::move(read.Strings);
+  return std::nullopt;
+}
+
+// The languages that measure the others' lengths, by their code in capitals.
+using TMeasures = std::vector<std::pair<std::string, std::vector<std::optional<std::string>>>>;
+
+// Every language of the game, read quietly, measures the others: with three
+// or more, a text's length is held against all of them instead of the reference alone.
+TMeasures Measures(
+    const std::string& installDir, const std::vector<std::optional<std::string>>& keys) {
+  TMeasures measures;
+  std::set<std::string> seen;
+  for (const auto& c : ListLanguages(installDir)) {
+    if (!seen.insert(UpperAscii(c)).second || !IsSafeLanguageCode(c)) continue;
+    if (auto texts = QuietTexts(installDir, c, keys)) measures.emplace_back(UpperAscii(c), std::move(*texts));
+  }
+  return measures;
+}
+
+// One language: its two files, then its texts against the reference.
+void CheckLanguage(const TCheckRequest& request, const std::string& code, bool keysReadable, const TMeasures& measures,
+                   TCheckResult& result, TReport& report) {
+  const auto& keys = result.Keys;
+  const std::string& refCode = request.ReferenceCode;
+  const bool budgets = measures.size() >= 3;
+  const std::string name = "text." + Cp1252ToUtf8(code);  // in messages, which are UTF-8
+  if (!IsSafeLanguageCode(code)) {
+    report.File(TCheckProblem::InvalidCode, code, "ungültiger Sprachcode");
+    return;
+  }
+  const TReadFile lang =
+      CheckEightBitFile(ToNativePath(LanguageFilePath(request.InstallDir, code)), name, code, keys, report);
+  if (!lang.Readable) return;
+  if (keysReadable && lang.Strings.size() != keys.size())
+    report.File(TCheckProblem::CountsDiffer, code,
+                name + " hat " + std::to_string(lang.Strings.size()) + " Einträge, text.dbg aber " +
+                    std::to_string(keys.size()));
+  CheckWideFile(ToNativePath(WideLanguageFilePath(request.InstallDir, code)), "unicodeText." + Cp1252ToUtf8(code),
+                code, name, lang, keys, report);
+  const auto& refTexts = result.ReferenceTexts;
+  const bool compare =
+      result.Compared && UpperAscii(code) != UpperAscii(refCode) && lang.Strings.size() == refTexts.size();
+  if (compare) {
+    auto found = FindHints(lang.Strings, refTexts, request.MaxLengthRatio);
+    if (budgets) {
+      std::vector<const std::vector<std::optional<std::string>>*> others;
+      for (const auto& [c, strings] : measures)
+        if (c != UpperAscii(code)) others.push_back(&strings);
+      found.Lengths = FindBudgetHints(lang.Strings, others, request.MaxLengthRatio);
+    }
+    if (found.Count() > 0) result.Hints.push_back({code, std::move(found), lang.Strings});
+  }
+  if (auto bytes = FindUndefinedBytes(lang.Strings, request.CodePage); !bytes.empty())
+    result.Undefined.push_back({code, std::move(bytes)});
+  for (int i = 0; i < static_cast<int>(lang.Strings.size()); ++i) {
+    if (!lang.Strings[i]) continue;
+    const std::string key = KeyOf(keys, i);
+    const std::string* ref = compare && refTexts[i] ? &*refTexts[i] : nullptr;
+    for (const auto& what : TextProblems(*lang.Strings[i], ref, refCode))
+      report.Entry(TCheckProblem::Text, code, i, key, what);
+  }
+}
+
+}  // namespace
+
+int TCheckResult::HintCount() const {
+  int count = 0;
+  for (const auto& h : Hints) count += h.Hints.Count();
+  for (const auto& u : Undefined) count += static_cast<int>(u.Bytes.size());
+  return count;
+}
+
+TCheckResult CheckGame(const TCheckRequest& request) {
+  TCheckResult result;
+  TReport report(&result.Problems);
+  const TReadFile keysFile = CheckKeysFile(request.InstallDir, report);
+  result.Keys = keysFile.Strings;
+  const auto& keys = result.Keys;
+  SettleSaves(request, report);
+
+  // The reference language, read quietly: its own problems are reported when its turn comes.
+  const std::string& refCode = request.ReferenceCode;
+  if (!refCode.empty()) {
+    if (auto texts = QuietTexts(request.InstallDir, refCode, keys)) {
+      result.Compared = true;
+      result.ReferenceTexts = std::move(*texts);
+    } else if (request.ReferenceNamed) {
+      report.File(TCheckProblem::ReferenceUnreadable, refCode,
+                  "als Vergleichssprache nicht lesbar; die Platzhalter werden nicht verglichen");
+    }
+  }
+  const TMeasures measures = result.Compared ? Measures(request.InstallDir, keys) : TMeasures();
+  for (const auto& code : request.Codes) CheckLanguage(request, code, keysFile.Readable, measures, result, report);
+  return result;
+}
+
+}  // namespace vorlix::formats

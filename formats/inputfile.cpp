@@ -1,0 +1,65 @@
+#include "formats/inputfile.h"
+
+#include "formats/limits.h"
+#include "formats/errors.h"
+#include "formats/placederror.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+namespace vorlix::formats {
+
+namespace {
+
+EPlacedError InputTooLarge(const std::string& name) {
+  TFormatErrorFacts f = FormatFacts(TFormatErrorKind::InputTooLarge, 0, name);
+  f.Limit = MaxInputBytes;
+  return EPlacedError(std::move(f));
+}
+
+// Reads until the end, or one piece past the bound: a pipe has no size to check first.
+template <typename TRead>
+std::string ReadBounded(const std::string& name, TRead read) {
+  std::string all;
+  std::vector<char> piece(1 << 16);
+  std::size_t got = 0;
+  while ((got = read(piece.data(), piece.size())) > 0) {
+    all.append(piece.data(), got);
+    if (static_cast<std::int64_t>(all.size()) > MaxInputBytes) throw InputTooLarge(name);
+  }
+  return all;
+}
+
+}  // namespace
+
+std::string ReadStandardInput(const std::string& name) {
+#ifdef _WIN32
+  _setmode(_fileno(stdin), _O_BINARY);  // CSV records end in CRLF, workbooks are binary
+#endif
+  std::string all = ReadBounded(name, [](char* to, std::size_t n) { return std::fread(to, 1, n, stdin); });
+  if (std::ferror(stdin)) throw EPlacedError(FormatFacts(TFormatErrorKind::StandardInputNotReadable));
+  return all;
+}
+
+std::string ReadInputFile(const std::filesystem::path& path, const std::string& name) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw EPlacedError(FormatFacts(TFormatErrorKind::CannotRead, 0, name));
+  std::error_code ec;
+  if (const auto size = std::filesystem::file_size(path, ec); !ec && size > static_cast<std::uintmax_t>(MaxInputBytes))
+    throw InputTooLarge(name);
+  std::string all = ReadBounded(name, [&](char* to, std::size_t n) {
+    in.read(to, static_cast<std::streamsize>(n));
+    return static_cast<std::size_t>(in.gcount());
+  });
+  if (in.bad()) throw EPlacedError(FormatFacts(TFormatErrorKind::CannotRead, 0, name));
+  return all;
+}
+
+}  // namespace vorlix::formats
