@@ -28,9 +28,7 @@ using namespace formats;
 
 void FindGame(const std::optional<std::string>& installDir) {
   if (!FindInstallDir(installDir))
-    throw ECliError(std::string(GameNotFoundText) +
-                    "\nIst das Spiel nur kopiert, nicht installiert, gib seinen Ordner an (den Ordner mit Text):\n"
-                    "  vorlix-cli --install-dir ORDNER BEFEHL");
+    throw ECliError(FormatFacts(TFormatErrorKind::GameNotFound));
   CheckGameFolder(InstallDir, installDir ? "--install-dir" : "");
 }
 
