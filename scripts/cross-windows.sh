@@ -33,9 +33,9 @@ else
 fi
 
 # The libraries of the exchange formats (PO, workbooks), built once into a
-# cache outside the clone like Qt; pkg-config looks there only.
+# cache outside the clone like Qt; formats/CMakeLists.txt points pkg-config
+# there only.
 libs=$("$root/scripts/build-windows-libs.sh")
-export PKG_CONFIG_LIBDIR="$libs/lib/pkgconfig" PKG_CONFIG_PATH=""
 
 # libcsv has no mingw package in Debian: its source, built with ours.
 csv="$out/deps/libcsv"
