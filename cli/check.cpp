@@ -7,6 +7,7 @@
 #include "formats/pictures.h"
 #include "formats/po.h"
 #include "codepage/codepage.h"
+#include "codepage/systemcodepage.h"
 #include "install/installation.h"
 
 #include <cstdio>
@@ -21,7 +22,7 @@ namespace {
 std::string JsonItem(const std::string& kind, const std::string& code, std::optional<int> index, const std::string& key,
                      const std::string& message) {
   formats::TJsonObject o;
-  o.Add("kind", kind).Add("language", Cp1252ToUtf8(code));
+  o.Add("kind", kind).Add("language", NameToUtf8(code));
   if (index) o.Add("index", *index);
   else o.AddNull("index");
   if (key.empty()) o.AddNull("key");
@@ -77,10 +78,10 @@ void PrintHints(const std::vector<formats::TLanguageHints>& all, const std::stri
                 const std::vector<std::optional<std::string>>& refTexts,
                 const std::vector<std::optional<std::string>>& keys, double ratio, const TCodePage& codePage,
                 std::ostream& out) {
-  const std::string ref = Cp1252ToUtf8(refCode);
+  const std::string ref = NameToUtf8(refCode);
   out << "Hinweise (verglichen mit " << ref << "):\n";
   for (const auto& lang : all) {
-    const std::string code = Cp1252ToUtf8(lang.Code);
+    const std::string code = NameToUtf8(lang.Code);
     const auto entry = [&](int i) {
       std::string line = code + ' ' + std::to_string(i);
       if (!KeyOf(keys, i).empty()) line += ' ' + codePage.ToUtf8(KeyOf(keys, i));
@@ -103,7 +104,7 @@ void HintsAsJson(const std::vector<formats::TLanguageHints>& all, const std::str
                  const std::vector<std::optional<std::string>>& refTexts,
                  const std::vector<std::optional<std::string>>& keys, double ratio, const TCodePage& codePage,
                  std::vector<std::string>& items) {
-  const std::string ref = Cp1252ToUtf8(refCode);
+  const std::string ref = NameToUtf8(refCode);
   for (const auto& lang : all) {
     for (const auto& g : lang.Hints.Groups) {
       const bool oneSource = g.Kind == formats::TConsistencyGroup::OneSourceManyTranslations;
@@ -137,7 +138,7 @@ void PrintUndefined(const std::vector<formats::TLanguageUndefined>& all, const s
   out << "Hinweise zur Codepage " << codePage.Name() << " (Bytes, die Windows nicht belegt):\n";
   for (const auto& lang : all)
     for (const auto& u : lang.Bytes) {
-      out << Cp1252ToUtf8(lang.Code) << ' ' << u.Index;
+      out << NameToUtf8(lang.Code) << ' ' << u.Index;
       if (!KeyOf(keys, u.Index).empty()) out << ' ' << codePage.ToUtf8(KeyOf(keys, u.Index));
       out << ": " << UndefinedMessage(u, codePage) << '\n';
     }
@@ -151,7 +152,7 @@ namespace {
 // the key is unknown or empty, "CODE: what" for a whole file.
 void PrintProblems(const std::vector<formats::TCheckProblem>& problems, std::ostream& out) {
   for (const auto& p : problems) {
-    out << Cp1252ToUtf8(p.Language);
+    out << NameToUtf8(p.Language);
     if (p.Index) out << ' ' << *p.Index;
     if (p.Index && !p.Key.empty()) out << ' ' << Cp1252ToUtf8(p.Key);
     out << ": " << p.Message << '\n';
@@ -161,10 +162,10 @@ void PrintProblems(const std::vector<formats::TCheckProblem>& problems, std::ost
 std::string CheckSummary(const TCheckOptions& opt, const formats::TCheckRequest& request,
                          const formats::TCheckResult& result, int problems, int hintCount) {
   std::string checked;
-  for (const auto& c : request.Codes) checked += (checked.empty() ? "" : ", ") + Cp1252ToUtf8(c);
+  for (const auto& c : request.Codes) checked += (checked.empty() ? "" : ", ") + NameToUtf8(c);
   if (checked.empty()) checked = "keine Sprache";
   const std::string scope = "geprüft: text.dbg, " + checked +
-                            (result.Compared ? "; Platzhalter verglichen mit " + Cp1252ToUtf8(request.ReferenceCode)
+                            (result.Compared ? "; Platzhalter verglichen mit " + NameToUtf8(request.ReferenceCode)
                                              : std::string());
   const std::string hintText = hintCount == 0 ? std::string()
                                : std::to_string(hintCount) + (hintCount == 1 ? " Hinweis" : " Hinweise");
@@ -189,10 +190,10 @@ void PrintCheckJson(const TCheckOptions& opt, const formats::TCheckRequest& requ
       hintItems.push_back(JsonItem("undefined-byte", lang.Code, u.Index, KeyOf(result.Keys, u.Index),
                                    UndefinedMessage(u, codePage)));
   std::vector<std::string> checkedCodes;
-  for (const auto& c : request.Codes) checkedCodes.push_back(formats::JsonString(Cp1252ToUtf8(c)));
+  for (const auto& c : request.Codes) checkedCodes.push_back(formats::JsonString(NameToUtf8(c)));
   formats::TJsonObject doc;
   doc.AddJson("checked", formats::JsonArray(checkedCodes));
-  if (result.Compared) doc.Add("reference", Cp1252ToUtf8(request.ReferenceCode));
+  if (result.Compared) doc.Add("reference", NameToUtf8(request.ReferenceCode));
   else doc.AddNull("reference");
   doc.Add("problemCount", problems).Add("hintCount", result.HintCount()).Add("strict", opt.Strict);
   doc.AddJson("problems", formats::JsonArray(problemItems)).AddJson("hints", formats::JsonArray(hintItems));

@@ -7,6 +7,7 @@
 #include "formats/json.h"
 #include "formats/stats.h"
 #include "codepage/codepage.h"
+#include "codepage/systemcodepage.h"
 #include "install/installation.h"
 
 #include <algorithm>
@@ -42,7 +43,7 @@ void PrintTable(const std::vector<TRow>& rows, const std::string& ref, std::ostr
     const auto& s = r.Stats;
     const bool compared = s.Compared && !r.IsReference;
     const auto share = formats::TranslatedShare(s);
-    cells.push_back({Cp1252ToUtf8(r.Code), std::to_string(s.Entries), std::to_string(s.Empty),
+    cells.push_back({NameToUtf8(r.Code), std::to_string(s.Entries), std::to_string(s.Empty),
                      compared ? std::to_string(s.Equal) : "–", compared ? std::to_string(s.Translated) : "–",
                      std::to_string(s.Words), std::to_string(s.Characters),
                      compared && share ? Percent(*share, true) + " %" : "–"});
@@ -68,7 +69,7 @@ void PrintCsv(const std::vector<TRow>& rows, const std::string& ref, std::ostrea
     const auto& s = r.Stats;
     const bool compared = s.Compared && !r.IsReference;
     const auto share = formats::TranslatedShare(s);
-    out << formats::CsvRecord({Cp1252ToUtf8(r.Code), compared ? ref : std::string(), std::to_string(s.Entries),
+    out << formats::CsvRecord({NameToUtf8(r.Code), compared ? ref : std::string(), std::to_string(s.Entries),
                                std::to_string(s.Empty), compared ? std::to_string(s.Equal) : std::string(),
                                compared ? std::to_string(s.Translated) : std::string(), std::to_string(s.Words),
                                std::to_string(s.Characters), compared && share ? Percent(*share, false) : std::string()});
@@ -82,7 +83,7 @@ void PrintJson(const std::vector<TRow>& rows, const std::string& ref, std::ostre
     const bool compared = s.Compared && !r.IsReference;
     const auto share = formats::TranslatedShare(s);
     formats::TJsonObject o;
-    o.Add("code", Cp1252ToUtf8(r.Code)).Add("isReference", r.IsReference).Add("entries", s.Entries).Add("empty", s.Empty);
+    o.Add("code", NameToUtf8(r.Code)).Add("isReference", r.IsReference).Add("entries", s.Entries).Add("empty", s.Empty);
     if (compared) o.Add("equal", s.Equal).Add("translated", s.Translated);
     else o.AddNull("equal").AddNull("translated");
     o.Add("words", s.Words).Add("characters", s.Characters);
@@ -105,9 +106,9 @@ int CmdStats(const TStatsOptions& opt, std::ostream& out) {
   const std::vector<std::string> codes = CodesOrAll(opt.Codes);
   const std::string refCode = ReferenceCode(opt.Source);
   const std::vector<TRow> rows = formats::StatsOfLanguages(InstallDir, codes, refCode);
-  if (format == "csv") PrintCsv(rows, Cp1252ToUtf8(refCode), out);
-  else if (format == "json") PrintJson(rows, Cp1252ToUtf8(refCode), out);
-  else PrintTable(rows, Cp1252ToUtf8(refCode), out);
+  if (format == "csv") PrintCsv(rows, NameToUtf8(refCode), out);
+  else if (format == "json") PrintJson(rows, NameToUtf8(refCode), out);
+  else PrintTable(rows, NameToUtf8(refCode), out);
   out.flush();
   if (!out) throw ECliError(formats::FormatFacts(formats::TFormatErrorKind::OutputNotWritable));
   return ExitDone;

@@ -75,8 +75,4 @@ std::optional<std::string> Utf8ToName(std::string_view utf8, TEncodeFailure* fai
   return NameCodePage().FromUtf8(utf8, failure);
 }
 
-std::string NotANameText(const std::string& what, std::string_view utf8) {
-  return what + " \"" + std::string(utf8) + "\" lässt sich nicht in " + NameCodePage().Name() + " darstellen";
-}
-
 }  // namespace vorlix

@@ -39,8 +39,5 @@ std::string NameToUtf8(std::string_view name);
 // A name given in UTF-8 (an argument, a file system's entry) as the program
 // keeps it; nothing when the name code page cannot hold it.
 std::optional<std::string> Utf8ToName(std::string_view utf8, TEncodeFailure* failure = nullptr);
-// "Der Ordner "…" lässt sich nicht in Windows-1250 darstellen": `what`
-// names the kind of name.
-std::string NotANameText(const std::string& what, std::string_view utf8);
 
 }  // namespace vorlix

@@ -23,6 +23,7 @@ if [ "${1:-}" != "--inside" ]; then
 fi
 
 editor=$2 shot=$3 work=$4
+. "$(dirname "$0")/../support/xwindow.sh"
 fail() {
   echo "FAIL: $*" >&2
   [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null || true
@@ -55,7 +56,7 @@ shown() {
   sleep 1
   xdotool mousemove --window "$wid" 0 0
   sleep 0.5
-  import -window "$wid" -crop 209x89+152+72 +repage -depth 8 "rgb:$out" || fail "kein Bild von memText"
+  grab 209x89+152+72 "$out" || fail "kein Bild von memText"
 }
 
 shown "$work/polish.rgb" LC_ALL= LC_CTYPE= LANG=pl_PL.UTF-8 "$editor" --install-dir "$work/pl1250"

@@ -27,6 +27,7 @@ if [ "${1:-}" != "--inside" ]; then
 fi
 
 editor=$2 game=$3 shot=$4 work=$5
+. "$(dirname "$0")/../support/xwindow.sh"
 fail() {
   echo "FAIL: $*" >&2
   for p in ${pid:-} ${other:-}; do kill "$p" 2>/dev/null || true; done
@@ -47,7 +48,6 @@ eval "$(xdotool getwindowgeometry --shell "$wid")"
 [ "$WIDTH" = 368 ] && [ "$HEIGHT" = 312 ] || fail "Größe ${WIDTH}x$HEIGHT statt 368x312"
 echo "Fenster $wid: ${WIDTH}x$HEIGHT bei $X,$Y"
 
-grab() { import -window "$wid" -crop "$1" +repage -depth 8 "rgb:$2"; }
 # The pixels of a rectangle (WxH+X+Y), one "r g b" line each, row by row.
 pixels() { import -window "$wid" -crop "$1" +repage -depth 8 rgb:- | od -An -v -tu1 -w3; }
 sleep 1

@@ -25,6 +25,7 @@ fi
 
 editor=$2 shots=$3
 . "$(dirname "$0")/../../scripts/wine.sh"
+. "$(dirname "$0")/../support/xwindow.sh"
 work=$(mktemp -d "$WINEPREFIX/drive_c/codepage.XXXXXX")
 pid=""
 cleanup() {
@@ -74,7 +75,7 @@ shown() {
     xdotool mousemove --window "$wid" $(($1 + dx)) $(($2 + dy)) click 1
     sleep 1
   done
-  import -window "$wid" -crop "209x89+$((152 + dx))+$((72 + dy))" +repage -depth 8 "rgb:$out" ||
+  grab "209x89+$((152 + dx))+$((72 + dy))" "$out" ||
     fail "kein Bild von memText"
 }
 stop() {

@@ -33,6 +33,7 @@ fi
 editor=$2 demo=$3 shots=$4
 . "$(dirname "$0")/../../scripts/wine.sh"
 . "$(dirname "$0")/game.sh"
+. "$(dirname "$0")/../support/xwindow.sh"
 export LANG=C.UTF-8
 game="$WINEPREFIX/drive_c/Spiele Bär"
 work=$(mktemp -d)
@@ -117,7 +118,6 @@ dx=$(((WIDTH - 368) / 2))
 dy=$((HEIGHT - 312 - dx))
 [ "$dx" -ge 0 ] && [ "$dy" -ge 0 ] || fail "Fenster ${WIDTH}x$HEIGHT kleiner als 368x312"
 
-grab() { import -window "$wid" -crop "$1" +repage -depth 8 "rgb:$2"; }
 # Fails unless the inside of an edit box (x y width height in the client
 # area, without its frame) holds ink: at least 2 % of its pixels darker than
 # 60 % grey. A box drawn without its text is one flat colour.
