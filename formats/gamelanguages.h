@@ -10,8 +10,9 @@
 
 namespace vorlix::formats {
 
-// The language `code` (Windows-1252) of the game in `installDir`, loaded
-// for reading only: read-only files are fine. Raises EFileError.
+// The language `code` (in the code page of names) of the game in
+// `installDir`, loaded for reading only: read-only files are fine; a save a
+// kill cut short is settled first. Raises EFileError.
 std::unique_ptr<TTextTable> LoadForReading(const std::string& installDir, const std::string& code);
 
 // The reference language when none is named: ENG, as the game names it,

@@ -23,17 +23,12 @@ namespace {
 std::unique_ptr<TTextTable> ReferenceFor(const TImportRequest& request, std::string& ref) {
   ref = request.SourceCode.empty() ? DefaultReferenceCode(request.InstallDir) : request.SourceCode;
   if (ref.empty() || UpperAscii(ref) == UpperAscii(request.Code)) return nullptr;
-  auto table = std::make_unique<TTextTable>();
   try {
-    const TLanguageFiles files = ResolveLanguageFiles(request.InstallDir, ref);
-    // Only read, yet a save a kill cut short is settled first.
-    FinishInterruptedLanguageSave(files);
-    LoadLanguage(*table, files, nullptr, SystemFilesForReading());
+    return LoadForReading(request.InstallDir, ref);
   } catch (const EFileError&) {
     if (!request.SourceCode.empty()) throw;
     return nullptr;
   }
-  return table;
 }
 
 }  // namespace
