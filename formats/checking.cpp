@@ -1,6 +1,7 @@
 #include "formats/checking.h"
 
 #include "formats/entrychecks.h"
+#include "codepage/systemcodepage.h"
 #include "install/installation.h"
 #include "install/paths.h"
 #include "text/errors.h"
@@ -226,7 +227,7 @@ void CheckLanguage(const TCheckRequest& request, const std::string& code, bool k
   const auto& keys = result.Keys;
   const std::string& refCode = request.ReferenceCode;
   const bool budgets = measures.size() >= 3;
-  const std::string name = "text." + Cp1252ToUtf8(code);  // in messages, which are UTF-8
+  const std::string name = "text." + NameToUtf8(code);  // in messages, which are UTF-8
   if (!IsSafeLanguageCode(code)) {
     report.File(TCheckProblem::InvalidCode, code, "ungültiger Sprachcode");
     return;
@@ -238,7 +239,7 @@ void CheckLanguage(const TCheckRequest& request, const std::string& code, bool k
     report.File(TCheckProblem::CountsDiffer, code,
                 name + " hat " + std::to_string(lang.Strings.size()) + " Einträge, text.dbg aber " +
                     std::to_string(keys.size()));
-  CheckWideFile(ToNativePath(WideLanguageFilePath(request.InstallDir, code)), "unicodeText." + Cp1252ToUtf8(code),
+  CheckWideFile(ToNativePath(WideLanguageFilePath(request.InstallDir, code)), "unicodeText." + NameToUtf8(code),
                 code, name, lang, keys, report);
   const auto& refTexts = result.ReferenceTexts;
   const bool compare =
