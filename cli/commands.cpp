@@ -17,6 +17,9 @@
 #include "text/errors.h"
 #include "text/fileio.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -57,6 +60,17 @@ void CheckGameFolder(const std::string& dir, const std::string& option) {
 
 // File names arrive in UTF-8; on Windows a plain char path would be read in
 // the ANSI code page instead.
+std::string PositiveNumberArg(const std::string& option, const std::string& typed) {
+  std::string number = typed;
+  std::replace(number.begin(), number.end(), ',', '.');
+  double value = 0;
+  const char* end = number.data() + number.size();
+  const auto [at, error] = std::from_chars(number.data(), end, value);
+  if (error != std::errc() || at != end || !std::isfinite(value) || value <= 0)
+    throw EUsageError({.Kind = TUsageErrorKind::NotAPositiveNumber, .Value = typed, .Name = option});
+  return number;
+}
+
 namespace {
 std::filesystem::path Utf8Path(const std::string& path) { return std::u8string(path.begin(), path.end()); }
 }  // namespace

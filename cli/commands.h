@@ -97,6 +97,10 @@ std::vector<std::string> CodesOrAll(const std::vector<std::string>& given);
 // The code as the user typed it, in the program's code page; raises EUsageError.
 std::string CodeArg(const std::string& code);
 
+// A number above 0 as typed for `option`, "1,5" as a German types it too, in
+// the form the parser reads ("1.5"); raises EUsageError.
+std::string PositiveNumberArg(const std::string& option, const std::string& typed);
+
 // Per changed entry its old and new text on one line, as import --dry-run shows them.
 void PrintPreview(const TTextTable& table, const formats::TApplied& applied, const TCodePage& codePage, std::ostream& out);
 

@@ -72,36 +72,6 @@ int UsageError(const std::string& text) {
   return ExitWrongUse;
 }
 
-// The parser's error in German, with what only the whole command line tells.
-std::string UsageText(const CLI::ParseError& e, const CLI::App& app) {
-  if (dynamic_cast<const CLI::RequiredError*>(&e) && std::string(e.what()).find("subcommand") != std::string::npos) {
-    const std::vector<std::string> names = CommandNames(app);
-    std::string list;
-    for (std::size_t i = 0; i < names.size(); ++i)
-      list += (i == 0 ? "" : i + 1 == names.size() ? " oder " : ", ") + names[i];
-    return "Ein Befehl fehlt (" + list + ")";
-  }
-  if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
-    // In the order typed: the parser's own message lists them last first.
-    const std::vector<std::string> extras = app.remaining(true);
-    std::string list;
-    for (const std::string& arg : extras) list += (list.empty() ? "" : " ") + arg;
-    return (extras.size() == 1 ? "Unerwartetes Argument: " : "Unerwartete Argumente: ") + list;
-  }
-  std::string text = vorlix::cli::UsageText(e);
-  // "--output" alone says less than "--output DATEI".
-  if (const std::string missing = "Der Wert fehlt: "; text.rfind(missing, 0) == 0) {
-    const std::string name = text.substr(missing.size());
-    std::vector<const CLI::App*> levels = app.get_subcommands({});
-    levels.insert(levels.begin(), &app);
-    for (const CLI::App* level : levels)
-      for (const CLI::Option* opt : level->get_options())
-        if (!opt->get_positional() && opt->check_name(name) && !opt->get_type_name().empty())
-          return text + " " + opt->get_type_name();
-  }
-  return text;
-}
-
 #ifdef _WIN32
 
 // Windows hands the arguments over in UTF-16; main's char** holds them in the
@@ -309,13 +279,7 @@ TCommand AddCheck(CLI::App& app) {
   cmd->add_option("--max-length-ratio", opt->MaxLengthRatio,
                        "Hinweis, wenn ein Text mehr als so oft so lang ist wie in der Vergleichssprache (Vorgabe: 2)")
       ->type_name("ZAHL")
-      // "1,5" as a German types it.
-      ->transform([](std::string value) {
-        for (char& c : value)
-          if (c == ',') c = '.';
-        return value;
-      })
-      ->check(CLI::PositiveNumber);
+      ->transform([](const std::string& typed) { return PositiveNumberArg("--max-length-ratio", typed); });
   cmd->add_option("--format", opt->Format,
                        "json: ein JSON-Dokument mit einem Objekt je Problem und Hinweis (für Skripte und CI)")
       ->type_name("FORMAT");
@@ -369,16 +333,15 @@ std::optional<int> Parse(CLI::App& app, std::vector<std::string> args) {
   args = WithHelpFlags(app, std::move(args));
   if (const std::string slip = SlipText(app, args); !slip.empty()) return UsageError(slip);
   try {
-    std::vector<std::string> reversed(args.rbegin(), args.rend());  // as the parser takes them
-    app.parse(reversed);
+    ParseArguments(app, args);
   } catch (const CLI::CallForHelp&) {
     // Broken to the 80 columns of a console window.
     std::cout << Wrapped(app.help());
     return ExitDone;
   } catch (const CLI::Success& e) {  // --version
     return app.exit(e);
-  } catch (const CLI::ParseError& e) {
-    return UsageError(UsageText(e, app));
+  } catch (const EUsageError& e) {
+    return UsageError(e.what());
   } catch (...) {
     return Fail(CurrentErrorText(), ExitFailed);
   }

@@ -15,15 +15,6 @@ const CLI::App* CommandNamed(const CLI::App& app, const std::string& word) {
   return nullptr;
 }
 
-// The option of `app` (or, as the parser falls through, of its parents) that
-// `name` ("--source", "-o") names.
-const CLI::Option* OptionNamed(const CLI::App* app, const std::string& name) {
-  for (; app; app = app->get_parent())
-    for (const CLI::Option* opt : app->get_options())
-      if (!opt->get_positional() && opt->check_name(name)) return opt;
-  return nullptr;
-}
-
 std::vector<std::string> OptionNames(const CLI::App* app) {
   std::vector<std::string> names;
   for (; app; app = app->get_parent())
@@ -33,8 +24,6 @@ std::vector<std::string> OptionNames(const CLI::App* app) {
     }
   return names;
 }
-
-bool TakesValue(const CLI::Option* opt) { return opt->get_type_size_max() > 0; }
 
 bool IsOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; }
 
@@ -90,6 +79,15 @@ std::size_t Chars(const std::string& s, std::size_t to = std::string::npos) {
 }
 
 }  // namespace
+
+const CLI::Option* OptionNamed(const CLI::App* app, const std::string& name) {
+  for (; app; app = app->get_parent())
+    for (const CLI::Option* opt : app->get_options())
+      if (!opt->get_positional() && opt->check_name(name)) return opt;
+  return nullptr;
+}
+
+bool TakesValue(const CLI::Option* opt) { return opt->get_items_expected_max() > 0; }
 
 std::vector<std::string> CommandNames(const CLI::App& app) {
   std::vector<std::string> names;

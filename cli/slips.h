@@ -25,6 +25,13 @@ std::string SlipText(const CLI::App& app, const std::vector<std::string>& args);
 // when none is that near.
 std::string Nearest(const std::string& word, const std::vector<std::string>& names);
 
+// The option of `app` (or, as the parser falls through, of its parents) that
+// `name` ("--source", "-o") names; nullptr when none does.
+const CLI::Option* OptionNamed(const CLI::App* app, const std::string& name);
+
+// Whether `opt` takes a value ("-o DATEI"), not a flag ("--strict").
+bool TakesValue(const CLI::Option* opt);
+
 // The commands of `app`, in the order they were added.
 std::vector<std::string> CommandNames(const CLI::App& app);
 

@@ -1,84 +1,119 @@
 #include "cli/usage.h"
 
-#include <string_view>
+#include "cli/slips.h"
+#include "cli/usageerror.h"
 
 namespace vorlix::cli {
 
 namespace {
 
-// The part of `what` after `marker`, or "" when it is not there.
-std::string After(const std::string& what, std::string_view marker) {
-  const auto at = what.find(marker);
-  return at == std::string::npos ? std::string() : what.substr(at + marker.size());
+using K = TUsageErrorKind;
+
+// Where the parser stopped, innermost first: the command it took, then the program.
+std::vector<const CLI::App*> Levels(const CLI::App& app) {
+  std::vector<const CLI::App*> levels;
+  for (const CLI::App* cmd : app.get_subcommands()) levels.insert(levels.begin(), cmd);
+  levels.push_back(&app);
+  return levels;
 }
 
-// The part of `what` before `marker`, or "" when it is not there.
-std::string Before(const std::string& what, std::string_view marker) {
-  const auto at = what.find(marker);
-  return at == std::string::npos ? std::string() : what.substr(0, at);
+// The first option of `levels` for which `test` holds, or nullptr.
+template <class TTest>
+const CLI::Option* FirstOption(const std::vector<const CLI::App*>& levels, TTest test) {
+  for (const CLI::App* level : levels)
+    for (const CLI::Option* opt : level->get_options())
+      if (test(opt)) return opt;
+  return nullptr;
 }
 
-std::string Named(const std::string& name) { return name.empty() ? std::string() : ": " + name; }
+// An option's value as the help names it ("DATEI"); positional arguments are named by themselves.
+std::string ValueName(const CLI::Option* opt) { return opt->get_positional() ? "" : opt->get_type_name(); }
+
+TUsageErrorFacts Required(const CLI::App& app, const std::vector<const CLI::App*>& levels) {
+  if (app.get_subcommands().empty() && app.get_require_subcommand_min() > 0)
+    return {.Kind = K::CommandMissing, .Names = CommandNames(app)};
+  const CLI::Option* opt = FirstOption(levels, [](const CLI::Option* o) { return o->get_required() && o->count() == 0; });
+  if (!opt) return {.Kind = K::RequiredMissing};
+  return {.Kind = K::RequiredMissing, .Value = ValueName(opt), .Name = opt->get_name()};
+}
+
+// The parser stops at an option that has no value left to take, at a flag
+// given a value it refuses, and after the whole line at an option given too often.
+TUsageErrorFacts Mismatch(const std::vector<const CLI::App*>& levels, const std::string& stoppedAt) {
+  const auto equals = stoppedAt.find('=');
+  if (const CLI::Option* opt = OptionNamed(levels.front(), stoppedAt.substr(0, equals))) {
+    const bool valueGiven = equals != std::string::npos && equals + 1 < stoppedAt.size();
+    if (TakesValue(opt) && !valueGiven)
+      return {.Kind = K::ValueMissing, .Value = opt->get_type_name(), .Name = opt->get_name()};
+    if (!TakesValue(opt) && equals != std::string::npos && opt->get_disable_flag_override())
+      return {.Kind = K::FlagTakesNoValue, .Name = opt->get_name()};
+  }
+  if (const CLI::Option* opt = FirstOption(levels, [](const CLI::Option* o) {
+        return TakesValue(o) && o->get_multi_option_policy() == CLI::MultiOptionPolicy::Throw &&
+               o->count() > static_cast<std::size_t>(o->get_items_expected_max());
+      }))
+    return {.Kind = K::TooManyValues, .Name = opt->get_name(), .Limit = opt->get_items_expected_max()};
+  return {.Kind = K::WrongValueCount};
+}
+
+// A flag given a value that is no yes or no; the parser says which only in words.
+TUsageErrorFacts NotConverted(const std::vector<const CLI::App*>& levels) {
+  const CLI::Option* flag = FirstOption(levels, [](const CLI::Option* o) {
+    if (TakesValue(o) || o->count() == 0) return false;
+    try {
+      (void)o->as<bool>();
+      return false;
+    } catch (const CLI::ConversionError&) {
+      return true;
+    }
+  });
+  if (!flag) return {.Kind = K::BadValue};
+  return {.Kind = K::BadValue, .Value = flag->results().back(), .Name = flag->get_name()};
+}
+
+// An option given that needs another not given (Needs), or excludes another given (Excludes).
+TUsageErrorFacts Related(const std::vector<const CLI::App*>& levels, K kind) {
+  for (const CLI::App* level : levels)
+    for (const CLI::Option* opt : level->get_options()) {
+      if (opt->count() == 0) continue;
+      for (const CLI::Option* other : kind == K::Needs ? opt->get_needs() : opt->get_excludes())
+        if ((other->count() > 0) == (kind == K::Excludes))
+          return {.Kind = kind, .Name = opt->get_name(), .Other = other->get_name()};
+    }
+  return {.Kind = K::WrongUse};
+}
+
+TUsageErrorFacts FactsOf(const CLI::ParseError& e, const CLI::App& app, const std::string& stoppedAt) {
+  const std::vector<const CLI::App*> levels = Levels(app);
+  if (dynamic_cast<const CLI::RequiredError*>(&e)) return Required(app, levels);
+  if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
+    // In the order typed: the parser's own message lists them last first.
+    std::vector<std::string> extras = app.remaining(true);
+    if (extras.empty()) return {.Kind = K::WrongUse};
+    return {.Kind = K::UnexpectedArguments, .Names = std::move(extras)};
+  }
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) return Mismatch(levels, stoppedAt);
+  if (dynamic_cast<const CLI::ConversionError*>(&e)) return NotConverted(levels);
+  // This program checks the values of its options itself; a check of the parser names no option.
+  if (dynamic_cast<const CLI::ValidationError*>(&e)) return {.Kind = K::BadValue};
+  if (dynamic_cast<const CLI::RequiresError*>(&e)) return Related(levels, K::Needs);
+  if (dynamic_cast<const CLI::ExcludesError*>(&e)) return Related(levels, K::Excludes);
+  // Configuration files and the parser's own faults, which this program does not use.
+  return {.Kind = K::WrongUse};
+}
 
 }  // namespace
 
-// CLI11's messages, by kind, as CLI/Error.hpp builds them.
-std::string UsageText(const CLI::ParseError& e) {
-  const std::string what = e.what();
-  if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
-    const std::string args = After(what, "expected: ");
-    return (what.find("arguments were") != std::string::npos ? "Unerwartete Argumente" : "Unerwartetes Argument") +
-           Named(args);
+void ParseArguments(CLI::App& app, const std::vector<std::string>& args) {
+  std::vector<std::string> left(args.rbegin(), args.rend());  // the parser takes them from the back
+  try {
+    app.parse(left);
+  } catch (const CLI::Success&) {
+    throw;
+  } catch (const CLI::ParseError& e) {
+    const std::string stoppedAt = left.size() < args.size() ? args[args.size() - left.size() - 1] : std::string();
+    throw EUsageError(FactsOf(e, app, stoppedAt));
   }
-  if (dynamic_cast<const CLI::RequiredError*>(&e)) {
-    if (what.find("subcommand") != std::string::npos)
-      return "Ein Befehl fehlt (languages, export, import, replace, check, stats oder diff)";
-    // "NAME is required"; groups of options put English words before it.
-    const std::string name = Before(what, " is required");
-    return "Eine Pflichtangabe fehlt" + Named(name.find(' ') == std::string::npos ? name : std::string());
-  }
-  if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) {
-    // "NAME: 1 required TYPE missing" when an option's value is missing.
-    if (what.find(" required ") != std::string::npos && what.ends_with(" missing"))
-      return "Der Wert fehlt" + Named(Before(what, ": "));
-    if (const std::string name = Before(what, " was given a disallowed flag override"); !name.empty())
-      return name + " nimmt keinen Wert";
-    std::string name = After(what, " arguments to ");
-    name = name.empty() ? Before(what, ": ") : Before(name, ",");
-    return "Falsche Zahl von Werten" + Named(name);
-  }
-  if (dynamic_cast<const CLI::ConversionError*>(&e)) {
-    if (const std::string name = Before(what, ": too many inputs for a flag"); !name.empty())
-      return name + " nimmt keinen Wert";
-    // "Could not convert: NAME = VALUE"
-    if (const std::string both = After(what, "Could not convert: "); !both.empty()) {
-      const std::string name = Before(both, " = ");
-      return name.empty() ? "Ungültiger Wert: " + both : "Ungültiger Wert für " + name + ": " + After(both, " = ");
-    }
-    if (const std::string name = After(what, "is not an allowed value for "); !name.empty())
-      return "Ungültiger Wert für " + name + ": " + Before(After(what, "The value "), " is not");
-    const std::string name = Before(what, ": ");
-    return name.empty() ? "Ungültiger Wert" : "Ungültiger Wert für " + name;
-  }
-  if (dynamic_cast<const CLI::ValidationError*>(&e)) {
-    // "NAME: Value VALUE not in range MIN to MAX"
-    const std::string name = Before(what, ": ");
-    const std::string value = Before(After(what, ": Value "), " not in range");
-    if (!name.empty() && !value.empty())
-      return "Ungültiger Wert für " + name + ": " + value + " (keine Zahl im erlaubten Bereich)";
-    return name.empty() ? "Ungültiger Wert" : "Ungültiger Wert für " + name;
-  }
-  if (dynamic_cast<const CLI::RequiresError*>(&e)) {
-    const std::string a = Before(what, " requires "), b = After(what, " requires ");
-    return a.empty() ? "Eine Angabe fehlt" : a + " braucht " + b;
-  }
-  if (dynamic_cast<const CLI::ExcludesError*>(&e)) {
-    const std::string a = Before(what, " excludes "), b = After(what, " excludes ");
-    return a.empty() ? "Angaben schließen einander aus" : a + " und " + b + " schließen einander aus";
-  }
-  // The remaining kinds concern configuration files and the parser's own
-  // faults, which this program does not use; their English stays out.
-  return "Falscher Aufruf";
 }
 
 }  // namespace vorlix::cli

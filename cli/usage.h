@@ -1,15 +1,19 @@
 #pragma once
-// Wrong use, told in German: the argument parser's errors carry English
-// texts, which the user never sees.
+// Wrong use found by the argument parser, as facts: the parser's own
+// messages are English and are never read. What was wrong is taken from
+// the kind of its error and from what it holds once it stopped: the options
+// it was given, those it still misses, and the word it stopped at.
 
-#include <CLI/Error.hpp>
+#include <CLI/App.hpp>
 
 #include <string>
+#include <vector>
 
 namespace vorlix::cli {
 
-// The German text for an error of the argument parser, by its kind; the
-// names and values it concerns are taken from the parser's message.
-std::string UsageText(const CLI::ParseError& e);
+// Parses `args` (without the program's name, in the order typed). Wrong use
+// is thrown as an EUsageError with its facts; help and version pass as the
+// parser raises them (CLI::Success and the kinds derived from it).
+void ParseArguments(CLI::App& app, const std::vector<std::string>& args);
 
 }  // namespace vorlix::cli

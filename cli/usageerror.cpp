@@ -4,6 +4,22 @@
 
 namespace vorlix::cli {
 
+namespace {
+
+// "a, b oder c" with between = ", " and last = " oder ".
+std::string Listed(const std::vector<std::string>& names, const std::string& between, const std::string& last) {
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i) list += (i == 0 ? "" : i + 1 == names.size() ? last : between) + names[i];
+  return list;
+}
+
+// ": --output DATEI", or "" when the parser named nothing.
+std::string Named(const std::string& name, const std::string& valueName = {}) {
+  return name.empty() ? std::string() : ": " + name + (valueName.empty() ? "" : " " + valueName);
+}
+
+}  // namespace
+
 std::string UsageErrorText(const TUsageErrorFacts& f) {
   using K = TUsageErrorKind;
   switch (f.Kind) {
@@ -33,6 +49,23 @@ std::string UsageErrorText(const TUsageErrorFacts& f) {
     case K::EncodingOnlyForCsv:
       return "--encoding gilt nur für CSV; PO-Dateien und Arbeitsmappen nennen ihren Zeichensatz selbst";
     case K::OnlyTranslatedOnlyForXliff: return "--only-translated gilt nur für XLIFF";
+    case K::CommandMissing: return "Ein Befehl fehlt (" + Listed(f.Names, ", ", " oder ") + ")";
+    case K::UnexpectedArguments:
+      return (f.Names.size() == 1 ? "Unerwartetes Argument: " : "Unerwartete Argumente: ") + Listed(f.Names, " ", " ");
+    case K::RequiredMissing: return "Eine Pflichtangabe fehlt" + Named(f.Name, f.Value);
+    case K::ValueMissing: return "Der Wert fehlt" + Named(f.Name, f.Value);
+    case K::TooManyValues:
+      return f.Limit == 1 ? f.Name + " darf nur einmal stehen"
+                          : "Zu viele Werte für " + f.Name + " (höchstens " + std::to_string(f.Limit) + ")";
+    case K::WrongValueCount: return "Falsche Zahl von Werten" + Named(f.Name);
+    case K::FlagTakesNoValue: return f.Name + " nimmt keinen Wert";
+    case K::BadValue:
+      return f.Name.empty() ? "Ungültiger Wert" : "Ungültiger Wert für " + f.Name + (f.Value.empty() ? "" : ": " + f.Value);
+    case K::NotAPositiveNumber:
+      return "Ungültiger Wert für " + f.Name + ": " + f.Value + " (erwartet: eine Zahl größer als 0, etwa 1,5)";
+    case K::Needs: return f.Name + " braucht " + f.Other;
+    case K::Excludes: return f.Name + " und " + f.Other + " schließen einander aus";
+    case K::WrongUse: return "Falscher Aufruf";
   }
   return {};
 }

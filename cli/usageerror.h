@@ -5,6 +5,7 @@
 #include "install/errors.h"
 
 #include <string>
+#include <vector>
 
 namespace vorlix::cli {
 
@@ -28,12 +29,29 @@ enum class TUsageErrorKind {
   TheirsAndOurs,
   EncodingOnlyForCsv,
   OnlyTranslatedOnlyForXliff,
+  // Found by the argument parser:
+  CommandMissing,          // Names: the commands there are
+  UnexpectedArguments,     // Names: the words no option or argument took, as typed
+  RequiredMissing,         // Name: the argument or option ("" when the parser names none), Value: its value's name
+  ValueMissing,            // Name: the option, Value: its value's name ("DATEI")
+  TooManyValues,           // Name: the option, Limit: the values it takes
+  WrongValueCount,         // Name: the option, or "" when the parser names none
+  FlagTakesNoValue,        // Name: the flag
+  BadValue,                // Name: the option and Value as typed, or "" when the parser names none
+  NotAPositiveNumber,      // Name: the option, Value: as typed
+  Needs,                   // Name needs Other
+  Excludes,                // Name and Other exclude each other
+  WrongUse,                // a kind of the parser this program's options cannot cause
 };
 
 struct TUsageErrorFacts {
   TUsageErrorKind Kind = TUsageErrorKind::UnknownFormat;
-  std::string Value;
-  std::string CodePage;
+  std::string Value{};
+  std::string CodePage{};
+  std::string Name{};
+  std::string Other{};
+  std::vector<std::string> Names{};
+  int Limit = 0;
 };
 
 // The German text, e.g. "--excel gilt nur für CSV".
@@ -42,7 +60,8 @@ std::string UsageErrorText(const TUsageErrorFacts& facts);
 class EUsageError : public EWithFacts<TUsageErrorFacts, UsageErrorText> {
 public:
   explicit EUsageError(TUsageErrorKind kind, std::string value = {}, std::string codePage = {})
-      : EWithFacts({kind, std::move(value), std::move(codePage)}) {}
+      : EWithFacts({.Kind = kind, .Value = std::move(value), .CodePage = std::move(codePage)}) {}
+  explicit EUsageError(TUsageErrorFacts facts) : EWithFacts(std::move(facts)) {}
 };
 
 }  // namespace vorlix::cli

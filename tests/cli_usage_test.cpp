@@ -5,6 +5,7 @@
 #include "tests/support/runcli.h"
 #include "tests/support/textfiles.h"
 
+#include <CLI/CLI.hpp>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -30,16 +31,24 @@ TEST(CliUsage, SaysInGermanWhatIsWrong) {
       {{"export", "ENG", "--frobnicate"}, "Unbekannte Option „--frobnicate“"},
       {{"export", "GER", "--sorce", "ENG"}, "Unbekannte Option „--sorce“\nMeintest Du --source?"},
       {{"import", "--dryrun", "GER", "x.csv"}, "Unbekannte Option „--dryrun“\nMeintest Du --dry-run?"},
+      // A flag takes no value: the word after it is read as a word of its own.
+      {{"import", "--dry-run", "--sorce", "ENG", "GER", "x.csv"}, "Unbekannte Option „--sorce“\nMeintest Du --source?"},
       {{"export", "GER", "--sorce=ENG"}, "Unbekannte Option „--sorce“\nMeintest Du --source?"},
       {{"--instal-dir", "x", "languages"}, "Unbekannte Option „--instal-dir“\nMeintest Du --install-dir?"},
       {{"languages", "ENG"}, "Unerwartetes Argument: ENG"},
       {{"languages", "A", "B", "C"}, "Unerwartete Argumente: A B C"},
       {{"export"}, "Eine Pflichtangabe fehlt: CODE"},
       {{"import", "ENG"}, "Eine Pflichtangabe fehlt: DATEI"},
-      {{"diff", "ENG"}, "Eine Pflichtangabe fehlt: --against"},
+      {{"diff", "ENG"}, "Eine Pflichtangabe fehlt: --against ORDNER"},
       {{"export", "ENG", "-o"}, "Der Wert fehlt: --output DATEI"},
       {{"stats", "--source"}, "Der Wert fehlt: --source CODE"},
-      {{"check", "--max-length-ratio", "zwei"}, "Ungültiger Wert für --max-length-ratio: zwei (keine Zahl im erlaubten Bereich)"},
+      {{"check", "--max-length-ratio", "zwei"},
+       "Ungültiger Wert für --max-length-ratio: zwei (erwartet: eine Zahl größer als 0, etwa 1,5)"},
+      {{"check", "--max-length-ratio", "1,5x"},
+       "Ungültiger Wert für --max-length-ratio: 1,5x (erwartet: eine Zahl größer als 0, etwa 1,5)"},
+      {{"check", "--max-length-ratio=0"},
+       "Ungültiger Wert für --max-length-ratio: 0 (erwartet: eine Zahl größer als 0, etwa 1,5)"},
+      {{"export", "GER", "--source", "ENG", "--source", "FRA"}, "--source darf nur einmal stehen"},
       {{"import", "ENG", "--dry-run=ja", "x.csv"}, "Ungültiger Wert für --dry-run: ja"},
       // Words that are no command: the nearest one is offered, a far one not.
       {{"exprot", "GER"}, "Unbekannter Befehl „exprot“\nMeintest Du export?"},
@@ -92,41 +101,88 @@ TEST(CliUsage, HelpNamesTheProgramAndEveryFormat) {
 }
 
 // Every kind the parser raises, also those no option of today can cause:
-// an option added tomorrow must not bring English back.
-TEST(CliUsage, EveryKindOfTheParserHasAGermanText) {
-  using vorlix::cli::UsageText;
+// an option added tomorrow must not bring English back. Each case is a real
+// parse of a small command line, so a parser that stops elsewhere or keeps
+// other state shows here.
+TEST(CliUsage, EveryKindOfTheParserHasItsFactsAndAGermanText) {
+  using vorlix::cli::EUsageError;
+  using K = vorlix::cli::TUsageErrorKind;
   struct TCase {
     const char* name;
-    std::string text;  // taken while the error has its own type: a copy as ParseError loses it
+    std::function<void(CLI::App&)> options;
+    std::vector<std::string> args;
+    K kind;
     std::string want;
   };
+  const auto none = [](CLI::App&) {};
+  const auto output = [](CLI::App& app) { app.add_option("-o,--output")->type_name("DATEI"); };
   const std::vector<TCase> cases = {
-      {"extras", UsageText(CLI::ExtrasError("check", {"--strixt"})), "Unerwartetes Argument: --strixt"},
-      {"required", UsageText(CLI::RequiredError("CODE")), "Eine Pflichtangabe fehlt: CODE"},
-      {"subcommand", UsageText(CLI::RequiredError::Subcommand(1)), "Ein Befehl fehlt (languages, export, import, replace, check, stats oder diff)"},
-      {"option group", UsageText(CLI::RequiredError::Option(1, 1, 0, "--a, --b")), "Eine Pflichtangabe fehlt"},
-      {"value missing", UsageText(CLI::ArgumentMismatch::TypedAtLeast("--output", 1, "FILE")), "Der Wert fehlt: --output"},
-      {"too many values", UsageText(CLI::ArgumentMismatch("--source", 1, 2)), "Falsche Zahl von Werten: --source"},
-      {"at most", UsageText(CLI::ArgumentMismatch::AtMost("CODE", 1, 3)), "Falsche Zahl von Werten: CODE"},
-      {"flag override", UsageText(CLI::ArgumentMismatch::FlagOverride("--strict")), "--strict nimmt keinen Wert"},
-      {"flag with value", UsageText(CLI::ConversionError::TooManyInputsFlag("--sorted")), "--sorted nimmt keinen Wert"},
-      {"not true or false", UsageText(CLI::ConversionError::TrueFalse("--excel")), "Ungültiger Wert für --excel"},
-      {"not converted", UsageText(CLI::ConversionError("--max-length-ratio", std::vector<std::string>{"zwei"})),
-       "Ungültiger Wert für --max-length-ratio: zwei"},
-      {"not allowed", UsageText(CLI::ConversionError("x", "--format")), "Ungültiger Wert für --format: x"},
-      {"out of range", UsageText(CLI::ValidationError("--max-length-ratio", "Value 0 not in range 1 to 2")),
-       "Ungültiger Wert für --max-length-ratio: 0 (keine Zahl im erlaubten Bereich)"},
-      {"validation", UsageText(CLI::ValidationError("--format", "something else")), "Ungültiger Wert für --format"},
-      {"requires", UsageText(CLI::RequiresError("--excel", "--output")), "--excel braucht --output"},
-      {"excludes", UsageText(CLI::ExcludesError("--excel", "--format")), "--excel und --format schließen einander aus"},
-      {"configuration", UsageText(CLI::ConfigError::Extras("x")), "Falscher Aufruf"},
-      {"file", UsageText(CLI::FileError::Missing("x.ini")), "Falscher Aufruf"},
-      {"invalid", UsageText(CLI::InvalidError("CODE")), "Falscher Aufruf"},
-      {"horrible", UsageText(CLI::HorribleError("?")), "Falscher Aufruf"},
+      {"extras", [](CLI::App& app) { app.add_flag("--strict"); }, {"a", "--strict", "b"}, K::UnexpectedArguments,
+       "Unerwartete Argumente: a b"},
+      {"one extra", none, {"a"}, K::UnexpectedArguments, "Unerwartetes Argument: a"},
+      {"argument", [](CLI::App& app) { app.add_option("CODE")->required(); }, {}, K::RequiredMissing,
+       "Eine Pflichtangabe fehlt: CODE"},
+      {"required option", [](CLI::App& app) { app.add_option("--against")->type_name("ORDNER")->required(); }, {},
+       K::RequiredMissing, "Eine Pflichtangabe fehlt: --against ORDNER"},
+      {"command",
+       [](CLI::App& app) {
+         app.add_subcommand("a");
+         app.add_subcommand("b");
+         app.add_subcommand("c");
+         app.require_subcommand(1);
+       },
+       {}, K::CommandMissing, "Ein Befehl fehlt (a, b oder c)"},
+      {"argument of a command",
+       [](CLI::App& app) {
+         app.add_subcommand("a")->add_option("CODE")->required();
+         app.require_subcommand(1);
+       },
+       {"a"}, K::RequiredMissing, "Eine Pflichtangabe fehlt: CODE"},
+      {"value missing", output, {"-o"}, K::ValueMissing, "Der Wert fehlt: --output DATEI"},
+      {"value empty", output, {"--output="}, K::ValueMissing, "Der Wert fehlt: --output DATEI"},
+      {"value of the program's option after a command",
+       [](CLI::App& app) {
+         app.add_option("--source")->type_name("CODE");
+         app.fallthrough();
+         app.add_subcommand("a");
+       },
+       {"a", "--source"}, K::ValueMissing, "Der Wert fehlt: --source CODE"},
+      {"given twice", [](CLI::App& app) { app.add_option("--source")->type_name("CODE"); },
+       {"--source", "A", "--source", "B"}, K::TooManyValues, "--source darf nur einmal stehen"},
+      {"flag with a value", [](CLI::App& app) { static bool dryRun = false; app.add_flag("--dry-run", dryRun); }, {"--dry-run=ja"}, K::BadValue,
+       "Ungültiger Wert für --dry-run: ja"},
+      {"flag that takes none", [](CLI::App& app) { app.add_flag("--strict")->disable_flag_override(); },
+       {"--strict=false", "x"}, K::FlagTakesNoValue, "--strict nimmt keinen Wert"},
+      {"not converted", [](CLI::App& app) { static int count = 0; app.add_option("--count", count); }, {"--count", "zwei"}, K::BadValue,
+       "Ungültiger Wert"},
+      {"parser's check", [](CLI::App& app) { app.add_option("--n")->check(CLI::Range(1, 2)); }, {"--n", "5"},
+       K::BadValue, "Ungültiger Wert"},
+      {"needs",
+       [](CLI::App& app) {
+         auto* out = app.add_option("--output");
+         app.add_flag("--excel")->needs(out);
+       },
+       {"--excel"}, K::Needs, "--excel braucht --output"},
+      {"excludes",
+       [](CLI::App& app) {
+         auto* theirs = app.add_flag("--theirs");
+         app.add_flag("--ours")->excludes(theirs);
+       },
+       {"--theirs", "--ours"}, K::Excludes, "--theirs und --ours schließen einander aus"},
+      {"configuration file", [](CLI::App& app) { app.set_config("--config"); }, {"--config", "/nicht/da.ini"},
+       K::WrongUse, "Falscher Aufruf"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.text, c.want);
+    CLI::App app;
+    c.options(app);
+    try {
+      vorlix::cli::ParseArguments(app, c.args);
+      ADD_FAILURE() << "no error";
+    } catch (const EUsageError& e) {
+      EXPECT_EQ(e.Kind(), c.kind);
+      EXPECT_EQ(e.what(), c.want);
+    }
   }
 }
 
