@@ -64,8 +64,9 @@ std::string PositiveNumberArg(const std::string& option, const std::string& type
   std::string number = typed;
   std::replace(number.begin(), number.end(), ',', '.');
   double value = 0;
+  const char* begin = number.data() + (number.starts_with('+') ? 1 : 0);
   const char* end = number.data() + number.size();
-  const auto [at, error] = std::from_chars(number.data(), end, value);
+  const auto [at, error] = std::from_chars(begin, end, value);
   if (error != std::errc() || at != end || !std::isfinite(value) || value <= 0)
     throw EUsageError({.Kind = TUsageErrorKind::NotAPositiveNumber, .Value = typed, .Name = option});
   return number;
