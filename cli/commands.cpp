@@ -246,8 +246,8 @@ void PrintPreview(const TTextTable& table, const TApplied& applied, const TCodeP
     const TText& t = table.Texts[slotOf[r.Index]];
     out << r.Index;
     if (!t.Key.empty()) out << ' ' << codePage.ToUtf8(t.Key);
-    out << ": \"" << OneLineText(r.Old, PreviewChars, codePage) << "\" → \""
-        << OneLineText(t.Text, PreviewChars, codePage) << "\"\n";
+    const auto [before, after] = OneLineChange(r.Old, t.Text, PreviewChars, codePage);
+    out << ": \"" << before << "\" → \"" << after << "\"\n";
   }
 }
 
@@ -262,8 +262,8 @@ void PrintConflicts(const TTextTable& table, const std::vector<TConflict>& confl
     out << "  " << c.Index;
     if (!t.Key.empty()) out << ' ' << codePage.ToUtf8(t.Key);
     if (c.Line > 0) out << " (Zeile " << c.Line << ')';
-    out << ": beim Export " << c.Start << ", im Spiel jetzt \"" << OneLineText(c.Game, PreviewChars, codePage)
-        << "\", in der Datei \"" << OneLineText(c.File, PreviewChars, codePage) << "\"\n";
+    const auto [game, file] = OneLineChange(c.Game, c.File, PreviewChars, codePage);
+    out << ": beim Export " << c.Start << ", im Spiel jetzt \"" << game << "\", in der Datei \"" << file << "\"\n";
   }
 }
 

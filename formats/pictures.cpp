@@ -2,6 +2,8 @@
 
 #include "codepage/codepage.h"
 
+#include <algorithm>
+
 namespace vorlix::formats {
 
 namespace {
@@ -35,8 +37,18 @@ std::string FromControlPictures(std::string_view utf8, bool spaces) {
   return plain;
 }
 
-std::string OneLineText(std::string_view bytes, std::size_t maxChars, const TCodePage& codePage) {
+namespace {
+
+constexpr std::string_view Ellipsis = "\xE2\x80\xA6";  // …
+
+// OneLineText of `bytes` from byte `from` on, "…" in front when that is not the start.
+std::string OneLineFrom(std::string_view bytes, std::size_t from, std::size_t maxChars, const TCodePage& codePage) {
   std::string out;
+  if (from > 0) {
+    out += Ellipsis;
+    bytes = bytes.substr(std::min(from, bytes.size()));
+    maxChars = maxChars > 0 ? maxChars - 1 : 0;
+  }
   // Every byte is one character in every code page.
   const bool cut = bytes.size() > maxChars;
   const std::string_view shown = cut ? bytes.substr(0, maxChars > 0 ? maxChars - 1 : 0) : bytes;
@@ -45,8 +57,24 @@ std::string OneLineText(std::string_view bytes, std::size_t maxChars, const TCod
     if (c >= 0x01 && c < 0x20) AppendControlPicture(out, c);
     else codePage.AppendUtf8(out, std::string_view(&ch, 1));
   }
-  if (cut) out += "\xE2\x80\xA6";  // …
+  if (cut) out += Ellipsis;
   return out;
+}
+
+}  // namespace
+
+std::string OneLineText(std::string_view bytes, std::size_t maxChars, const TCodePage& codePage) {
+  return OneLineFrom(bytes, 0, maxChars, codePage);
+}
+
+std::pair<std::string, std::string> OneLineChange(std::string_view before, std::string_view after,
+                                                  std::size_t maxChars, const TCodePage& codePage) {
+  std::size_t same = 0;
+  while (same < before.size() && same < after.size() && before[same] == after[same]) ++same;
+  const bool bothFit = before.size() <= maxChars && after.size() <= maxChars;
+  // A quarter of the line stays in front of the difference, for orientation.
+  const std::size_t from = bothFit || same <= maxChars / 2 ? 0 : same - maxChars / 4;
+  return {OneLineFrom(before, from, maxChars, codePage), OneLineFrom(after, from, maxChars, codePage)};
 }
 
 }  // namespace vorlix::formats

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vorlix::formats {
 
@@ -26,5 +27,11 @@ std::string FromControlPictures(std::string_view utf8, bool spaces);
 // breaks CR and LF included, as its picture ("Zeile 1␍␊Zeile 2"), and
 // shortened to `maxChars` characters with "…" at the end when it is longer.
 std::string OneLineText(std::string_view bytes, std::size_t maxChars, const TCodePage& codePage);
+
+// A text before and after a change, each as OneLineText shows it, shortened
+// alike so that the change shows: when the texts first differ beyond the
+// first half of the line, both start a little before that, behind "…".
+std::pair<std::string, std::string> OneLineChange(std::string_view before, std::string_view after,
+                                                  std::size_t maxChars, const TCodePage& codePage);
 
 }  // namespace vorlix::formats

@@ -65,6 +65,19 @@ TEST(CliReplace, DryRunShowsAndLeavesEveryFile) {
   EXPECT_EQ(game.Names(), before);
 }
 
+// A text longer than the preview shows where it changed, wherever that is.
+TEST(CliReplace, DryRunShowsAChangeBeyondTheLengthOfThePreview) {
+  TGameDir game;
+  const std::string tail = "Wer zuerst ankommt, gewinnt das Rennen und das Geld.";  // 52 characters
+  game.WriteLanguage("GER", {"LATE", "EARLY"}, {tail, "Rennen: " + tail.substr(0, 40)});
+  const auto r = Cli({"--install-dir", game.Dir(), "replace", "GER", "--dry-run", "Rennen", "Lauf"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Out,
+            "0 LATE: \"…winnt das Rennen und das Geld.\" → \"…winnt das Lauf und das Geld.\"\n"
+            "1 EARLY: \"Rennen: Wer zuerst ankommt, gewinnt das…\" → \"Lauf: Wer zuerst ankommt, gewinnt das L…\"\n"
+            "2 Texte geändert.\nProbelauf: nichts gespeichert.\n");
+}
+
 TEST(CliReplace, RefusesWritingNothing) {
   struct TCase {
     const char* name;
