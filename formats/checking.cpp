@@ -37,6 +37,9 @@ public:
              const std::string& what, std::optional<std::int64_t> offset = std::nullopt) {
     if (problems_) problems_->push_back({kind, code, index, key, offset, what});
   }
+  void Append(const std::vector<TCheckProblem>& problems) {
+    if (problems_) problems_->insert(problems_->end(), problems.begin(), problems.end());
+  }
 
 private:
   std::vector<TCheckProblem>* problems_;
@@ -196,34 +199,60 @@ void SettleSaves(const TCheckRequest& request, TReport& report) {
   }
 }
 
-// The texts of a language read quietly, when all of them line up with the keys.
-std::optional<std::vector<std::optional<std::string>>> QuietTexts(const std::string& installDir, const std::string& code,
-                                                                  const std::vector<std::optional<std::string>>& keys) {
-  TReport quiet;
-  TReadFile read = CheckEightBitFile(ToNativePath(LanguageFilePath(installDir, code)), "text." + code, code, keys, quiet);
-  if (read.Readable && read.Strings.size() == keys.size()) return std::move(read.Strings);
-  return std::nullopt;
-}
+// A language's 8-bit file as far as it could be read, and what was found
+// wrong with it, for the report when the language's turn comes.
+struct TLanguageRead {
+  TReadFile File;
+  std::vector<TCheckProblem> Problems;
+};
+
+// The 8-bit file of each language, read once: the reference and the
+// measures are read before the languages are checked in turn.
+class TLanguageReads {
+public:
+  TLanguageReads(const std::string& installDir, const std::vector<std::optional<std::string>>& keys)
+      : installDir_(installDir), keys_(keys) {}
+
+  const TLanguageRead& Of(const std::string& code) {
+    const auto [at, fresh] = reads_.try_emplace(code);
+    if (fresh) {
+      TReport report(&at->second.Problems);
+      const std::string name = "text." + NameToUtf8(code);  // in messages, which are UTF-8
+      at->second.File = CheckEightBitFile(ToNativePath(LanguageFilePath(installDir_, code)), name, code, keys_, report);
+    }
+    return at->second;
+  }
+
+  // The texts of a language when all of them line up with the keys, else nullptr.
+  const std::vector<std::optional<std::string>>* Texts(const std::string& code) {
+    const TReadFile& file = Of(code).File;
+    return file.Readable && file.Strings.size() == keys_.size() ? &file.Strings : nullptr;
+  }
+
+private:
+  const std::string& installDir_;
+  const std::vector<std::optional<std::string>>& keys_;
+  std::map<std::string, TLanguageRead> reads_;  // by the code as named
+};
 
 // The languages that measure the others' lengths, by their code in capitals.
-using TMeasures = std::vector<std::pair<std::string, std::vector<std::optional<std::string>>>>;
+using TMeasures = std::vector<std::pair<std::string, const std::vector<std::optional<std::string>>*>>;
 
-// Every language of the game, read quietly, measures the others: with three
+// Every language of the game whose texts line up measures the others: with three
 // or more, a text's length is held against all of them instead of the reference alone.
-TMeasures Measures(
-    const std::string& installDir, const std::vector<std::optional<std::string>>& keys) {
+TMeasures Measures(const std::string& installDir, TLanguageReads& reads) {
   TMeasures measures;
   std::set<std::string> seen;
   for (const auto& c : ListLanguages(installDir)) {
     if (!seen.insert(UpperAscii(c)).second || !IsSafeLanguageCode(c)) continue;
-    if (auto texts = QuietTexts(installDir, c, keys)) measures.emplace_back(UpperAscii(c), std::move(*texts));
+    if (const auto* texts = reads.Texts(c)) measures.emplace_back(UpperAscii(c), texts);
   }
   return measures;
 }
 
 // One language: its two files, then its texts against the reference.
 void CheckLanguage(const TCheckRequest& request, const std::string& code, bool keysReadable, const TMeasures& measures,
-                   TCheckResult& result, TReport& report) {
+                   TLanguageReads& reads, TCheckResult& result, TReport& report) {
   const auto& keys = result.Keys;
   const std::string& refCode = request.ReferenceCode;
   const bool budgets = measures.size() >= 3;
@@ -232,8 +261,9 @@ void CheckLanguage(const TCheckRequest& request, const std::string& code, bool k
     report.File(TCheckProblem::InvalidCode, code, "ungültiger Sprachcode");
     return;
   }
-  const TReadFile lang =
-      CheckEightBitFile(ToNativePath(LanguageFilePath(request.InstallDir, code)), name, code, keys, report);
+  const TLanguageRead& read = reads.Of(code);
+  report.Append(read.Problems);
+  const TReadFile& lang = read.File;
   if (!lang.Readable) return;
   if (keysReadable && lang.Strings.size() != keys.size())
     report.File(TCheckProblem::CountsDiffer, code,
@@ -249,7 +279,7 @@ void CheckLanguage(const TCheckRequest& request, const std::string& code, bool k
     if (budgets) {
       std::vector<const std::vector<std::optional<std::string>>*> others;
       for (const auto& [c, strings] : measures)
-        if (c != UpperAscii(code)) others.push_back(&strings);
+        if (c != UpperAscii(code)) others.push_back(strings);
       found.Lengths = FindBudgetHints(lang.Strings, others, request.MaxLengthRatio);
     }
     if (found.Count() > 0) result.Hints.push_back({code, std::move(found), lang.Strings});
@@ -281,20 +311,22 @@ TCheckResult CheckGame(const TCheckRequest& request) {
   result.Keys = keysFile.Strings;
   const auto& keys = result.Keys;
   SettleSaves(request, report);
+  TLanguageReads reads(request.InstallDir, keys);
 
-  // The reference language, read quietly: its own problems are reported when its turn comes.
+  // The reference language: its own problems are reported when its turn comes.
   const std::string& refCode = request.ReferenceCode;
   if (!refCode.empty()) {
-    if (auto texts = QuietTexts(request.InstallDir, refCode, keys)) {
+    if (const auto* texts = reads.Texts(refCode)) {
       result.Compared = true;
-      result.ReferenceTexts = std::move(*texts);
+      result.ReferenceTexts = *texts;
     } else if (request.ReferenceNamed) {
       report.File(TCheckProblem::ReferenceUnreadable, refCode,
                   "als Vergleichssprache nicht lesbar; die Platzhalter werden nicht verglichen");
     }
   }
-  const TMeasures measures = result.Compared ? Measures(request.InstallDir, keys) : TMeasures();
-  for (const auto& code : request.Codes) CheckLanguage(request, code, keysFile.Readable, measures, result, report);
+  const TMeasures measures = result.Compared ? Measures(request.InstallDir, reads) : TMeasures();
+  for (const auto& code : request.Codes)
+    CheckLanguage(request, code, keysFile.Readable, measures, reads, result, report);
   return result;
 }
 
