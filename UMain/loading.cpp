@@ -9,12 +9,14 @@
 #include "UMain/memotext.h"
 #include "install/installation.h"
 #include "install/languagefiles.h"
+#include "codepage/systemcodepage.h"
 #include "text/errors.h"
 #include "text/filestamp.h"
 #include "text/reader.h"
 #include "text/table.h"
 #include "text/writer.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
@@ -26,6 +28,16 @@
 
 namespace vorlix {
 
+namespace {
+
+// A journal by its name alone: it lies beside the language's files.
+std::string JournalName(const std::string& path) {
+  const std::size_t cut = path.find_last_of("\\/");
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+}  // namespace
+
 void TfrmMain::cmdReadClick() {
   TBusyCursor busy;
   const TLanguageFiles files = ResolveLanguageFiles(InstallDir, SelectedCode());
@@ -34,7 +46,15 @@ void TfrmMain::cmdReadClick() {
   // where the load reports its own, the list emptied as for any failed load.
   std::exception_ptr unsettled;
   try {
-    FinishInterruptedLanguageSave(files);
+    const TSettled settled = FinishInterruptedLanguageSave(files);
+    // A journal this program cannot vouch for is not applied: said, and
+    // the files are read as they are.
+    if (settled.LeftAlone()) {
+      QApplication::restoreOverrideCursor();
+      const auto again = qScopeGuard([] { QApplication::setOverrideCursor(Qt::WaitCursor); });
+      Message(ToDisplay(ForeignJournalNotice(JournalName(settled.Journal), settled.Doubt) + ".", SystemCodePage()),
+              QStringLiteral("Warnung!"), QMessageBox::Warning, QMessageBox::Ok);
+    }
   } catch (const EFileError&) {
     unsettled = std::current_exception();
   }
@@ -51,7 +71,10 @@ void TfrmMain::cmdReadClick() {
       programSelects_ = false;
     });
     if (unsettled) std::rethrow_exception(unsettled);
-    LoadLanguage(files, [&read](std::string_view) { ++read; });
+    TFileIdentity readFrom;
+    LoadLanguage(ProgramTable, files, [&read](std::string_view) { ++read; }, SystemFiles(), &readFrom);
+    // The file stamped is the file read: the save replaces exactly that one.
+    if (!SameFile(readFrom, loaded_.Text.Identity)) ThrowFileError(TErrorKind::Replaced, files.Text);
   }
   EnableEdit(true);
 }

@@ -105,9 +105,14 @@ void TfrmMain::cmdSaveClick() {
     return;
   try {
     TBusyCursor busy;
-    SaveLanguage(code, [&] {
-      if (!MayOverwrite(accepted, true)) throw TSaveDeclined{};
-    });
+    // The files opened are the files saved: resolved once, at "Öffnen", and
+    // replaced only while they are still the files the user agreed to.
+    SaveLanguage(
+        ProgramTable, accepted.Files, SystemFiles(),
+        [&] {
+          if (!MayOverwrite(accepted, true)) throw TSaveDeclined{};
+        },
+        &accepted.Text.Identity, &accepted.Wide.Identity);
   } catch (const TSaveDeclined&) {
     return;
   }

@@ -16,6 +16,7 @@
 #include "install/paths.h"
 #include "text/errors.h"
 #include "text/fileio.h"
+#include "text/writer.h"
 
 #include <algorithm>
 #include <charconv>
@@ -102,7 +103,11 @@ TDestination DestinationOf(const std::string& path, std::ostream& out) {
 }
 
 int CmdLanguages(std::ostream& out) {
-  for (const auto& code : ListLanguages(InstallDir)) out << NameToUtf8(code) << '\n';
+  for (const auto& code : ListLanguages(InstallDir)) {
+    // As every command: a save a kill cut short is settled first.
+    FinishInterruptedLanguageSave(ResolveLanguageFiles(InstallDir, code));
+    out << NameToUtf8(code) << '\n';
+  }
   return ExitDone;
 }
 

@@ -9,6 +9,7 @@
 #include "codepage/codepage.h"
 #include "codepage/systemcodepage.h"
 #include "text/errors.h"
+#include "text/writer.h"
 
 #include <CLI/CLI.hpp>
 
@@ -16,6 +17,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #ifdef _WIN32
@@ -356,6 +358,17 @@ int Run(const TProgramOptions& options, const std::vector<TCommand>& commands) {
     if (!givenCodePage) return Fail(UnknownCodePageText(*options.CodePage), ExitWrongUse);
   }
   const TCodePage codePage = ChosenCodePage(givenCodePage);
+  // A journal that settling leaves alone is said once, and the command goes on.
+  std::set<std::string> told;
+  SetJournalNotice([&told](const std::string& journal, TJournalDoubt doubt) {
+    if (!told.insert(journal).second) return;
+#ifdef _WIN32
+    const std::string shown = NameToUtf8(journal);
+#else
+    const std::string& shown = journal;
+#endif
+    std::cerr << "vorlix-cli: " << ForeignJournalNotice(shown, doubt) << ".\n";
+  });
   try {
     FindGame(options.InstallDir);
     for (const auto& command : commands)

@@ -35,10 +35,13 @@ std::unique_ptr<TTextTable> ReferenceFor(const TImportRequest& request, std::str
 
 void LoadForChanging(TImport& import, const std::string& installDir, const std::string& code) {
   const TLanguageFiles files = ResolveLanguageFiles(installDir, code);
-  FinishInterruptedLanguageSave(files);
+  SettleLanguageForChanging(files);
   import.Loaded = StampLanguageFiles(files);
   import.Table = std::make_unique<TTextTable>();
-  LoadLanguage(*import.Table, files, nullptr);
+  TFileIdentity read;
+  LoadLanguage(*import.Table, files, nullptr, SystemFiles(), &read);
+  // The file stamped is the file read: the save replaces exactly that one.
+  if (!SameFile(read, import.Loaded.Text.Identity)) ThrowFileError(TErrorKind::Replaced, files.Text);
 }
 
 TImport ReadImport(const TImportRequest& request, const std::function<std::string()>& readInput) {
@@ -108,7 +111,9 @@ TImport ReadImport(const TImportRequest& request, const std::function<std::strin
 void SaveImport(const TImport& import) {
   // Compared once more just before the files are replaced, after the
   // temporaries are written.
-  SaveLanguage(*import.Table, import.Loaded.Files, SystemFiles(), [&import] { RefuseIfChanged(import.Loaded); });
+  // Exactly the files read are replaced: a link swapped in since is never followed.
+  SaveLanguage(*import.Table, import.Loaded.Files, SystemFiles(), [&import] { RefuseIfChanged(import.Loaded); },
+               &import.Loaded.Text.Identity, &import.Loaded.Wide.Identity);
 }
 
 }  // namespace vorlix::formats

@@ -355,7 +355,7 @@ TEST(CliLinks, SystemErrorsAreSaidInGerman) {
   EXPECT_NE(r.Err.find("Zu viele Ebenen symbolischer Verknüpfungen"), std::string::npos) << r.Err;
 
   try {
-    vorlix::SystemFiles().CreateNew((text / "unicodeText.GER").string(), "");
+    vorlix::SystemFiles().CreateNew((text / "unicodeText.GER").string(), nullptr);
     ADD_FAILURE() << "an existing file was created anew";
   } catch (const vorlix::EFileError& e) {
     EXPECT_EQ(e.Kind(), vorlix::TErrorKind::AlreadyExists);

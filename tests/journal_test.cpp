@@ -2,6 +2,7 @@
 // of the language finds the pair whole (both old or both new) and nothing
 // of the save left behind. And what else the save must never replace or remove.
 
+#include "install/languagefiles.h"
 #include "text/errors.h"
 #include "text/reader.h"
 #include "text/transaction.h"
@@ -11,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -195,55 +198,206 @@ TEST(Journal, KillBetweenTheRenamesIsRolledBackWhateverPathNamesTheFolder) {
   }
 }
 
-// An earlier version recorded each target by the path it was given; such a
-// journal is settled too, also when the folder is named otherwise now.
-TEST(Journal, AJournalThatRecordsPathsIsSettledToo) {
-  TGameDir game;
-  game.WriteLanguage("ENG", Keys, Old);
-  ASSERT_TRUE(SaveKilledBetweenTheRenames(game.Dir(), "ENG", New));
-  std::string journal = game.Read("~vorlix-text.ENG.journal");
-  for (const char* name : {"text.ENG", "unicodeText.ENG"}) {
-    const std::string bare = std::string("\t") + name + "\t";
-    const auto at = journal.find(bare);
-    ASSERT_NE(at, std::string::npos) << journal;
-    journal.replace(at, bare.size(), "\t" + (game.TextDir() / name).string() + "\t");
-  }
-  game.Write("~vorlix-text.ENG.journal", journal);
-  const auto cwd = std::filesystem::current_path();
-  std::filesystem::current_path(game.TextDir());
-  auto after = std::make_unique<TTextTable>();
-  EXPECT_NO_THROW(LoadLanguage(*after, "..", "ENG", nullptr, SystemFilesForReading()));
-  std::filesystem::current_path(cwd);
-  EXPECT_EQ(after->Texts[0].Text, "alt");
-  ExpectWhole(game, false);
-  EXPECT_EQ(game.Names(), (std::vector<std::string>{"text.ENG", "text.dbg", "unicodeText.ENG"}));
-}
-
-// A damaged journal was never written whole by us and is removed; a whole one
-// that names other files is kept, unsettled. Neither changes a file.
-TEST(Journal, AForeignOrDamagedJournalChangesNothing) {
-  struct TCase {
-    std::string journal;
-    bool kept;
+// A journal settles only what a save of this program left: whatever else a
+// folder others may write can hold (a mod archive unpacked over the game, a
+// shared install) is left alone, says why, and changes no file, inside the
+// folder or out; a save then refuses to write over it.
+TEST(Journal, AJournalItCannotVouchForIsLeftAloneAndChangesNoFile) {
+  struct TPlanted {
+    const char* name;
+    TJournalDoubt doubt;
+    // Plants the journal (and what goes with it) into the game; `victim` lies outside it.
+    std::function<void(const TGameDir& game, const std::filesystem::path& victim)> plant;
+    bool onlyAsRoot = false;
+    bool posixOnly = false;
   };
-  for (const TCase& c :
-       {TCase{"vorlix-journal 1\n1\t/etc/passwd\t~vorlix-1-0.tmp\t\nend\n", true},  // not these targets
-        TCase{"vorlix-journal 1\n1\ttext.dbg\t~vorlix-1-0.tmp\t\n0\ttext.ENG\t~vorlix-1-0.tmp\t\nend\n", true},
-        TCase{"vorlix-journal 1\n1\tx\t../../x\t\nend\n", false},  // not our names
-        TCase{"vorlix-journal 1\n", false},                          // cut short
-        TCase{std::string(100000, 'x'), false}}) {
-    SCOPED_TRACE(c.journal.substr(0, 60));
+  const auto journal = [](const TGameDir& game, const std::string& lines) {
+    game.Write("~vorlix-text.ENG.journal", lines + "end\n");
+  };
+  const auto linkToVictim = [](const TGameDir& game, const std::filesystem::path& victim) {
+    std::filesystem::remove(game.TextDir() / "text.ENG");
+    std::filesystem::create_symlink(victim, game.TextDir() / "text.ENG");
+  };
+#ifndef _WIN32
+  // The victim's identity as anyone who may look at it finds it.
+  const auto identityOf = [](const std::filesystem::path& victim) {
+    struct stat st {};
+    ::stat(victim.c_str(), &st);
+    char text[64];
+    std::snprintf(text, sizeof text, "%llx:%llx:%llx", static_cast<unsigned long long>(st.st_dev),
+                  static_cast<unsigned long long>(st.st_ino), static_cast<unsigned long long>(st.st_size));
+    return std::string(text);
+  };
+#endif
+  const std::vector<TPlanted> planted = {
+      {"the language linked to the victim, an earlier version's journal naming it, one temporary waiting",
+       TJournalDoubt::NotOurs,
+       [&](const TGameDir& game, const std::filesystem::path& victim) {
+         linkToVictim(game, victim);
+         game.Write("~vorlix-text.ENG.journal", "vorlix-journal 1\n0\t" + victim.string() +
+                                                   "\t~vorlix-1-aaaa.tmp\t\n0\tunicodeText.ENG\t~vorlix-1-bbbb.tmp\t\nend\n");
+         game.Write("~vorlix-1-bbbb.tmp", "");
+       },
+       false, true},
+      {"an absolute path", TJournalDoubt::OtherFiles,
+       [&](const TGameDir& game, const std::filesystem::path& victim) {
+         journal(game, "vorlix-journal 2\n0\t" + victim.string() + "\t~vorlix-1-aaaa.tmp\t-\t\t\n0\tunicodeText.ENG\t"
+                       "~vorlix-1-bbbb.tmp\t-\t\t\n");
+         game.Write("~vorlix-1-bbbb.tmp", "");
+       }},
+      {"a path through ..", TJournalDoubt::OtherFiles,
+       [&](const TGameDir& game, const std::filesystem::path& victim) {
+         journal(game, "vorlix-journal 2\n0\t../../" + victim.parent_path().filename().string() + "/" +
+                           victim.filename().string() +
+                           "\t~vorlix-1-aaaa.tmp\t-\t\t\n0\tunicodeText.ENG\t~vorlix-1-bbbb.tmp\t-\t\t\n");
+         game.Write("~vorlix-1-bbbb.tmp", "");
+       }},
+      {"other files of the folder", TJournalDoubt::OtherFiles,
+       [&](const TGameDir& game, const std::filesystem::path&) {
+         journal(game, "vorlix-journal 2\n1\ttext.dbg\t~vorlix-1-aaaa.tmp\t-\t\t\n0\ttext.ENG\t~vorlix-1-bbbb.tmp\t-\t\t\n");
+         game.Write("~vorlix-1-bbbb.tmp", "");
+       }},
+      {"no identities, the language linked to the victim", TJournalDoubt::FilesChanged,
+       [&](const TGameDir& game, const std::filesystem::path& victim) {
+         linkToVictim(game, victim);
+         journal(game, "vorlix-journal 2\n0\ttext.ENG\t~vorlix-1-aaaa.tmp\t-\t\t\n0\tunicodeText.ENG\t"
+                       "~vorlix-1-bbbb.tmp\t-\t\t\n");
+         game.Write("~vorlix-1-bbbb.tmp", "");
+       },
+       false, true},
+#ifndef _WIN32
+      {"the victim's identity guessed, the language linked to it", TJournalDoubt::FilesChanged,
+       [&](const TGameDir& game, const std::filesystem::path& victim) {
+         linkToVictim(game, victim);
+         journal(game, "vorlix-journal 2\n0\ttext.ENG\t~vorlix-1-aaaa.tmp\t" + identityOf(victim) +
+                           ":1234\t\t\n0\tunicodeText.ENG\t~vorlix-1-bbbb.tmp\t-\t\t\n");
+         game.Write("~vorlix-1-bbbb.tmp", "");
+       }},
+#endif
+      {"cut short", TJournalDoubt::NotOurs,
+       [](const TGameDir& game, const std::filesystem::path&) { game.Write("~vorlix-text.ENG.journal", "vorlix-journal 2\n"); }},
+      {"too large", TJournalDoubt::NotOurs,
+       [](const TGameDir& game, const std::filesystem::path&) {
+         game.Write("~vorlix-text.ENG.journal", std::string(100000, 'x'));
+       }},
+      {"a folder", TJournalDoubt::NotAFile,
+       [](const TGameDir& game, const std::filesystem::path&) {
+         std::filesystem::create_directory(game.TextDir() / "~vorlix-text.ENG.journal");
+       }},
+#ifndef _WIN32
+      {"a pipe", TJournalDoubt::NotAFile,
+       [](const TGameDir& game, const std::filesystem::path&) {
+         ::mkfifo((game.TextDir() / "~vorlix-text.ENG.journal").c_str(), 0666);
+       }},
+      {"a link to a journal elsewhere", TJournalDoubt::NotAFile,
+       [&](const TGameDir& game, const std::filesystem::path& victim) {
+         WriteFileBytes(victim.parent_path() / "journal", "vorlix-journal 2\nend\n");
+         std::filesystem::create_symlink(victim.parent_path() / "journal", game.TextDir() / "~vorlix-text.ENG.journal");
+       }},
+      {"written by another user", TJournalDoubt::OtherOwner,
+       [&](const TGameDir& game, const std::filesystem::path&) {
+         journal(game, "vorlix-journal 2\n0\ttext.ENG\t~vorlix-1-aaaa.tmp\t-\t\t\n0\tunicodeText.ENG\t"
+                       "~vorlix-1-bbbb.tmp\t-\t\t\n");
+         ASSERT_EQ(::chown((game.TextDir() / "~vorlix-text.ENG.journal").c_str(), 65534, 65534), 0);
+       },
+       true, true},
+      {"the language a link of another user", TJournalDoubt::ForeignLink,
+       [&](const TGameDir& game, const std::filesystem::path& victim) {
+         linkToVictim(game, victim);
+         ASSERT_EQ(::lchown((game.TextDir() / "text.ENG").c_str(), 65534, 65534), 0);
+         journal(game, "vorlix-journal 2\n0\ttext.ENG\t~vorlix-1-aaaa.tmp\t-\t\t\n0\tunicodeText.ENG\t"
+                       "~vorlix-1-bbbb.tmp\t-\t\t\n");
+       },
+       true, true},
+#endif
+  };
+  for (const TPlanted& p : planted) {
+    SCOPED_TRACE(p.name);
+#ifdef _WIN32
+    if (p.posixOnly) continue;  // Wine makes no symbolic links
+#else
+    if (p.onlyAsRoot && ::geteuid() != 0) continue;
+#endif
     TGameDir game;
     game.WriteLanguage("ENG", Keys, Old);
-    game.Write("~vorlix-1-0.tmp", "fremd");
-    game.Write("~vorlix-text.ENG.journal", c.journal);
-    auto t = Loaded(game);
-    EXPECT_EQ(t->Texts[0].Text, "alt");
-    std::vector<std::string> names{"text.ENG", "text.dbg", "unicodeText.ENG", "~vorlix-1-0.tmp"};
-    if (c.kept) names.push_back("~vorlix-text.ENG.journal");
+    TScratchDir outside;
+    const std::filesystem::path victim = outside.Path() / "victim.ENG";
+    WriteFileBytes(victim, OffsetTableFile({"Opfer", "zwei"}));
+    p.plant(game, victim);
+    const std::vector<std::string> names = game.Names();
+    const std::string wide = game.Read("unicodeText.ENG");
+
+    const TSettled settled = FinishInterruptedLanguageSave(ResolveLanguageFiles(game.Dir(), "ENG"));
+    EXPECT_TRUE(settled.LeftAlone());
+    EXPECT_EQ(static_cast<int>(settled.Doubt), static_cast<int>(p.doubt)) << JournalDoubtText(settled.Doubt);
     EXPECT_EQ(game.Names(), names);
-    ExpectWhole(game, false);
+    EXPECT_EQ(game.Read("unicodeText.ENG"), wide);
+    ASSERT_TRUE(std::filesystem::exists(victim));
+    EXPECT_EQ(ReadFileBytes(victim), OffsetTableFile({"Opfer", "zwei"}));
+
+    // Nor does a save write over it.
+    TTextTable table;
+    table.TextCount = 2;
+    for (int i = 0; i < 2; ++i) {
+      table.Texts[i].Key = Keys[i];
+      table.Texts[i].Text = New[i];
+      table.Texts[i].OrigIndex = i;
+    }
+    try {
+      SaveLanguage(table, game.Dir(), "ENG");
+      ADD_FAILURE() << "saved";
+    } catch (const EFileError& e) {
+      EXPECT_EQ(e.Kind(), TErrorKind::ForeignJournal);
+      EXPECT_EQ(ErrorText(e.Facts()).rfind("Ein fremdes Journal (~vorlix-text.ENG.journal) wurde nicht angewendet (" +
+                                               JournalDoubtText(p.doubt) + "); nichts wurde geschrieben",
+                                           0),
+                0u)
+          << ErrorText(e.Facts());
+    }
+    EXPECT_EQ(game.Names(), names);
+    EXPECT_EQ(ReadFileBytes(victim), OffsetTableFile({"Opfer", "zwei"}));
   }
+}
+
+// A language linked into another folder by a relative link, its save killed
+// between the two renames: a command started in another working folder
+// finds the journal its own, puts the old pair back and leaves no
+// temporary behind, in either folder.
+TEST(Journal, AKillOfALinkedSaveIsUndoneFromAnyWorkingFolder) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Wine makes no symbolic links, and Windows only with a right users lack";
+#else
+  TScratchDir root;
+  const auto game = root.Path() / "s3", other = root.Path() / "other3";
+  std::filesystem::create_directories(game / "Text");
+  std::filesystem::create_directories(other);
+  {
+    TGameDir made;
+    made.WriteLanguage("GER", Keys, Old);
+    std::filesystem::copy_file(made.TextDir() / "text.dbg", game / "Text" / "text.dbg");
+    std::filesystem::copy_file(made.TextDir() / "text.GER", other / "victim.GER");
+    std::filesystem::copy_file(made.TextDir() / "unicodeText.GER", game / "Text" / "unicodeText.GER");
+  }
+  std::filesystem::create_symlink("../../other3/victim.GER", game / "Text" / "text.GER");
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(root.Path());
+  const bool killed = SaveKilledBetweenTheRenames("s3", "GER", New);
+  std::filesystem::current_path(game / "Text");
+  TTextTable after;
+  const auto load = [&] { LoadLanguage(after, "..", "GER", nullptr, SystemFilesForReading()); };
+  EXPECT_NO_THROW(load());
+  std::filesystem::current_path(cwd);
+  ASSERT_TRUE(killed);
+  EXPECT_EQ(after.Texts[0].Text, "alt");
+  EXPECT_EQ(ReadFileBytes(other / "victim.GER"), OffsetTableFile(Old));
+  EXPECT_EQ(ReadFileBytes(game / "Text" / "unicodeText.GER"), OffsetTableFile(Old, true));
+  EXPECT_TRUE(std::filesystem::is_symlink(game / "Text" / "text.GER"));
+  std::vector<std::string> left;
+  for (const auto& dir : {game / "Text", other})
+    for (const auto& e : std::filesystem::directory_iterator(dir)) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"text.GER", "text.dbg", "unicodeText.GER", "victim.GER"}));
+#endif
 }
 
 TEST(Journal, TheChangedElsewhereCheckRunsWhenBothFilesAreStagedAndMayStopTheSave) {

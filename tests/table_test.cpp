@@ -48,6 +48,8 @@ TEST(ErrorText, EveryKindHasItsGermanText) {
   mismatch.Expected = 10;
   TErrorFacts tooLarge = facts(TErrorKind::TooLarge);
   tooLarge.Entry = 7;
+  TErrorFacts journal = facts(TErrorKind::ForeignJournal, static_cast<int>(TJournalDoubt::OtherOwner));
+  journal.Path = "Spiel/Text/~vorlix-text.GER.journal";
   const std::vector<std::pair<TErrorFacts, std::string>> cases = {
       {facts(TErrorKind::NotFound), "Datei nicht gefunden"},
       {facts(TErrorKind::PathNotFound), "Ungültiger Dateiname"},
@@ -68,6 +70,13 @@ TEST(ErrorText, EveryKindHasItsGermanText) {
                                         "Textdatei des Spiels fassen; sie wird nicht gelesen"},
       {facts(TErrorKind::NotRegularFile),
        "Keine gewöhnliche Datei (ein Gerät oder eine Pipe); Vorlix liest und ersetzt nur gewöhnliche Dateien"},
+      {facts(TErrorKind::Replaced), "Die Datei wurde nach dem Lesen durch eine andere oder eine Verknüpfung ersetzt; "
+                                    "nichts wurde geschrieben. Bitte den Befehl erneut ausführen"},
+      {facts(TErrorKind::ForeignLink),
+       "Eine Verknüpfung eines anderen Benutzers als dessen, worauf sie zeigt; Vorlix schreibt nicht durch sie"},
+      {journal, "Ein fremdes Journal (~vorlix-text.GER.journal) wurde nicht angewendet (es gehört einem anderen "
+                "Benutzer); nichts wurde geschrieben. Stammt es nicht von einem abgebrochenen Speichern mit Vorlix, "
+                "lösche es und versuche es noch einmal"},
   };
   for (const auto& [facts, text] : cases) EXPECT_EQ(ErrorText(facts), text);
   // Every kind is among them: IoError is the last.

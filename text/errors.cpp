@@ -38,9 +38,37 @@ std::string ErrorText(const TErrorFacts& f) {
       return "Keine gewöhnliche Datei (ein Gerät oder eine Pipe); Vorlix liest und ersetzt nur gewöhnliche Dateien";
     case TErrorKind::AlreadyExists: return "Die Datei gibt es schon";
     case TErrorKind::TooManyLinks: return "Zu viele Ebenen symbolischer Verknüpfungen (eine Verknüpfung zeigt im Kreis?)";
+    case TErrorKind::Replaced:
+      return "Die Datei wurde nach dem Lesen durch eine andere oder eine Verknüpfung ersetzt; nichts wurde geschrieben. "
+             "Bitte den Befehl erneut ausführen";
+    case TErrorKind::ForeignLink:
+      return "Eine Verknüpfung eines anderen Benutzers als dessen, worauf sie zeigt; Vorlix schreibt nicht durch sie";
+    case TErrorKind::ForeignJournal:
+      return "Ein fremdes Journal (" + f.Path.substr(f.Path.find_last_of("\\/") + 1) + ") wurde nicht angewendet (" +
+             JournalDoubtText(static_cast<TJournalDoubt>(f.Code)) +
+             "); nichts wurde geschrieben. Stammt es nicht von einem abgebrochenen Speichern mit Vorlix, "
+             "lösche es und versuche es noch einmal";
     case TErrorKind::IoError: break;
   }
   return "E/A-Fehler " + std::to_string(f.Code);
+}
+
+std::string JournalDoubtText(TJournalDoubt doubt) {
+  switch (doubt) {
+    case TJournalDoubt::NotAFile: return "es ist keine gewöhnliche Datei";
+    case TJournalDoubt::Unreadable: return "es lässt sich nicht lesen";
+    case TJournalDoubt::NotOurs: return "es ist kein vollständiges Journal dieser Version von Vorlix";
+    case TJournalDoubt::OtherFiles: return "es nennt andere Dateien als die dieser Sprache";
+    case TJournalDoubt::OtherOwner: return "es gehört einem anderen Benutzer";
+    case TJournalDoubt::FilesChanged: return "die Dateien, die es nennt, sind nicht die, die sein Speichern geschrieben hat";
+    case TJournalDoubt::ForeignLink: return "eine Sprachdatei ist eine Verknüpfung eines anderen Benutzers";
+  }
+  return "es ist kein vollständiges Journal dieser Version von Vorlix";
+}
+
+std::string ForeignJournalNotice(const std::string& shownPath, TJournalDoubt doubt) {
+  return "Ein fremdes Journal „" + shownPath + "“ wurde nicht angewendet (" + JournalDoubtText(doubt) +
+         "); die Dateien der Sprache bleiben, wie sie sind";
 }
 
 std::string ErrorTextOf(const std::exception& error) {

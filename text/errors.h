@@ -25,6 +25,9 @@ enum class TErrorKind {
   NotRegularFile,    // a device or a pipe where a file was expected
   AlreadyExists,     // a file that must be new exists already
   TooManyLinks,      // symbolic links that lead in a circle or too deep
+  Replaced,          // the file was swapped for another (or a link) after it was read
+  ForeignLink,       // a link whose owner is neither ours nor that of what it names
+  ForeignJournal,    // a journal settling left alone lies where a save must write its own; Code is its TJournalDoubt
   IoError,           // any other system error, with its number
 };
 
@@ -37,6 +40,22 @@ struct TErrorFacts {
   int Count = 0;           // CountMismatch: entries in the language file
   int Expected = 0;        // CountMismatch: entries in the keys file
 };
+
+// Why settling left a journal alone.
+enum class TJournalDoubt {
+  NotAFile,      // a folder, a pipe, a link
+  Unreadable,
+  NotOurs,       // not a whole journal of this program (damaged, too large, another version)
+  OtherFiles,    // it names other files than the language's, or names them by a path
+  OtherOwner,    // another user wrote it
+  FilesChanged,  // the files it names are not those its save wrote
+  ForeignLink,   // a language file is a link of another user
+};
+
+// The reason in German, e.g. "es gehört einem anderen Benutzer".
+std::string JournalDoubtText(TJournalDoubt doubt);
+// What a command says of a journal it left alone, naming it by `shownPath`.
+std::string ForeignJournalNotice(const std::string& shownPath, TJournalDoubt doubt);
 
 // The German text for a kind, without the file name, e.g. "Datei nicht gefunden".
 std::string ErrorText(const TErrorFacts& facts);

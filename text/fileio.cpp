@@ -73,6 +73,21 @@ std::string FollowLinks(std::string path) {
   }
 }
 
+// The identity of an open handle: its volume and number, size and attributes.
+TFileIdentity IdentityOfHandle(HANDLE h) {
+  TFileIdentity id;
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(h, &info)) return id;
+  id.Exists = id.Known = true;
+  id.Link = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  id.Regular = !id.Link && !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && GetFileType(h) == FILE_TYPE_DISK;
+  id.Volume = info.dwVolumeSerialNumber;
+  id.Number = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  id.Size = static_cast<std::int64_t>((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+  id.Attributes = info.dwFileAttributes;
+  return id;
+}
+
 class TWinFile final : public TFile {
 public:
   TWinFile(HANDLE h, std::string path) : h_(h), path_(std::move(path)) {}
@@ -107,6 +122,11 @@ public:
     h_ = INVALID_HANDLE_VALUE;
     if (h != INVALID_HANDLE_VALUE && !CloseHandle(h)) ThrowSystem(GetLastError(), path_);
   }
+  TFileIdentity Identity() override {
+    TFileIdentity id = IdentityOfHandle(h_);
+    if (!id.Exists) ThrowSystem(GetLastError(), path_);
+    return id;
+  }
 
 private:
   HANDLE h_;
@@ -139,11 +159,10 @@ public:
     RefuseDevice(h, path);
     return file;
   }
-  std::unique_ptr<TFile> CreateNew(const std::string& path, const std::string& modeFrom) override {
+  std::unique_ptr<TFile> CreateNew(const std::string& path, const TFileIdentity* like) override {
     DWORD attrs = FILE_ATTRIBUTE_NORMAL;
-    const DWORD old = GetFileAttributesA(SystemName(modeFrom));
-    if (old != INVALID_FILE_ATTRIBUTES)
-      attrs = old & (FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    if (like && like->Exists)
+      attrs = like->Attributes & (FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
     if (attrs == 0) attrs = FILE_ATTRIBUTE_NORMAL;
     HANDLE h = CreateFileA(SystemName(path), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, attrs, nullptr);
     if (h == INVALID_HANDLE_VALUE) ThrowSystem(GetLastError(), path);
@@ -174,6 +193,22 @@ public:
   void SyncFolder(const std::string&) override {}
   std::vector<std::string> List(const std::string& folder) override { return ListFolder(folder); }
   std::string LinkTarget(const std::string& path) override { return FollowLinks(path); }
+  TFileIdentity Inspect(const std::string& path) override {
+    if (HasZeroByte(path)) return {};
+    // The reparse point itself, not what it leads to; no access rights needed.
+    HANDLE h = CreateFileA(path.empty() ? "." : path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+      TFileIdentity id;
+      // Something is there that cannot be opened even so (a device name, say).
+      const DWORD attrs = GetFileAttributesA(path.c_str());
+      id.Exists = attrs != INVALID_FILE_ATTRIBUTES;
+      return id;
+    }
+    const TFileIdentity id = IdentityOfHandle(h);
+    CloseHandle(h);
+    return id;
+  }
   bool SameFile(const std::string& a, const std::string& b) override {
     const auto ia = IdentityOf(a), ib = IdentityOf(b);
     return ia && ib && *ia == *ib;
@@ -241,6 +276,20 @@ void RefuseNotRegular(const struct stat& st, const std::string& path) {
   if (!S_ISREG(st.st_mode)) ThrowFileError(TErrorKind::NotRegularFile, path);
 }
 
+TFileIdentity IdentityOfStat(const struct stat& st) {
+  TFileIdentity id;
+  id.Exists = id.Known = true;
+  id.Regular = S_ISREG(st.st_mode);
+  id.Link = S_ISLNK(st.st_mode);
+  id.Volume = static_cast<std::uint64_t>(st.st_dev);
+  id.Number = static_cast<std::uint64_t>(st.st_ino);
+  id.Size = static_cast<std::int64_t>(st.st_size);
+  id.Owner = st.st_uid;
+  id.Group = st.st_gid;
+  id.Mode = st.st_mode;
+  return id;
+}
+
 class TPosixFile final : public TFile {
 public:
   TPosixFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
@@ -280,6 +329,11 @@ public:
     fd_ = -1;
     if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) ThrowSystem(errno, path_);
   }
+  TFileIdentity Identity() override {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) ThrowSystem(errno, path_);
+    return IdentityOfStat(st);
+  }
 
 private:
   int fd_;
@@ -302,17 +356,17 @@ public:
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) ThrowFileError(TErrorKind::AccessDenied, path);
     return file;
   }
-  std::unique_ptr<TFile> CreateNew(const std::string& path, const std::string& modeFrom) override {
-    struct stat old {};
-    const bool hasOld = ::stat(SystemName(modeFrom), &old) == 0;
-    const int fd = ::open(SystemName(path), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  std::unique_ptr<TFile> CreateNew(const std::string& path, const TFileIdentity* like) override {
+    // Only our own user may open it until it has the permissions it is to have.
+    const bool keep = like && like->Exists && like->Known;
+    const int fd = ::open(SystemName(path), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, keep ? 0600 : 0666);
     if (fd < 0) ThrowSystem(errno, path);
     auto file = std::make_unique<TPosixFile>(fd, path);
-    if (hasOld) {
+    if (keep) {
       // Keep owner and permissions of the file this one replaces; an owner
       // change is only possible for a privileged user and may be refused.
-      [[maybe_unused]] const int ignored = ::fchown(fd, old.st_uid, old.st_gid);
-      if (::fchmod(fd, old.st_mode & 07777) != 0) ThrowSystem(errno, path);
+      [[maybe_unused]] const int ignored = ::fchown(fd, like->Owner, like->Group);
+      if (::fchmod(fd, like->Mode & 07777) != 0) ThrowSystem(errno, path);
     }
     return file;
   }
@@ -339,6 +393,11 @@ public:
   }
   std::vector<std::string> List(const std::string& folder) override { return ListFolder(folder); }
   std::string LinkTarget(const std::string& path) override { return FollowLinks(path); }
+  TFileIdentity Inspect(const std::string& path) override {
+    struct stat st {};
+    if (HasZeroByte(path) || ::lstat(path.empty() ? "." : path.c_str(), &st) != 0) return {};
+    return IdentityOfStat(st);
+  }
   bool SameFile(const std::string& a, const std::string& b) override {
     struct stat sa {}, sb {};
     if (HasZeroByte(a) || HasZeroByte(b)) return false;
@@ -368,7 +427,7 @@ class TReadingFileSystem final : public TFileSystem {
 public:
   explicit TReadingFileSystem(TFileSystem& system) : system_(system) {}
   std::unique_ptr<TFile> OpenExisting(const std::string& path) override { return OpenReadOnly(path); }
-  std::unique_ptr<TFile> CreateNew(const std::string& path, const std::string&) override { Refuse(path); }
+  std::unique_ptr<TFile> CreateNew(const std::string& path, const TFileIdentity*) override { Refuse(path); }
   void Rename(const std::string&, const std::string& to) override { Refuse(to); }
   void Remove(const std::string& path) override { Refuse(path); }
   bool Exists(const std::string& path) override { return system_.Exists(path); }
@@ -376,6 +435,7 @@ public:
   void SyncFolder(const std::string&) override {}
   std::vector<std::string> List(const std::string& folder) override { return system_.List(folder); }
   std::string LinkTarget(const std::string& path) override { return system_.LinkTarget(path); }
+  TFileIdentity Inspect(const std::string& path) override { return system_.Inspect(path); }
   bool SameFile(const std::string& a, const std::string& b) override { return system_.SameFile(a, b); }
 
 private:
@@ -384,6 +444,12 @@ private:
 };
 
 }  // namespace
+
+bool SameFile(const TFileIdentity& a, const TFileIdentity& b) {
+  if (!a.Exists || !b.Exists) return false;
+  if (!a.Known || !b.Known) return true;
+  return a.Volume == b.Volume && a.Number == b.Number;
+}
 
 TFileSystem& SystemFiles() {
 #ifdef _WIN32
@@ -399,8 +465,9 @@ TFileSystem& SystemFilesForReading() {
   return fs;
 }
 
-std::string ReadWholeFile(TFileSystem& fs, const std::string& path, std::int64_t maxSize) {
+std::string ReadWholeFile(TFileSystem& fs, const std::string& path, std::int64_t maxSize, TFileIdentity* identity) {
   auto file = fs.OpenExisting(path);
+  if (identity) *identity = file->Identity();
   const std::int64_t size = file->Size();
   if (size > maxSize) ThrowFileError(TErrorKind::FileTooLarge, path);
   std::string bytes(static_cast<std::size_t>(size > 0 ? size : 0), '\0');

@@ -12,6 +12,23 @@
 
 namespace vorlix {
 
+// What the system knows of one file itself: read from an open file, or from
+// a path without following a link in its place.
+struct TFileIdentity {
+  bool Exists = false;
+  bool Regular = false;  // a regular file: no link, folder, device or pipe
+  bool Link = false;     // a symbolic link (on Windows a reparse point)
+  bool Known = false;    // the layer knows identities; else only the three above say anything
+  std::uint64_t Volume = 0, Number = 0;  // the file system and the file's number on it
+  std::int64_t Size = 0;
+  std::uint32_t Owner = 0, Group = 0, Mode = 0;  // POSIX owner, group and permissions
+  std::uint32_t Attributes = 0;                  // Windows file attributes
+};
+
+// Whether two identities are one existing file (however it is named now).
+// Layers without identities only say that both exist.
+bool SameFile(const TFileIdentity& a, const TFileIdentity& b);
+
 class TFile {
 public:
   virtual ~TFile() = default;
@@ -23,6 +40,13 @@ public:
   // Flushes the file's data to the disk.
   virtual void Sync() = 0;
   virtual void Close() = 0;
+  // The open file's identity, whatever its path names meanwhile.
+  virtual TFileIdentity Identity() {
+    TFileIdentity id;
+    id.Exists = id.Regular = true;
+    id.Size = Size();
+    return id;
+  }
 };
 
 class TFileSystem {
@@ -31,9 +55,10 @@ public:
   // Opens an existing file for reading and writing, shared. A file marked
   // read-only is refused as access denied, also for a privileged user.
   virtual std::unique_ptr<TFile> OpenExisting(const std::string& path) = 0;
-  // Creates a new file that must not exist yet, with the permissions of
-  // modeFrom when that file exists.
-  virtual std::unique_ptr<TFile> CreateNew(const std::string& path, const std::string& modeFrom) = 0;
+  // Creates a new file that must not exist yet, with the owner and
+  // permissions (on Windows the attributes) of `like` when given: the
+  // identity of the open file it is to replace, never a path looked up again.
+  virtual std::unique_ptr<TFile> CreateNew(const std::string& path, const TFileIdentity* like) = 0;
   // Replaces `to` by `from` in one step.
   virtual void Rename(const std::string& from, const std::string& to) = 0;
   // Removes a file; raises when it exists and cannot be removed.
@@ -50,6 +75,13 @@ public:
   // followed, a relative target taken from the link's folder); the path
   // itself otherwise.
   virtual std::string LinkTarget(const std::string& path) = 0;
+  // What `path` itself is, a link not followed. Layers without identities
+  // know only whether it exists.
+  virtual TFileIdentity Inspect(const std::string& path) {
+    TFileIdentity id;
+    id.Exists = id.Regular = Exists(path);
+    return id;
+  }
   // Whether two paths name the same existing file or folder, however they are
   // spelled (relative or absolute, through a linked folder). "" is the
   // current folder. Layers without identities compare the spellings.
@@ -68,7 +100,9 @@ TFileSystem& SystemFilesForReading();
 
 // Reads a whole file through the layer, opened as OpenExisting opens it. A
 // file longer than maxSize is refused as FileTooLarge before a byte is read.
+// With `identity`, the identity of the file read is put there.
 std::string ReadWholeFile(TFileSystem& fs, const std::string& path,
-                          std::int64_t maxSize = std::numeric_limits<std::int64_t>::max());
+                          std::int64_t maxSize = std::numeric_limits<std::int64_t>::max(),
+                          TFileIdentity* identity = nullptr);
 
 }  // namespace vorlix

@@ -29,6 +29,7 @@ TFileStamp StampFile(const std::string& nativePath) {
     // Its time is no witness: a touch changes it without changing a byte, and
     // a tool may put it back after writing.
     const auto file = SystemFilesForReading().OpenExisting(nativePath);
+    stamp.Identity = file->Identity();
     std::vector<char> piece(1 << 16);
     std::uintmax_t size = 0;
     std::size_t hash = 0;
@@ -45,6 +46,12 @@ TFileStamp StampFile(const std::string& nativePath) {
     // Unreadable: recorded as such.
   }
   return stamp;
+}
+
+bool TFileStamp::operator==(const TFileStamp& other) const {
+  const bool sameFile = !Identity.Known || !other.Identity.Known ||
+                        (Identity.Volume == other.Identity.Volume && Identity.Number == other.Identity.Number);
+  return Exists == other.Exists && Readable == other.Readable && Size == other.Size && Hash == other.Hash && sameFile;
 }
 
 TLanguageStamp StampLanguageFiles(const TLanguageFiles& files) {

@@ -7,6 +7,7 @@
 // time was put back.
 
 #include "install/languagefiles.h"
+#include "text/fileio.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -20,7 +21,10 @@ struct TFileStamp {
   bool Readable = false;
   std::uintmax_t Size = 0;
   std::size_t Hash = 0;  // of the whole file's bytes
-  bool operator==(const TFileStamp&) const = default;
+  // The file read: a save replaces exactly this file. Another file in its
+  // place, even with the same bytes, counts as a change.
+  TFileIdentity Identity;
+  bool operator==(const TFileStamp& other) const;
 };
 
 // The file as it is now. Never raises: a missing or unreadable file is

@@ -65,19 +65,20 @@ void LoadTexts(TTextTable& table, std::string_view texts, const std::string& tex
   }
 }
 
-std::string ReadGameFile(TFileSystem& fs, const std::string& path) {
-  return ReadWholeFile(fs, path, MaxLanguageFileSize);
+std::string ReadGameFile(TFileSystem& fs, const std::string& path, TFileIdentity* identity) {
+  return ReadWholeFile(fs, path, MaxLanguageFileSize, identity);
 }
 
 void LoadLanguageFiles(TTextTable& table, const std::string& keysPath, const std::string& textsPath,
-                       const TAddKey& addKey, TFileSystem& fs) {
+                       const TAddKey& addKey, TFileSystem& fs, TFileIdentity* textsRead) {
   LoadKeys(table, ReadGameFile(fs, keysPath), keysPath, addKey);
-  LoadTexts(table, ReadGameFile(fs, textsPath), textsPath);
+  LoadTexts(table, ReadGameFile(fs, textsPath, textsRead), textsPath);
 }
 
-void LoadLanguage(TTextTable& table, const TLanguageFiles& files, const TAddKey& addKey, TFileSystem& fs) {
+void LoadLanguage(TTextTable& table, const TLanguageFiles& files, const TAddKey& addKey, TFileSystem& fs,
+                  TFileIdentity* textsRead) {
   if (!IsSafeLanguageCode(files.Code)) ThrowFileError(TErrorKind::PathNotFound, files.Text);
-  LoadLanguageFiles(table, files.Keys, files.Text, addKey, fs);
+  LoadLanguageFiles(table, files.Keys, files.Text, addKey, fs, textsRead);
 }
 
 void LoadLanguage(TTextTable& table, const std::string& installDir, const std::string& code,

@@ -38,18 +38,19 @@ void LoadTexts(TTextTable& table, std::string_view texts, const std::string& tex
 // The whole of one of the game's text files. A file longer than its offsets
 // can address (MaxLanguageFileSize) is refused by its size, before a byte is
 // read, as FileTooLarge.
-std::string ReadGameFile(TFileSystem& fs, const std::string& path);
+std::string ReadGameFile(TFileSystem& fs, const std::string& path, TFileIdentity* identity = nullptr);
 
 // Reads the keys file, takes its keys, then reads the language file and takes its texts.
+// With `textsRead`, the identity of the language file read is put there.
 void LoadLanguageFiles(TTextTable& table, const std::string& keysPath, const std::string& textsPath,
-                       const TAddKey& addKey, TFileSystem& fs = SystemFiles());
+                       const TAddKey& addKey, TFileSystem& fs = SystemFiles(), TFileIdentity* textsRead = nullptr);
 
 // The keys file and the language file of `files`, read through `fs`. A code
 // that could name a file outside the Text folder is refused first. A save of
 // the language that a kill cut short is the caller's to settle before
 // (FinishInterruptedLanguageSave): the files are then a pair again.
 void LoadLanguage(TTextTable& table, const TLanguageFiles& files, const TAddKey& addKey,
-                  TFileSystem& fs = SystemFiles());
+                  TFileSystem& fs = SystemFiles(), TFileIdentity* textsRead = nullptr);
 
 // Both steps for the language `code` of the game in `installDir`: a save a
 // kill cut short is settled through `settling`, a layer that may write (as a

@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <optional>
 #include <random>
 #include <set>
+#include <stdexcept>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -22,7 +26,7 @@ namespace {
 const char* const TemporaryPrefix = "~vorlix-";
 const char* const TemporarySuffix = ".tmp";
 const char* const JournalSuffix = ".journal";
-const char* const JournalHeader = "vorlix-journal 1";
+const char* const JournalHeader = "vorlix-journal 2";
 const char* const JournalEnd = "end";
 // Two files' names and paths; anything larger is not a journal of ours.
 constexpr std::int64_t MaxJournalSize = 1 << 16;
@@ -81,19 +85,82 @@ std::string NameOf(const std::string& path) {
   return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-// Creates a new temporary in `folder`, with the permissions of `modeFrom`,
-// fills it through `fill` and flushes it to the disk; returns its path.
-// `fill` gets the open file, and may replace it (a library that writes by
-// name closes it first and hands back the file reopened). Names are random,
-// and a name that is taken is never opened.
-std::string NewTemporary(TFileSystem& fs, const std::string& folder, const std::string& modeFrom,
+// The hash of a file's bytes, the same however they arrive: taken over
+// blocks of a fixed size.
+class TContentHash {
+public:
+  void Add(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const std::size_t take = std::min(bytes.size(), Block - block_.size());
+      block_.append(bytes.substr(0, take));
+      bytes.remove_prefix(take);
+      if (block_.size() == Block) Fold();
+    }
+  }
+  std::uint64_t Done() {
+    Fold();
+    return hash_ ^ total_;
+  }
+
+private:
+  static constexpr std::size_t Block = 1 << 16;
+  void Fold() {
+    const std::uint64_t h = std::hash<std::string_view>{}(block_);
+    hash_ = (hash_ ^ h) * 0x100000001B3u + 0x9E3779B97F4A7C15u;
+    total_ += block_.size();
+    block_.clear();
+  }
+  std::string block_;
+  std::uint64_t hash_ = 0xCBF29CE484222325u;
+  std::uint64_t total_ = 0;
+};
+
+std::uint64_t HashOfFile(TFileSystem& fs, const std::string& path) {
+  auto file = fs.OpenExisting(path);
+  TContentHash hash;
+  std::string piece(1 << 16, '\0');
+  while (const std::size_t got = file->Read(piece.data(), piece.size())) hash.Add(std::string_view(piece.data(), got));
+  file->Close();
+  return hash.Done();
+}
+
+#ifndef _WIN32
+bool IsOurUser(std::uint32_t owner) { return owner == static_cast<std::uint32_t>(::geteuid()); }
+#endif
+
+// The file `named` leads to, resolved once for writing. A link is followed
+// only when it is ours or belongs to the owner of what it names (for a file
+// still to be made, the owner of its folder): a link that another user
+// planted in a folder we may write would let our rights reach anything.
+std::string ResolveForWriting(TFileSystem& fs, const std::string& named) {
+  const std::string target = fs.LinkTarget(named);
+  if (target == named) return target;
+#ifndef _WIN32
+  const TFileIdentity link = fs.Inspect(named);
+  if (link.Known && link.Link && !IsOurUser(link.Owner)) {
+    TFileIdentity file = fs.Inspect(target);
+    if (!file.Exists) file = fs.Inspect(FolderOf(target));
+    if (!file.Known || file.Owner != link.Owner) ThrowFileError(TErrorKind::ForeignLink, named);
+  }
+#endif
+  return target;
+}
+
+// Creates a new temporary in `folder`, with the owner and permissions of
+// `like`, fills it through `fill` and flushes it to the disk; records its
+// path and identity in `file`. `fill` gets the open file, and may replace it
+// (a library that writes by name closes it first and hands back the file
+// reopened). Names are random, and a name that is taken is never opened.
+std::string NewTemporary(TFileSystem& fs, const std::string& folder, const TFileIdentity* like,
+                         TFileTransaction::TStaged* record,
                          const std::function<void(std::unique_ptr<TFile>& file, const std::string& path)>& fill) {
   std::string path = TemporaryPath(folder);
   for (int tries = 0; tries < 8 && fs.Exists(path); ++tries) path = TemporaryPath(folder);
-  auto file = fs.CreateNew(path, modeFrom);
+  auto file = fs.CreateNew(path, like);
   try {
     fill(file, path);
     file->Sync();
+    if (record) record->New = file->Identity();
     file->Close();
   } catch (...) {
     file.reset();
@@ -106,27 +173,47 @@ std::string NewTemporary(TFileSystem& fs, const std::string& folder, const std::
   return path;
 }
 
-std::string WriteTemporary(TFileSystem& fs, const std::string& folder, const std::string& modeFrom,
-                           const TContents& contents) {
-  return NewTemporary(fs, folder, modeFrom, [&](std::unique_ptr<TFile>& file, const std::string&) {
-    contents([&](std::string_view piece) { file->Write(piece.data(), piece.size()); });
+std::string WriteTemporary(TFileSystem& fs, const std::string& folder, const TFileIdentity* like,
+                           TFileTransaction::TStaged* record, const TContents& contents) {
+  TContentHash hash;
+  const std::string path = NewTemporary(fs, folder, like, record, [&](std::unique_ptr<TFile>& file, const std::string&) {
+    contents([&](std::string_view piece) {
+      hash.Add(piece);
+      file->Write(piece.data(), piece.size());
+    });
   });
+  if (record) {
+    record->Hash = hash.Done();
+    record->Hashed = true;
+  }
+  return path;
 }
 
-// The journal: a header, one line per target ("EXISTED TAB TARGET TAB
-// TEMPORARY TAB BACKUP", the last two as names in the target's folder), and
-// an end mark. A target in the journal's own folder is recorded by its name
-// alone, so that the journal holds whatever path later leads to that folder
-// (relative or absolute, through a linked folder); one elsewhere (a language
-// file linked into another folder) by its path. It is written whole through
-// a temporary, so a journal without its end mark was never ours.
-std::string JournalText(const std::vector<TFileTransaction::TStaged>& staged, const std::string& journalFolder) {
-  std::string text = std::string(JournalHeader) + "\n";
-  for (const auto& s : staged)
-    text += std::string(s.Existed ? "1" : "0") + "\t" +
-            (FolderOf(s.Target) == journalFolder ? NameOf(s.Target) : s.Target) + "\t" + NameOf(s.Temporary) +
-            "\t" + NameOf(s.Backup) + "\n";
-  return text + JournalEnd + "\n";
+// An identity as the journal records it: volume, number and size, and for a
+// temporary the hash of its bytes, in hexadecimal; "-" from a layer that
+// knows no identities.
+std::string RecordText(const TFileIdentity& id, const std::uint64_t* hash) {
+  if (!id.Known) return "-";
+  char text[96];
+  std::snprintf(text, sizeof text, "%llx:%llx:%llx", static_cast<unsigned long long>(id.Volume),
+                static_cast<unsigned long long>(id.Number), static_cast<unsigned long long>(id.Size));
+  std::string record = text;
+  if (hash) {
+    std::snprintf(text, sizeof text, ":%llx", static_cast<unsigned long long>(*hash));
+    record += text;
+  }
+  return record;
+}
+
+bool ParseHex(const std::string& text, std::uint64_t& value) {
+  if (text.empty() || text.size() > 16) return false;
+  value = 0;
+  for (const char c : text) {
+    const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    if (digit < 0) return false;
+    value = value << 4 | static_cast<std::uint64_t>(digit);
+  }
+  return true;
 }
 
 std::vector<std::string> SplitLines(const std::string& text, char at) {
@@ -138,72 +225,187 @@ std::vector<std::string> SplitLines(const std::string& text, char at) {
   return parts;
 }
 
+bool ParseRecord(const std::string& text, bool withHash, TFileIdentity& id, std::uint64_t* hash, bool* hashed) {
+  id = {};
+  if (text == "-") {
+    id.Exists = true;
+    return true;
+  }
+  const std::vector<std::string> parts = SplitLines(text, ':');
+  if (parts.size() != (withHash ? 4u : 3u)) return false;
+  std::uint64_t size = 0;
+  if (!ParseHex(parts[0], id.Volume) || !ParseHex(parts[1], id.Number) || !ParseHex(parts[2], size)) return false;
+  if (size > static_cast<std::uint64_t>(INT64_MAX)) return false;
+  id.Size = static_cast<std::int64_t>(size);
+  if (withHash) {
+    if (!ParseHex(parts[3], *hash)) return false;
+    *hashed = true;
+  }
+  id.Exists = id.Known = true;
+  return true;
+}
+
+// The journal: a header, one line per target ("EXISTED TAB NAME TAB
+// TEMPORARY TAB ITS IDENTITY TAB BACKUP TAB ITS IDENTITY") and an end mark.
+// Every target lies in the journal's folder and is recorded by its name
+// there, so that the journal holds whatever path later leads to that folder
+// (relative or absolute, through a linked folder); a target that is a link
+// keeps the link's name, and its temporary and second name are names in the
+// folder the link leads to when the journal is settled. It is written whole
+// through a temporary, so a journal without its end mark was never ours.
+std::string JournalText(const std::vector<TFileTransaction::TStaged>& staged) {
+  std::string text = std::string(JournalHeader) + "\n";
+  for (const auto& s : staged)
+    text += std::string(s.Existed ? "1" : "0") + "\t" + NameOf(s.Named) + "\t" + NameOf(s.Temporary) + "\t" +
+            RecordText(s.New, &s.Hash) + "\t" + NameOf(s.Backup) + "\t" +
+            (s.Backup.empty() ? std::string() : RecordText(s.Kept, nullptr)) + "\n";
+  return text + JournalEnd + "\n";
+}
+
 bool IsTemporaryName(const std::string& name) {
   return ProcessOfTemporary(name) != 0 && name.find_first_of(Separators) == std::string::npos;
 }
 
-// The entries of a journal's text, a bare target name taken from the
-// journal's folder; false when it is not a whole journal of ours.
-bool ParseJournal(const std::string& text, const std::string& journalFolder,
-                  std::vector<TFileTransaction::TStaged>& staged) {
+// A name of a file in the journal's own folder: no path, nothing that leads
+// elsewhere.
+bool IsBareName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of(Separators) == std::string::npos &&
+         name.find('\0') == std::string::npos && name.find(':') == std::string::npos;
+}
+
+// The entries of a journal's text: Named holds the target's name, Temporary
+// and Backup the names of the files beside the file it leads to. False when
+// it is not a whole journal of this version.
+bool ParseJournal(const std::string& text, std::vector<TFileTransaction::TStaged>& staged) {
   std::vector<std::string> lines = SplitLines(text, '\n');
   if (lines.size() < 3 || lines[0] != JournalHeader || !lines.back().empty() || lines[lines.size() - 2] != JournalEnd)
     return false;
   for (std::size_t k = 1; k + 2 < lines.size(); ++k) {
     const std::vector<std::string> fields = SplitLines(lines[k], '\t');
-    if (fields.size() != 4 || (fields[0] != "0" && fields[0] != "1") || fields[1].empty() ||
-        !IsTemporaryName(fields[2]) ||
-        (!fields[3].empty() && !IsTemporaryName(fields[3])))
+    if (fields.size() != 6 || (fields[0] != "0" && fields[0] != "1") || !IsTemporaryName(fields[2]) ||
+        (!fields[4].empty() && !IsTemporaryName(fields[4])) || fields[4].empty() != fields[5].empty())
       return false;
     TFileTransaction::TStaged s;
     s.Existed = fields[0] == "1";
-    s.Target = fields[1].find_first_of(Separators) == std::string::npos ? InFolder(journalFolder, fields[1]) : fields[1];
-    s.Temporary = InFolder(FolderOf(s.Target), fields[2]);
-    if (!fields[3].empty()) s.Backup = InFolder(FolderOf(s.Target), fields[3]);
+    s.Named = fields[1];
+    s.Temporary = fields[2];
+    s.Backup = fields[4];
+    if (!ParseRecord(fields[3], true, s.New, &s.Hash, &s.Hashed)) return false;
+    if (!s.Backup.empty() && !ParseRecord(fields[5], false, s.Kept, nullptr, nullptr)) return false;
     staged.push_back(std::move(s));
   }
   return !staged.empty();
 }
 
-// The journal's own text, or nothing when it is too large or unreadable to be ours.
-bool ReadJournal(TFileSystem& fs, const std::string& path, std::string& text) {
-  auto file = fs.OpenExisting(path);
-  if (file->Size() > MaxJournalSize) return false;
-  text = ReadWholeFile(fs, path);
-  return true;
+// The names of the temporaries and second names a journal's text holds,
+// of this version or an earlier one, for the cleaning of stale temporaries.
+std::vector<std::string> NamesInJournal(const std::string& text) {
+  std::vector<std::string> names;
+  for (const std::string& line : SplitLines(text, '\n'))
+    for (const std::string& field : SplitLines(line, '\t'))
+      if (IsTemporaryName(field)) names.push_back(field);
+  return names;
 }
 
-// Whether a journal's target and a target as named now are one place: the
-// same file, or (while it does not exist) the same name in the same folder.
-bool SamePlace(TFileSystem& fs, const std::string& recorded, const std::string& now) {
-  if (recorded == now || fs.SameFile(recorded, now)) return true;
-  const std::string a = FolderOf(recorded), b = FolderOf(now);
-  return NameOf(recorded) == NameOf(now) && (a == b || fs.SameFile(a, b));
+// The journal's own text, when it is a regular file of the size ours have,
+// written by our own user. Otherwise the doubt it raises.
+std::optional<TJournalDoubt> ReadJournal(TFileSystem& fs, const std::string& path, std::string& text) {
+  const TFileIdentity seen = fs.Inspect(path);
+  if (!seen.Regular) return TJournalDoubt::NotAFile;
+#ifndef _WIN32
+  if (seen.Known && !IsOurUser(seen.Owner)) return TJournalDoubt::OtherOwner;
+#endif
+  if (seen.Size > MaxJournalSize) return TJournalDoubt::NotOurs;
+  try {
+    auto file = fs.OpenExisting(path);
+    // The file opened is the one looked at, not something swapped in since.
+    if (!SameFile(file->Identity(), seen)) return TJournalDoubt::NotAFile;
+    text.assign(static_cast<std::size_t>(MaxJournalSize) + 1, '\0');
+    std::size_t have = 0;
+    while (have < text.size())
+      if (const std::size_t got = file->Read(text.data() + have, text.size() - have)) have += got;
+      else break;
+    file->Close();
+    if (have > static_cast<std::size_t>(MaxJournalSize)) return TJournalDoubt::NotOurs;
+    text.resize(have);
+  } catch (const EFileError& e) {
+    if (e.Kind() == TErrorKind::NotRegularFile) return TJournalDoubt::NotAFile;
+    return TJournalDoubt::Unreadable;
+  }
+  return std::nullopt;
+}
+
+// Whether a file as it is now is the one a journal recorded.
+bool Matches(const TFileIdentity& now, const TFileIdentity& recorded) {
+  if (!now.Exists || !now.Regular) return false;
+  // A record without an identity comes from a layer without them, never
+  // from a save on a file system that has them.
+  if (!now.Known) return true;
+  if (!recorded.Known) return false;
+  return now.Volume == recorded.Volume && now.Number == recorded.Number && now.Size == recorded.Size;
+}
+
+// A replaced target is the temporary its save renamed there: the same file,
+// and the same bytes.
+bool IsTheSavedFile(TFileSystem& fs, const TFileTransaction::TStaged& s, const TFileIdentity& now) {
+  if (!Matches(now, s.New)) return false;
+  if (!s.Hashed || !now.Known) return true;
+  try {
+    return HashOfFile(fs, s.Target) == s.Hash;
+  } catch (const EFileError&) {
+    return false;
+  }
 }
 
 // Brings the targets of a journal to one state: while any temporary still
 // waits for its rename, the save did not finish, and the targets already
 // replaced get their old contents back; otherwise every rename happened and
-// the save stands. Only then are the temporaries, the second names and at
-// last the journal removed, so a kill at any step here leaves a journal that
+// the save stands. Every file it would act on is checked first to be the
+// one the journal recorded; when one is not, nothing at all is done and the
+// doubt is returned. Then the temporaries, the second names and at last the
+// journal are removed, so a kill at any step here leaves a journal that
 // leads to the same end. Raises the first failure.
-void Settle(TFileSystem& fs, const std::vector<TFileTransaction::TStaged>& staged, const std::string& journal) {
-  const bool unfinished = std::any_of(staged.begin(), staged.end(),
-                                      [&](const TFileTransaction::TStaged& s) { return fs.Exists(s.Temporary); });
-  if (unfinished) {
-    for (auto s = staged.rbegin(); s != staged.rend(); ++s) {
-      if (fs.Exists(s->Temporary)) continue;  // never replaced
-      if (!s->Backup.empty() && fs.Exists(s->Backup))
-        fs.Rename(s->Backup, s->Target);
-      else if (!s->Existed)
-        fs.Remove(s->Target);
-      // Otherwise it has its old contents back already.
-    }
-    for (const auto& s : staged) fs.Remove(s.Temporary);
+std::optional<TJournalDoubt> Settle(TFileSystem& fs, const std::vector<TFileTransaction::TStaged>& staged,
+                                    const std::string& journal) {
+  enum class TStep { None, PutBack, Remove };
+  std::vector<bool> waiting(staged.size());
+  std::vector<TStep> steps(staged.size(), TStep::None);
+  bool unfinished = false;
+  for (std::size_t k = 0; k < staged.size(); ++k) {
+    const TFileIdentity temporary = fs.Inspect(staged[k].Temporary);
+    if (temporary.Exists && !Matches(temporary, staged[k].New)) return TJournalDoubt::FilesChanged;
+    waiting[k] = temporary.Exists;
+    unfinished = unfinished || temporary.Exists;
   }
-  for (const auto& s : staged)
-    if (!s.Backup.empty()) fs.Remove(s.Backup);
+  for (std::size_t k = 0; k < staged.size(); ++k) {
+    const auto& s = staged[k];
+    const TFileIdentity kept = s.Backup.empty() ? TFileIdentity{} : fs.Inspect(s.Backup);
+    if (kept.Exists && !Matches(kept, s.Kept)) return TJournalDoubt::FilesChanged;
+    if (!unfinished || waiting[k]) continue;
+    const TFileIdentity target = fs.Inspect(s.Target);
+    if (IsTheSavedFile(fs, s, target)) {
+      if (kept.Exists) steps[k] = TStep::PutBack;
+      else if (!s.Existed && s.Backup.empty()) steps[k] = TStep::Remove;
+      else return TJournalDoubt::FilesChanged;  // its old contents are gone
+    } else {
+      // Undone already by a settling that was cut short itself.
+      const bool putBack = !s.Backup.empty() && !kept.Exists && Matches(target, s.Kept);
+      const bool removed = !s.Existed && s.Backup.empty() && !target.Exists;
+      if (!putBack && !removed) return TJournalDoubt::FilesChanged;
+    }
+  }
+  if (unfinished) {
+    for (std::size_t k = staged.size(); k-- > 0;) {
+      if (steps[k] == TStep::PutBack) fs.Rename(staged[k].Backup, staged[k].Target);
+      if (steps[k] == TStep::Remove) fs.Remove(staged[k].Target);
+    }
+    for (std::size_t k = 0; k < staged.size(); ++k)
+      if (waiting[k]) fs.Remove(staged[k].Temporary);
+  }
+  for (std::size_t k = 0; k < staged.size(); ++k)
+    if (!staged[k].Backup.empty() && steps[k] != TStep::PutBack) fs.Remove(staged[k].Backup);
   fs.Remove(journal);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -232,92 +434,120 @@ std::string JournalPath(const std::string& firstTarget) {
 
 void RemoveStaleTemporaries(TFileSystem& fs, const std::string& folder) {
   const std::vector<std::string> names = fs.List(folder);
-  // What an unfinished save still needs to be finished stays.
+  // What an unfinished save still needs to be finished stays, also what a
+  // journal left alone names: removing it could lose what it keeps.
   std::set<std::string> needed;
   for (const std::string& name : names) {
     if (!IsJournalName(name)) continue;
     std::string text;
-    std::vector<TFileTransaction::TStaged> staged;
-    try {
-      if (!ReadJournal(fs, InFolder(folder, name), text)) continue;
-    } catch (const EFileError&) {
-      return;  // an unreadable journal may need any of them
-    }
-    if (!ParseJournal(text, folder, staged)) continue;
-    for (const auto& s : staged) {
-      needed.insert(NameOf(s.Temporary));
-      if (!s.Backup.empty()) needed.insert(NameOf(s.Backup));
-    }
+    const auto doubt = ReadJournal(fs, InFolder(folder, name), text);
+    if (doubt == TJournalDoubt::Unreadable || doubt == TJournalDoubt::OtherOwner) return;  // it may need any of them
+    if (doubt) continue;
+    for (const std::string& kept : NamesInJournal(text)) needed.insert(kept);
   }
   for (const std::string& name : names) {
     const unsigned long owner = ProcessOfTemporary(name);
     if (owner == 0 || needed.count(name) || (owner != ThisProcess() && ProcessRuns(owner))) continue;
+    const std::string path = InFolder(folder, name);
+    // Only a file: a folder or a link of that name is not one of ours.
+    if (!fs.Inspect(path).Regular) continue;
     try {
-      fs.Remove(InFolder(folder, name));
+      fs.Remove(path);
     } catch (const EFileError&) {
       // Not ours to remove after all, or not now; it harms no save.
     }
   }
 }
 
-void FinishInterruptedSave(TFileSystem& fs, const std::vector<std::string>& targets) {
-  if (targets.empty()) return;
-  const std::string journal = JournalPath(targets.front());
-  if (!fs.Exists(journal)) return;
+TSettled FinishInterruptedSave(TFileSystem& fs, const std::vector<std::string>& targets) {
+  TSettled result;
+  if (targets.empty()) return result;
+  result.Journal = JournalPath(targets.front());
+  if (!fs.Inspect(result.Journal).Exists) return result;
+  const auto leave = [&](TJournalDoubt doubt) {
+    result.Outcome = TSettled::TOutcome::LeftAlone;
+    result.Doubt = doubt;
+    return result;
+  };
   std::string text;
+  if (const auto doubt = ReadJournal(fs, result.Journal, text)) return leave(*doubt);
   std::vector<TFileTransaction::TStaged> staged;
-  if (!ReadJournal(fs, journal, text) || !ParseJournal(text, FolderOf(journal), staged)) {
-    fs.Remove(journal);  // ours are written whole: this one never was
-    return;
-  }
-  // The journal lies beside the first target, so it is theirs however the
-  // folder is named now; each entry must still name the file it is asked
-  // about. A journal that names other files is left alone, unsettled: it
-  // changes nothing here, and removing it could lose what it keeps.
-  if (staged.size() != targets.size()) return;
+  if (!ParseJournal(text, staged)) return leave(TJournalDoubt::NotOurs);
+  // It must name exactly these files, each by its name in the journal's
+  // folder, where the targets lie.
+  const std::string folder = FolderOf(result.Journal);
+  if (staged.size() != targets.size()) return leave(TJournalDoubt::OtherFiles);
   for (std::size_t k = 0; k < targets.size(); ++k) {
-    const std::string target = fs.LinkTarget(targets[k]);
-    if (!SamePlace(fs, staged[k].Target, target)) return;
-    // The files are reached the way the caller reaches them.
-    const std::string folder = FolderOf(target);
-    staged[k].Temporary = InFolder(folder, NameOf(staged[k].Temporary));
-    if (!staged[k].Backup.empty()) staged[k].Backup = InFolder(folder, NameOf(staged[k].Backup));
-    staged[k].Target = target;
+    const bool here = FolderOf(targets[k]) == folder || fs.SameFile(FolderOf(targets[k]), folder);
+    if (!IsBareName(staged[k].Named) || staged[k].Named != NameOf(targets[k]) || !here)
+      return leave(TJournalDoubt::OtherFiles);
   }
-  Settle(fs, staged, journal);
+  // The files are reached the way a save reaches them: links resolved now.
+  for (std::size_t k = 0; k < targets.size(); ++k) {
+    TFileTransaction::TStaged& s = staged[k];
+    try {
+      s.Target = ResolveForWriting(fs, targets[k]);
+    } catch (const EFileError& e) {
+      if (e.Kind() != TErrorKind::ForeignLink) throw;
+      return leave(TJournalDoubt::ForeignLink);
+    }
+    s.Named = targets[k];
+    const std::string beside = FolderOf(s.Target);
+    s.Temporary = InFolder(beside, s.Temporary);
+    if (!s.Backup.empty()) s.Backup = InFolder(beside, s.Backup);
+  }
+  if (const auto doubt = Settle(fs, staged, result.Journal)) return leave(*doubt);
+  result.Outcome = TSettled::TOutcome::Settled;
+  return result;
 }
 
 TFileTransaction::~TFileTransaction() {
   if (!committed_) RollBack();
 }
 
-void TFileTransaction::Add(const std::string& target,
-                           const std::function<std::string(const std::string& folder)>& write) {
+void TFileTransaction::Add(
+    const std::string& target, const TFileIdentity* expected,
+    const std::function<std::string(const std::string& folder, const TFileIdentity* like, TStaged& file)>& write) {
   TStaged file;
-  file.Target = fs_.LinkTarget(target);
-  // Only over a regular file that may be written: a device or a read-only
-  // file is refused as opening it would be, not replaced.
-  file.Existed = fs_.Exists(file.Target);
-  if (file.Existed) fs_.OpenExisting(file.Target)->Close();
+  file.Named = target;
+  // Resolved once: every later step uses this answer, and checks that it
+  // still names the file found now.
+  file.Target = ResolveForWriting(fs_, target);
   if (file.Target.find_first_of("\t\n") != std::string::npos) ThrowFileError(TErrorKind::PathNotFound, target);
+  const TFileIdentity seen = fs_.Inspect(file.Target);
+  file.Existed = seen.Exists;
+  if (file.Existed) {
+    // Only over a regular file that may be written: a device or a read-only
+    // file is refused as opening it would be, not replaced. Owner and
+    // permissions are taken from the file opened, not from its path again.
+    auto old = fs_.OpenExisting(file.Target);
+    file.Old = old->Identity();
+    old->Close();
+    if (seen.Link || !SameFile(seen, file.Old)) ThrowFileError(TErrorKind::Replaced, target);
+  } else if (file.Target != target) {
+    // A link to nothing: the file it names would be made by this save.
+    ThrowFileError(TErrorKind::ForeignLink, target);
+  }
+  if (expected && (expected->Exists != file.Existed || (file.Existed && !SameFile(*expected, file.Old))))
+    ThrowFileError(TErrorKind::Replaced, target);
   if (staged_.empty()) journal_ = JournalPath(target);
-  file.Temporary = write(FolderOf(file.Target));
+  file.Temporary = write(FolderOf(file.Target), file.Existed ? &file.Old : nullptr, file);
   staged_.push_back(std::move(file));
 }
 
-void TFileTransaction::Stage(const std::string& target, const TContents& contents) {
-  Add(target, [&](const std::string& folder) {
-    return WriteTemporary(fs_, folder, fs_.LinkTarget(target), contents);
+void TFileTransaction::Stage(const std::string& target, const TContents& contents, const TFileIdentity* expected) {
+  Add(target, expected, [&](const std::string& folder, const TFileIdentity* like, TStaged& file) {
+    return WriteTemporary(fs_, folder, like, &file, contents);
   });
 }
 
 void TFileTransaction::StageWrittenBy(const std::string& target,
                                       const std::function<void(const std::string& path)>& write) {
-  Add(target, [&](const std::string& folder) {
-    return NewTemporary(fs_, folder, fs_.LinkTarget(target), [&](std::unique_ptr<TFile>& file, const std::string& path) {
-      file->Close();
+  Add(target, nullptr, [&](const std::string& folder, const TFileIdentity* like, TStaged& file) {
+    return NewTemporary(fs_, folder, like, &file, [&](std::unique_ptr<TFile>& opened, const std::string& path) {
+      opened->Close();
       write(path);
-      file = fs_.OpenExisting(path);  // to be flushed as every temporary is
+      opened = fs_.OpenExisting(path);  // to be flushed as every temporary is
     });
   });
 }
@@ -343,17 +573,38 @@ void TFileTransaction::KeepOldContents() {
     if (!file.Existed) continue;
     const std::string folder = FolderOf(file.Target);
     const std::string link = TemporaryPath(folder);
-    if (fs_.Link(file.Target, link))
+    if (fs_.Link(file.Target, link)) {
       file.Backup = link;
-    else
-      file.Backup = WriteTemporary(fs_, folder, file.Target,
-                                   [&](const TPut& put) { put(ReadWholeFile(fs_, file.Target)); });
+      file.Kept = fs_.Inspect(link);
+    } else {
+      // Copied from the file staged over, opened once more and checked.
+      auto old = fs_.OpenExisting(file.Target);
+      if (!SameFile(old->Identity(), file.Old)) ThrowFileError(TErrorKind::Replaced, file.Named);
+      TStaged copy;
+      file.Backup = WriteTemporary(fs_, folder, &file.Old, &copy, [&](const TPut& put) {
+        std::string piece(1 << 20, '\0');
+        while (const std::size_t got = old->Read(piece.data(), piece.size())) put(std::string_view(piece.data(), got));
+      });
+      old->Close();
+      file.Kept = copy.New;
+    }
+    // A second name must be the file staged over, not one swapped in meanwhile.
+    if (file.Backup == link && !SameFile(file.Kept, file.Old)) ThrowFileError(TErrorKind::Replaced, file.Named);
   }
 }
 
 void TFileTransaction::WriteJournal() {
+  // Every target lies in the journal's folder and is recorded by its name.
+  const std::string folder = FolderOf(journal_);
+  for (TStaged& file : staged_) {
+    if (FolderOf(file.Named) != folder) throw std::logic_error("file transaction: targets in more than one folder");
+    if (!file.Hashed) {
+      file.Hash = HashOfFile(fs_, file.Temporary);
+      file.Hashed = true;
+    }
+  }
   const std::string written =
-      WriteTemporary(fs_, FolderOf(journal_), "", [&](const TPut& put) { put(JournalText(staged_, FolderOf(journal_))); });
+      WriteTemporary(fs_, folder, nullptr, nullptr, [&](const TPut& put) { put(JournalText(staged_)); });
   try {
     fs_.Rename(written, journal_);
   } catch (...) {
@@ -366,15 +617,23 @@ void TFileTransaction::WriteJournal() {
   journalWritten_ = true;
   // The journal and the second names must be on the disk before any
   // target changes, or a crash could keep the renames and lose them.
-  std::vector<std::string> folders{FolderOf(journal_)};
+  std::vector<std::string> folders{folder};
   for (const TStaged& file : staged_)
     if (std::find(folders.begin(), folders.end(), FolderOf(file.Target)) == folders.end())
       folders.push_back(FolderOf(file.Target));
-  for (const std::string& folder : folders) fs_.SyncFolder(folder);
+  for (const std::string& f : folders) fs_.SyncFolder(f);
 }
 
 void TFileTransaction::ReplaceTargets() {
-  for (const TStaged& file : staged_) fs_.Rename(file.Temporary, file.Target);
+  for (const TStaged& file : staged_) {
+    // The target must still be the file staged over (or still be missing):
+    // a link swapped in since is never followed, and another file in its
+    // place is another program's work.
+    const TFileIdentity now = fs_.Inspect(file.Target);
+    if (file.Existed ? (now.Link || !SameFile(now, file.Old)) : now.Exists)
+      ThrowFileError(TErrorKind::Replaced, file.Named);
+    fs_.Rename(file.Temporary, file.Target);
+  }
 }
 
 void TFileTransaction::TidyUp() {

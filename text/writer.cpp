@@ -81,24 +81,47 @@ void RefuseUnaddressable(const TTextTable& table) {
   }
 }
 
+namespace {
+
+TJournalNotice& JournalNotice() {
+  static TJournalNotice notice;
+  return notice;
+}
+
+[[noreturn]] void ThrowForeignJournal(const TSettled& settled) {
+  TErrorFacts f;
+  f.Kind = TErrorKind::ForeignJournal;
+  f.Path = settled.Journal;
+  f.Code = static_cast<int>(settled.Doubt);
+  throw EFileError(std::move(f));
+}
+
+}  // namespace
+
+void SetJournalNotice(TJournalNotice notice) { JournalNotice() = std::move(notice); }
+
 void SaveLanguageFiles(TTextTable& table, const std::string& textsPath, const std::string& widePath,
-                       TFileSystem& fs, const TBeforeReplace& beforeReplace) {
-  // A save cut short by a kill is settled before anything else looks at the files.
-  FinishInterruptedSave(fs, {textsPath, widePath});
+                       TFileSystem& fs, const TBeforeReplace& beforeReplace, const TFileIdentity* textWas,
+                       const TFileIdentity* wideWas) {
+  // A save cut short by a kill is settled before anything else looks at the
+  // files; a journal that cannot be applied is never written over.
+  const TSettled settled = FinishInterruptedSave(fs, {textsPath, widePath});
+  if (settled.LeftAlone()) ThrowForeignJournal(settled);
   RefuseUnaddressable(table);
   RemoveStaleTemporaries(fs, FolderOf(textsPath));
 
   // Each file is written into its temporary as it is made, never held whole.
   TFileTransaction save(fs);
-  save.Stage(textsPath, [&](const TPut& put) { WriteLanguageFile(table, false, put); });
-  save.Stage(widePath, [&](const TPut& put) { WriteLanguageFile(table, true, put); });
+  save.Stage(textsPath, [&](const TPut& put) { WriteLanguageFile(table, false, put); }, textWas);
+  save.Stage(widePath, [&](const TPut& put) { WriteLanguageFile(table, true, put); }, wideWas);
   if (beforeReplace) save.BeforeReplace(beforeReplace);
   save.Commit();
 }
 
-void SaveLanguage(TTextTable& table, const TLanguageFiles& files, TFileSystem& fs, const TBeforeReplace& beforeReplace) {
+void SaveLanguage(TTextTable& table, const TLanguageFiles& files, TFileSystem& fs, const TBeforeReplace& beforeReplace,
+                  const TFileIdentity* textWas, const TFileIdentity* wideWas) {
   if (!IsSafeLanguageCode(files.Code)) ThrowFileError(TErrorKind::PathNotFound, files.Text);
-  SaveLanguageFiles(table, files.Text, files.Wide, fs, beforeReplace);
+  SaveLanguageFiles(table, files.Text, files.Wide, fs, beforeReplace, textWas, wideWas);
 }
 
 void SaveLanguage(TTextTable& table, const std::string& installDir, const std::string& code, TFileSystem& fs,
@@ -106,13 +129,21 @@ void SaveLanguage(TTextTable& table, const std::string& installDir, const std::s
   SaveLanguage(table, ResolveLanguageFiles(installDir, code), fs, beforeReplace);
 }
 
-void FinishInterruptedLanguageSave(const TLanguageFiles& files, TFileSystem& fs) {
-  if (!IsSafeLanguageCode(files.Code)) return;
-  FinishInterruptedSave(fs, {files.Text, files.Wide});
+TSettled FinishInterruptedLanguageSave(const TLanguageFiles& files, TFileSystem& fs) {
+  if (!IsSafeLanguageCode(files.Code)) return {};
+  const TSettled settled = FinishInterruptedSave(fs, {files.Text, files.Wide});
+  if (settled.LeftAlone() && JournalNotice()) JournalNotice()(settled.Journal, settled.Doubt);
+  return settled;
 }
 
-void FinishInterruptedLanguageSave(const std::string& installDir, const std::string& code, TFileSystem& fs) {
-  FinishInterruptedLanguageSave(ResolveLanguageFiles(installDir, code), fs);
+TSettled FinishInterruptedLanguageSave(const std::string& installDir, const std::string& code, TFileSystem& fs) {
+  return FinishInterruptedLanguageSave(ResolveLanguageFiles(installDir, code), fs);
+}
+
+void SettleLanguageForChanging(const TLanguageFiles& files, TFileSystem& fs) {
+  if (!IsSafeLanguageCode(files.Code)) return;
+  const TSettled settled = FinishInterruptedSave(fs, {files.Text, files.Wide});
+  if (settled.LeftAlone()) ThrowForeignJournal(settled);
 }
 
 }  // namespace vorlix

@@ -36,15 +36,20 @@ using TBeforeReplace = std::function<void()>;
 // Writes "text.CODE" and then "unicodeText.CODE" at the given paths as one
 // transaction: on any failure both files stay as they were and the first
 // error is raised. First finishes a save of the same files that a kill cut
-// short, and removes stale temporaries in the folder of textsPath (the Text
-// folder, never one a link leads to).
+// short (a journal it cannot apply stops the save, as ForeignJournal), and
+// removes stale temporaries in the folder of textsPath (the Text folder,
+// never one a link leads to). With `textWas` and `wideWas` (the files as
+// the caller read them) exactly those files are replaced, or Replaced is
+// raised.
 void SaveLanguageFiles(TTextTable& table, const std::string& textsPath, const std::string& widePath,
-                       TFileSystem& fs = SystemFiles(), const TBeforeReplace& beforeReplace = {});
+                       TFileSystem& fs = SystemFiles(), const TBeforeReplace& beforeReplace = {},
+                       const TFileIdentity* textWas = nullptr, const TFileIdentity* wideWas = nullptr);
 
 // The language of `files`; a code that could name a file outside the Text
 // folder is refused first.
 void SaveLanguage(TTextTable& table, const TLanguageFiles& files, TFileSystem& fs = SystemFiles(),
-                  const TBeforeReplace& beforeReplace = {});
+                  const TBeforeReplace& beforeReplace = {}, const TFileIdentity* textWas = nullptr,
+                  const TFileIdentity* wideWas = nullptr);
 // The language `code` of the game in installDir.
 void SaveLanguage(TTextTable& table, const std::string& installDir, const std::string& code,
                   TFileSystem& fs = SystemFiles(), const TBeforeReplace& beforeReplace = {});
@@ -53,10 +58,20 @@ void SaveLanguage(TTextTable& table, const std::string& installDir, const std::s
 // (FinishInterruptedSave), through a layer that may write. The step every
 // command takes before it stamps or reads a language, those that only read
 // included; nothing happens for a code that could name a file outside the
-// Text folder.
-void FinishInterruptedLanguageSave(const TLanguageFiles& files, TFileSystem& fs = SystemFiles());
+// Text folder. A journal it leaves alone is said through the notice (see
+// SetJournalNotice) and in the result; the files are then read as they are.
+TSettled FinishInterruptedLanguageSave(const TLanguageFiles& files, TFileSystem& fs = SystemFiles());
 // The same for language `code` of the game in installDir.
-void FinishInterruptedLanguageSave(const std::string& installDir, const std::string& code, TFileSystem& fs);
+TSettled FinishInterruptedLanguageSave(const std::string& installDir, const std::string& code, TFileSystem& fs);
+// The same before a language is read to be changed: a journal left alone
+// raises ForeignJournal, naming it, since the save would have to write over it.
+void SettleLanguageForChanging(const TLanguageFiles& files, TFileSystem& fs = SystemFiles());
+
+// Told of each journal the settling of a reading step leaves alone (its
+// path and why), so that the program can say it where its user reads:
+// vorlix-cli on standard error. Without one nothing is said.
+using TJournalNotice = std::function<void(const std::string& journal, TJournalDoubt doubt)>;
+void SetJournalNotice(TJournalNotice notice);
 
 // The program's table and installation folder.
 void SaveLanguage(const std::string& code, const TBeforeReplace& before = {});

@@ -28,6 +28,7 @@ public:
     owner_.Step("close", path_);
     inner_->Close();
   }
+  TFileIdentity Identity() override { return inner_->Identity(); }
 
 private:
   std::unique_ptr<TFile> inner_;
@@ -70,9 +71,9 @@ std::unique_ptr<TFile> TFailingFiles::OpenExisting(const std::string& path) {
   return std::make_unique<TFailingFile>(inner_.OpenExisting(path), *this, path);
 }
 
-std::unique_ptr<TFile> TFailingFiles::CreateNew(const std::string& path, const std::string& modeFrom) {
+std::unique_ptr<TFile> TFailingFiles::CreateNew(const std::string& path, const TFileIdentity* like) {
   Step("create", path);
-  return std::make_unique<TFailingFile>(inner_.CreateNew(path, modeFrom), *this, path);
+  return std::make_unique<TFailingFile>(inner_.CreateNew(path, like), *this, path);
 }
 
 }  // namespace vorlix::test

@@ -59,7 +59,7 @@ public:
   }
 
   std::unique_ptr<TFile> OpenExisting(const std::string& path) override;
-  std::unique_ptr<TFile> CreateNew(const std::string& path, const std::string& modeFrom) override;
+  std::unique_ptr<TFile> CreateNew(const std::string& path, const TFileIdentity* like) override;
   void Rename(const std::string& from, const std::string& to) override {
     Step("rename " + from, to);
     inner_.Rename(from, to);
@@ -81,6 +81,7 @@ public:
   }
   std::vector<std::string> List(const std::string& folder) override { return inner_.List(folder); }
   std::string LinkTarget(const std::string& path) override { return inner_.LinkTarget(path); }
+  TFileIdentity Inspect(const std::string& path) override { return inner_.Inspect(path); }
   bool SameFile(const std::string& a, const std::string& b) override { return inner_.SameFile(a, b); }
 
 private:

@@ -51,7 +51,7 @@ std::unique_ptr<TFile> TMemoryFiles::OpenExisting(const std::string& path) {
   return std::make_unique<TMemoryFile>(*this, path);
 }
 
-std::unique_ptr<TFile> TMemoryFiles::CreateNew(const std::string& path, const std::string&) {
+std::unique_ptr<TFile> TMemoryFiles::CreateNew(const std::string& path, const TFileIdentity*) {
   if (Exists(path)) ThrowFileError(TErrorKind::AccessDenied, path);
   Files[path];
   return std::make_unique<TMemoryFile>(*this, path);

@@ -15,7 +15,7 @@ public:
   std::map<std::string, std::string> Files;  // path -> contents
 
   std::unique_ptr<TFile> OpenExisting(const std::string& path) override;
-  std::unique_ptr<TFile> CreateNew(const std::string& path, const std::string& modeFrom) override;
+  std::unique_ptr<TFile> CreateNew(const std::string& path, const TFileIdentity* like) override;
   void Rename(const std::string& from, const std::string& to) override;
   void Remove(const std::string& path) override;
   bool Exists(const std::string& path) override { return Files.count(path) != 0; }
