@@ -52,7 +52,7 @@ void TfrmMain::cmdReadClick() {
     if (settled.LeftAlone()) {
       QApplication::restoreOverrideCursor();
       const auto again = qScopeGuard([] { QApplication::setOverrideCursor(Qt::WaitCursor); });
-      Message(ToDisplay(ForeignJournalNotice(JournalName(settled.Journal), settled.Doubt) + ".", SystemCodePage()),
+      Message(QString::fromStdString(ForeignJournalNotice(NameToUtf8(JournalName(settled.Journal)), settled.Doubt) + "."),
               QStringLiteral("Warnung!"), QMessageBox::Warning, QMessageBox::Ok);
     }
   } catch (const EFileError&) {

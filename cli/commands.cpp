@@ -378,7 +378,8 @@ int CmdImport(const TImportOptions& opt, const TCodePage& codePage, std::ostream
     f.Value = import.Checks.Count();
     throw ECliError(std::move(f));
   }
-  if (!opt.DryRun) SaveImport(import);
+  // Nothing changed, nothing written: the game's files stay byte for byte.
+  if (!opt.DryRun && applied.Changed > 0) SaveImport(import);
   PrintImportSummary(opt, format, import, request.Conflicts, out);
   return ExitDone;
 }

@@ -1,5 +1,6 @@
 #include "formats/changes.h"
 
+#include "formats/pictures.h"
 #include "formats/startrecord.h"
 #include "formats/tocodepage.h"
 #include "formats/workbook.h"
@@ -90,7 +91,7 @@ void FindChangeProblems(const TTextTable& table, const std::vector<TChange>& cha
   const std::vector<int> slotOf = table.FileOrder();
   std::vector<int> seenAt(table.TextCount, 0);
   for (const auto& c : changes) {
-    const auto fileKey = [&c] { return c.Key ? Cp1252ToUtf8(*c.Key) : std::string(); };
+    const auto fileKey = [&c] { return c.Key ? ShownKey(*c.Key) : std::string(); };
     if (c.Index < 0 || c.Index >= table.TextCount) {
       problems.Add({c.Line, CellName(c.IndexColumn, c.Line), std::nullopt, fileKey(),
                     "Index " + std::to_string(c.Index) + " gibt es nicht (die Sprache hat " +
@@ -107,7 +108,7 @@ void FindChangeProblems(const TTextTable& table, const std::vector<TChange>& cha
     if (c.Key && *c.Key != std::string_view(table.Texts[slot].Key))
       problems.Add({c.Line, CellName(c.KeyColumn, c.Line), std::nullopt, {},
                     "Schlüssel \"" + fileKey() + "\" passt nicht zu Index " + std::to_string(c.Index) + " (dort steht \"" +
-                        Cp1252ToUtf8(table.Texts[slot].Key) + "\")"});
+                        ShownKey(table.Texts[slot].Key) + "\")"});
   }
 }
 

@@ -1,5 +1,6 @@
 #include "formats/importproblems.h"
 
+#include "formats/pictures.h"
 #include "codepage/codepage.h"
 
 #include <algorithm>
@@ -53,7 +54,7 @@ void TImportProblems::NameKeys(const TTextTable& table) {
   const std::vector<int> slotOf = table.FileOrder();
   for (auto& p : all_)
     if (p.Key.empty() && p.Index && *p.Index >= 0 && *p.Index < table.TextCount)
-      p.Key = Cp1252ToUtf8(table.Texts[slotOf[*p.Index]].Key);
+      p.Key = ShownKey(table.Texts[slotOf[*p.Index]].Key);
 }
 
 void TImportProblems::RaiseIfAny() const {

@@ -19,6 +19,22 @@ void AppendControlPicture(std::string& out, unsigned char c) {
   out += static_cast<char>(0x80 + c);
 }
 
+std::string ShownKey(std::string_view key) {
+  std::string shown;
+  std::size_t from = 0;
+  for (std::size_t i = 0; i <= key.size(); ++i) {
+    const unsigned char c = i < key.size() ? static_cast<unsigned char>(key[i]) : 0x20;
+    if (c >= 0x20 && c != 0x7F && i < key.size()) continue;
+    shown += Cp1252ToUtf8(key.substr(from, i - from));
+    if (i < key.size()) {
+      if (c == 0x7F) shown += "\xE2\x90\xA1";  // U+2421 SYMBOL FOR DELETE
+      else AppendControlPicture(shown, c);     // U+2400 for the zero byte
+    }
+    from = i + 1;
+  }
+  return shown;
+}
+
 std::string FromControlPictures(std::string_view utf8, bool spaces) {
   std::string plain;
   plain.reserve(utf8.size());

@@ -23,6 +23,11 @@ void AppendControlPicture(std::string& out, unsigned char c);
 // back into its byte; everything else stays as it stands.
 std::string FromControlPictures(std::string_view utf8, bool spaces);
 
+// A key for a message, UTF-8: a key from a file of others may hold any
+// byte, and a control byte (an escape sequence, a zero that would cut the
+// message short) shows as its picture, never reaching the terminal.
+std::string ShownKey(std::string_view key);
+
 // A text on one line for a terminal, UTF-8: every control byte, the line
 // breaks CR and LF included, as its picture ("Zeile 1␍␊Zeile 2"), and
 // shortened to `maxChars` characters with "…" at the end when it is longer.

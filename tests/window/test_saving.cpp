@@ -38,6 +38,7 @@ private slots:
   void touchedFilesAreNoChange();
   void changeWhileTheWarningIsUpAsksAgain_data();
   void changeWhileTheWarningIsUpAsksAgain();
+  void plantedJournalIsLeftAloneAndSaid();
 };
 
 namespace {
@@ -379,6 +380,47 @@ void TestSaving::changeWhileTheWarningIsUpAsksAgain() {
   const std::vector<std::string> saved = {"mine " + Texts[0], Texts[1], Texts[2]};
   QCOMPARE(ReadFileBytes(game.TextFile("text.ENG")), OffsetTableFile(saved));
   QCOMPARE(ReadFileBytes(game.TextFile("unicodeText.ENG")), OffsetTableFile(saved, true));
+}
+
+// A journal planted into a game folder from someone else (a mod archive):
+// "Öffnen" applies none of it and says so, the file outside the folder the
+// language links to stays as it is, and "Speichern" refuses to write over it.
+void TestSaving::plantedJournalIsLeftAloneAndSaid() {
+  TGameDir game;
+  game.WriteLanguage("ENG", Keys, Texts);
+  TScratchDir outside;
+  const auto victim = outside.Path() / "victim";
+  const std::string victimBytes = OffsetTableFile({"Opfer", "A", "B"});
+  WriteFileBytes(victim, victimBytes);
+  std::filesystem::remove(game.TextFile("text.ENG"));
+  std::filesystem::create_symlink(victim, game.TextFile("text.ENG"));
+  WriteFileBytes(game.TextFile("~vorlix-text.ENG.journal"),
+                 "vorlix-journal 1\n0\t" + victim.string() +
+                     "\t~vorlix-1-aaaa.tmp\t\n0\tunicodeText.ENG\t~vorlix-1-bbbb.tmp\t\nend\n");
+  WriteFileBytes(game.TextFile("~vorlix-1-bbbb.tmp"), "");
+
+  TFakeMessages messages;
+  auto window = OpenOn(game, messages);
+  Find<QPushButton>(*window, "cmdRead")->click();
+  QCOMPARE(messages.Shown.size(), 1u);
+  const TMessage& said = messages.Shown[0].Message;
+  QCOMPARE(said.Title, QStringLiteral("Warnung!"));
+  QCOMPARE(said.Icon, QMessageBox::Warning);
+  QVERIFY2(said.Text.startsWith(QStringLiteral("Ein fremdes Journal „~vorlix-text.ENG.journal“ wurde nicht "
+                                               "angewendet (es ist kein vollständiges Journal")),
+           qPrintable(said.Text));
+  QCOMPARE(ReadFileBytes(victim), victimBytes);
+  QCOMPARE(Rows(*window).size(), 3);
+  QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+
+  EditRow(*window, 0, "neu ");
+  Find<QPushButton>(*window, "cmdSave")->click();
+  QCOMPARE(messages.Shown.size(), 3u);  // the warning, then the refusal
+  QVERIFY2(messages.Shown[2].Message.Text.startsWith(QStringLiteral("Ein fremdes Journal (~vorlix-text.ENG.journal)")),
+           qPrintable(messages.Shown[2].Message.Text));
+  QCOMPARE(ReadFileBytes(victim), victimBytes);
+  QVERIFY(std::filesystem::exists(game.TextFile("~vorlix-text.ENG.journal")));
+  QVERIFY(std::filesystem::exists(game.TextFile("~vorlix-1-bbbb.tmp")));
 }
 
 QTEST_MAIN(TestSaving)
