@@ -26,6 +26,10 @@
 #include <memory>
 #include <set>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace vorlix::cli {
 
 using namespace formats;
@@ -43,6 +47,15 @@ void CheckGameFolder(const std::string& dir, const std::string& option) {
   TFormatErrorFacts f = FormatFacts(TFormatErrorKind::GameFolderMissing);
   f.Name = NameToUtf8(dir);
   f.Other = option;
+#ifdef _WIN32
+  // The file functions of Windows take no longer path: the folder may well
+  // be there, its files are out of reach.
+  if (KeysFilePath(dir).size() >= MAX_PATH) {
+    f.Kind = TFormatErrorKind::GameFolderTooLong;
+    f.Limit = MAX_PATH - 1;
+    throw ECliError(std::move(f));
+  }
+#endif
   if (dir.empty() || !exists(dir)) throw ECliError(std::move(f));
   // An easy slip: the Text folder itself instead of the game's folder.
   if (exists(dir + "\\text.dbg")) {
@@ -97,8 +110,24 @@ std::string ReadInputFile(const std::string& path) {
   return formats::ReadInputFile(Utf8Path(path), path);
 }
 
+namespace {
+
+// The console as Windows names it: what is written there is what `-` writes.
+bool NamesTheConsole(std::string name) {
+#ifdef _WIN32
+  if (name.ends_with(':')) name.pop_back();
+  for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  return name == "CON" || name == "CONOUT$";
+#else
+  (void)name;
+  return false;
+#endif
+}
+
+}  // namespace
+
 TDestination DestinationOf(const std::string& path, std::ostream& out) {
-  if (path.empty() || path == StandardStream) return {"", &out};
+  if (path.empty() || path == StandardStream || NamesTheConsole(path)) return {"", &out};
   return {OutputPath(path), nullptr};
 }
 

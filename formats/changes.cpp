@@ -52,7 +52,7 @@ std::vector<TChange> ChangesFromRecords(const std::vector<TRecord>& records, TIm
     TChange c;
     c.Line = rec.Line;
     // The key as the file gives it names the entry in every problem of the record.
-    const std::string fileKey = colKey >= 0 ? rec.Fields[colKey] : std::string();
+    const std::string fileKey = colKey >= 0 ? WithControlPictures(rec.Fields[colKey]) : std::string();
     const auto index = ParseIndex(rec.Fields[colIndex]);
     if (!index) {
       problem(colIndex, "\"" + rec.Fields[colIndex] + "\" ist kein Index", std::nullopt, fileKey);

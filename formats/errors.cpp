@@ -186,6 +186,10 @@ std::string FormatErrorText(const TFormatErrorFacts& f) {
              "  vorlix-cli --install-dir ORDNER BEFEHL";
     case K::GameFolderMissing:
       return "Den Spielordner \"" + f.Name + "\"" + Whence(f) + " gibt es nicht" + OtherWay(f);
+    case K::GameFolderTooLong:
+      return "Der Pfad des Spielordners \"" + f.Name + "\"" + Whence(f) +
+             " ist zu lang: Windows erreicht darin die Datei Text\\text.dbg nicht (höchstens " + Number(f.Limit) +
+             " Zeichen je Pfad); verschiebe das Spiel in einen kürzeren Pfad";
     case K::TextFolderGiven:
       return "\"" + f.Name + "\" ist der Ordner Text selbst; gib den Ordner darüber an, in dem er liegt";
     case K::KeysFileMissing:

@@ -112,6 +112,7 @@ enum class TFormatErrorKind {
   GameNotFound,
   GameFolderMissing,        // Name: the folder (UTF-8), Other: the option that named it, empty for the registry
   TextFolderGiven,          // Name: the folder
+  GameFolderTooLong,        // Name, Other as for GameFolderMissing; Limit: the longest path the system takes
   KeysFileMissing,          // Name, Other as above, Detail: the keys file's place in the folder
   KeyCountsDiffer,          // Value: entries here, Found: there, Name: the other folder
   KeysDiffer,               // Entry, Key: the key here, Other: there, Name: the other folder

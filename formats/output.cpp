@@ -56,21 +56,34 @@ private:
 };
 
 // A device or a pipe named as the output: written as it is.
-bool IsSpecial(const std::string& path) {
+bool IsSpecial(TFileSystem& fs, const std::string& path) {
+  // Links followed as the system follows them (/dev/stdout leads to a pipe
+  // only the kernel can name).
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
-  return !ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
-         !std::filesystem::is_directory(status);
+  if (!ec && std::filesystem::exists(status))
+    return !std::filesystem::is_regular_file(status) && !std::filesystem::is_directory(status);
+  // A name the system gives a device (CON on Windows).
+  const TFileIdentity id = fs.Inspect(path);
+  return id.Exists && !id.Regular && !id.Folder && !id.Link;
+}
+
+void WriteToDevice(const std::string& path, const std::function<void(std::ostream& to)>& write) {
+  auto device = OpenDeviceForWriting(path);
+  const TPut put = [&](std::string_view piece) { device->Write(piece.data(), piece.size()); };
+  TPutBuffer buffer(put);
+  std::ostream to(&buffer);
+  write(to);
+  to.flush();
+  buffer.Finish();
+  device->Close();
 }
 
 }  // namespace
 
 void WriteOutputFile(const std::string& path, const std::function<void(std::ostream& to)>& write, TFileSystem& fs) {
-  if (IsSpecial(path)) {
-    std::ofstream to(path, std::ios::binary);
-    if (to) write(to);
-    to.close();
-    if (!to) ThrowFileError(TErrorKind::AccessDenied, path);
+  if (IsSpecial(fs, path)) {
+    WriteToDevice(path, write);
     return;
   }
   TFileTransaction save(fs);
@@ -86,7 +99,7 @@ void WriteOutputFile(const std::string& path, const std::function<void(std::ostr
 
 void WriteOutputFileByName(const std::string& path, const std::function<void(const std::string& file)>& write,
                            TFileSystem& fs) {
-  if (IsSpecial(path)) {
+  if (IsSpecial(fs, path)) {
     // The library would replace the device by a file of its own: it writes
     // a scratch file, and the device gets its bytes, as a stream's output.
     const TScratchFile scratch(".tmp");

@@ -19,21 +19,20 @@ void AppendControlPicture(std::string& out, unsigned char c) {
   out += static_cast<char>(0x80 + c);
 }
 
-std::string ShownKey(std::string_view key) {
+std::string WithControlPictures(std::string_view utf8) {
   std::string shown;
-  std::size_t from = 0;
-  for (std::size_t i = 0; i <= key.size(); ++i) {
-    const unsigned char c = i < key.size() ? static_cast<unsigned char>(key[i]) : 0x20;
-    if (c >= 0x20 && c != 0x7F && i < key.size()) continue;
-    shown += Cp1252ToUtf8(key.substr(from, i - from));
-    if (i < key.size()) {
-      if (c == 0x7F) shown += "\xE2\x90\xA1";  // U+2421 SYMBOL FOR DELETE
-      else AppendControlPicture(shown, c);     // U+2400 for the zero byte
-    }
-    from = i + 1;
+  shown.reserve(utf8.size());
+  // No byte of a multi-byte sequence is below 0x80: each control byte is one character.
+  for (const char ch : utf8) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == 0x7F) shown += "\xE2\x90\xA1";  // U+2421 SYMBOL FOR DELETE
+    else if (c < 0x20) AppendControlPicture(shown, c);  // U+2400 for the zero byte
+    else shown += ch;
   }
   return shown;
 }
+
+std::string ShownKey(std::string_view key) { return WithControlPictures(Cp1252ToUtf8(key)); }
 
 std::string FromControlPictures(std::string_view utf8, bool spaces) {
   std::string plain;

@@ -27,6 +27,8 @@ std::string FromControlPictures(std::string_view utf8, bool spaces);
 // byte, and a control byte (an escape sequence, a zero that would cut the
 // message short) shows as its picture, never reaching the terminal.
 std::string ShownKey(std::string_view key);
+// The same for a key (or any word of a file) already in UTF-8.
+std::string WithControlPictures(std::string_view utf8);
 
 // A text on one line for a terminal, UTF-8: every control byte, the line
 // breaks CR and LF included, as its picture ("Zeile 1␍␊Zeile 2"), and

@@ -381,7 +381,8 @@ TPoChanges ReadPoChanges(const std::string& bytes, const TTextTable& table, cons
     if ((!context && id.empty()) || po_message_is_obsolete(m)) continue;
     const int line = linesKnown ? lines[k] : 0;
     const auto problem = [&](std::string text) {
-      result.Problems.Add({line, {}, std::nullopt, context ? std::string(context) : std::string(), std::move(text)});
+      result.Problems.Add(
+          {line, {}, std::nullopt, context ? WithControlPictures(context) : std::string(), std::move(text)});
     };
     if (!context) {
       problem("Meldung ohne msgctxt; jeder Eintrag wird über msgctxt (seinen Schlüssel) gefunden");

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 using namespace vorlix::test;
@@ -40,6 +41,7 @@ TEST(CliFaults, EveryReadingCommandSettlesAKilledSaveWhateverPathNamesTheGame) {
     int status;
   };
   const std::vector<TCase> commands = {
+      {"languages", {"languages"}, 0},
       {"export", {"export", "ENG"}, 0},
       {"stats", {"stats", "ENG"}, 0},
       {"check", {"check", "ENG"}, 0},
@@ -154,6 +156,18 @@ TEST(CliFaults, CheckShowsWordsAsTheFileHoldsThemAndSpeaksUtf8) {
 #ifndef _WIN32
 
 // A workbook goes to a device as CSV and PO do: written as it is, never replaced.
+// A full device says so, as a full disk does.
+TEST(CliFaults, AFullDeviceSaysItIsFull) {
+  TGameDir game;
+  game.WriteLanguage("ENG", Keys, Old);
+  for (const char* format : {"csv", "xlsx"}) {
+    SCOPED_TRACE(format);
+    const TRun r = Cli({"--install-dir", game.Dir(), "export", "ENG", "--format", format, "-o", "/dev/full"});
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_EQ(r.Err, "/dev/full: Zu wenig Speicherplatz\n");
+  }
+}
+
 TEST(CliFaults, WorkbookIsWrittenToADevice) {
   TGameDir game;
   game.WriteLanguage("ENG", Keys, Old);
@@ -163,5 +177,68 @@ TEST(CliFaults, WorkbookIsWrittenToADevice) {
 }
 
 #endif
+
+// An import that changes no text writes nothing: the game's files are the
+// very files they were, not copies with the same bytes.
+TEST(CliFaults, AnImportThatChangesNothingWritesNothing) {
+  TGameDir game;
+  game.WriteLanguage("ENG", Keys, Old);
+  const auto before8 = fs::last_write_time(game.TextDir() / "text.ENG");
+  const auto before16 = fs::last_write_time(game.TextDir() / "unicodeText.ENG");
+  fs::last_write_time(game.TextDir() / "text.ENG", before8 - std::chrono::hours(1));
+  fs::last_write_time(game.TextDir() / "unicodeText.ENG", before16 - std::chrono::hours(1));
+  const auto then8 = fs::last_write_time(game.TextDir() / "text.ENG");
+  const auto then16 = fs::last_write_time(game.TextDir() / "unicodeText.ENG");
+  const TRun r = RunImportOf(VORLIX_CLI, game.Dir(), "ENG", "same.csv", "index,text\n0,alt\n1,zwei\n");
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  EXPECT_NE(r.Out.find("0 Texte geändert."), std::string::npos) << r.Out;
+  EXPECT_EQ(fs::last_write_time(game.TextDir() / "text.ENG"), then8);
+  EXPECT_EQ(fs::last_write_time(game.TextDir() / "unicodeText.ENG"), then16);
+}
+
+// A key from a file of others is shown with the pictures of its control
+// bytes: an escape sequence never reaches the terminal, and a zero byte
+// does not cut the message short.
+TEST(CliFaults, KeysFromAFileShowTheirControlBytesAsPictures) {
+  TGameDir game;
+  game.WriteLanguage("ENG", Keys, Old);
+  static const char bytes[] = "index,key,text\n0,\x1b[2J\x1b]0;x\x07,neu\n1,z\0w,drei\n";
+  const std::string csv(bytes, sizeof bytes - 1);
+  const TRun r = RunImportOf(VORLIX_CLI, game.Dir(), "ENG", "keys.csv", csv);
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Err.find('\x1b'), std::string::npos) << r.Err;
+  EXPECT_EQ(r.Err.find('\0'), std::string::npos) << r.Err;
+  EXPECT_NE(r.Err.find("Schlüssel \"\u241B[2J\u241B]0;x\u2407\" passt nicht zu Index 0 (dort steht \"a\")"),
+            std::string::npos)
+      << r.Err;
+  EXPECT_NE(r.Err.find(":3: Schlüssel \"z\u2400w\": das Zeichen U+0000 ist in einem Text nicht erlaubt\n"),
+            std::string::npos)
+      << r.Err;
+  EXPECT_EQ(game.Read("text.ENG"), OffsetTableFile(Old));
+}
+
+// Windows names of its own: the console as a file, and a game folder
+// deeper than the system's paths reach.
+TEST(CliFaults, WindowsNamesForTheConsoleAndPathsTooLong) {
+#ifndef _WIN32
+  GTEST_SKIP() << "Namen von Windows";
+#else
+  TGameDir game;
+  game.WriteLanguage("ENG", Keys, Old);
+  for (const char* console : {"CON", "con", "CONOUT$"}) {
+    SCOPED_TRACE(console);
+    const TRun r = Cli({"--install-dir", game.Dir(), "export", "ENG", "-o", console});
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Out.rfind("index,key,text,start", 0), 0u) << r.Out;
+  }
+  const std::string deep = game.Dir() + "\\" + std::string(250, 'a');
+  const TRun r = Cli({"--install-dir", deep, "languages"});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_NE(r.Err.find(" ist zu lang: Windows erreicht darin die Datei Text\\text.dbg nicht (höchstens 259 Zeichen je "
+                       "Pfad)"),
+            std::string::npos)
+      << r.Err;
+#endif
+}
 
 }  // namespace

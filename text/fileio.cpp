@@ -80,7 +80,8 @@ TFileIdentity IdentityOfHandle(HANDLE h) {
   if (!GetFileInformationByHandle(h, &info)) return id;
   id.Exists = id.Known = true;
   id.Link = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-  id.Regular = !id.Link && !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && GetFileType(h) == FILE_TYPE_DISK;
+  id.Folder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  id.Regular = !id.Link && !id.Folder && GetFileType(h) == FILE_TYPE_DISK;
   id.Volume = info.dwVolumeSerialNumber;
   id.Number = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
   id.Size = static_cast<std::int64_t>((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
@@ -205,7 +206,10 @@ public:
       id.Exists = attrs != INVALID_FILE_ATTRIBUTES;
       return id;
     }
-    const TFileIdentity id = IdentityOfHandle(h);
+    TFileIdentity id = IdentityOfHandle(h);
+    // A console or another device has no file information: it is there,
+    // and no file.
+    if (!id.Exists && GetFileType(h) != FILE_TYPE_DISK) id.Exists = true;
     CloseHandle(h);
     return id;
   }
@@ -229,6 +233,27 @@ private:
     return std::make_tuple(info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow);
   }
 };
+
+// A console, a pipe or a device written as it is; a console has nothing to flush.
+class TWinDevice final : public TFile {
+public:
+  TWinDevice(HANDLE h, std::string path) : file_(h, std::move(path)) {}
+  std::int64_t Size() override { return 0; }
+  std::size_t Read(void*, std::size_t) override { return 0; }
+  void Write(const void* buf, std::size_t n) override { file_.Write(buf, n); }
+  void Sync() override {}
+  void Close() override { file_.Close(); }
+
+private:
+  TWinFile file_;
+};
+
+std::unique_ptr<TFile> OpenDevice(const std::string& path) {
+  HANDLE h = CreateFileA(SystemName(path), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) ThrowSystem(GetLastError(), path);
+  return std::make_unique<TWinDevice>(h, path);
+}
 
 std::unique_ptr<TFile> OpenReadOnly(const std::string& path) {
   HANDLE h = CreateFileA(SystemName(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
@@ -281,6 +306,7 @@ TFileIdentity IdentityOfStat(const struct stat& st) {
   id.Exists = id.Known = true;
   id.Regular = S_ISREG(st.st_mode);
   id.Link = S_ISLNK(st.st_mode);
+  id.Folder = S_ISDIR(st.st_mode);
   id.Volume = static_cast<std::uint64_t>(st.st_dev);
   id.Number = static_cast<std::uint64_t>(st.st_ino);
   id.Size = static_cast<std::int64_t>(st.st_size);
@@ -406,6 +432,25 @@ public:
   }
 };
 
+class TPosixDevice final : public TFile {
+public:
+  TPosixDevice(int fd, std::string path) : file_(fd, std::move(path)) {}
+  std::int64_t Size() override { return 0; }
+  std::size_t Read(void*, std::size_t) override { return 0; }
+  void Write(const void* buf, std::size_t n) override { file_.Write(buf, n); }
+  void Sync() override {}
+  void Close() override { file_.Close(); }
+
+private:
+  TPosixFile file_;
+};
+
+std::unique_ptr<TFile> OpenDevice(const std::string& path) {
+  const int fd = ::open(SystemName(path), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) ThrowSystem(errno, path);
+  return std::make_unique<TPosixDevice>(fd, path);
+}
+
 std::unique_ptr<TFile> OpenReadOnly(const std::string& path) {
   // As for writing: a pipe would wait for a writer already when it is
   // opened, and a device may do something then. Looked at first, and opened
@@ -450,6 +495,8 @@ bool SameFile(const TFileIdentity& a, const TFileIdentity& b) {
   if (!a.Known || !b.Known) return true;
   return a.Volume == b.Volume && a.Number == b.Number;
 }
+
+std::unique_ptr<TFile> OpenDeviceForWriting(const std::string& path) { return OpenDevice(path); }
 
 TFileSystem& SystemFiles() {
 #ifdef _WIN32

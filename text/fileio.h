@@ -18,6 +18,7 @@ struct TFileIdentity {
   bool Exists = false;
   bool Regular = false;  // a regular file: no link, folder, device or pipe
   bool Link = false;     // a symbolic link (on Windows a reparse point)
+  bool Folder = false;
   bool Known = false;    // the layer knows identities; else only the three above say anything
   std::uint64_t Volume = 0, Number = 0;  // the file system and the file's number on it
   std::int64_t Size = 0;
@@ -97,6 +98,11 @@ TFileSystem& SystemFiles();
 // access denied. The editor's load, every save and the settling of a save a
 // kill cut short (which commands that only read take first) use SystemFiles().
 TFileSystem& SystemFilesForReading();
+
+// A device or a pipe named as the place to write to (/dev/null, CON, a
+// named pipe): opened for writing as it is, never replaced; its errors are
+// the layer's (a full device says so). Sync does nothing there.
+std::unique_ptr<TFile> OpenDeviceForWriting(const std::string& path);
 
 // Reads a whole file through the layer, opened as OpenExisting opens it. A
 // file longer than maxSize is refused as FileTooLarge before a byte is read.
