@@ -1,6 +1,6 @@
 // Writes the seed corpus of the fuzz targets: valid files and broken ones,
 // all made here. Usage: vorlix_fuzz_seeds <folder>; makes <folder>/load,
-// <folder>/registry, <folder>/csv, <folder>/po and <folder>/memo.
+// <folder>/registry, <folder>/csv, <folder>/po, <folder>/memo and <folder>/journal.
 
 #include "tests/support/textfiles.h"
 
@@ -118,6 +118,19 @@ void MemoSeeds(const fs::path& folder) {
   Put(folder, n, "\x01");
 }
 
+// Journals as a save writes them (with and without identities), and near misses.
+void JournalSeeds(const fs::path& folder) {
+  int n = 0;
+  const std::string tail = "\t~vorlix-1-aaaa.tmp\t-\t\t\n0\tunicodeText.ENG\t~vorlix-1-bbbb.tmp\t-\t\t\nend\n";
+  Put(folder, n, "vorlix-journal 2\n1\ttext.ENG\t~vorlix-1-aaaa.tmp\t-\t~vorlix-1-cccc.tmp\t-\n0\tunicodeText.ENG\t"
+                 "~vorlix-1-bbbb.tmp\t-\t\t\nend\n");
+  Put(folder, n, "vorlix-journal 2\n0\ttext.ENG" + tail);
+  Put(folder, n, "vorlix-journal 2\n1\ttext.ENG\t~vorlix-1-aaaa.tmp\t803:1a2b:40:9e3779b97f4a7c15\t~vorlix-1-cccc.tmp\t"
+                 "803:1a2c:40\n1\tunicodeText.ENG\t~vorlix-1-bbbb.tmp\t803:1a2d:80:1234\t\t\nend\n");
+  Put(folder, n, "vorlix-journal 2\n0\t../other/victim" + tail);
+  Put(folder, n, "vorlix-journal 1\n0\tG/other/victim\t~vorlix-1-aaaa.tmp\t\n0\tunicodeText.ENG\t~vorlix-1-bbbb.tmp\t\nend\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -131,5 +144,6 @@ int main(int argc, char** argv) {
   CsvSeeds(out / "csv");
   PoSeeds(out / "po");
   MemoSeeds(out / "memo");
+  JournalSeeds(out / "journal");
   return 0;
 }
