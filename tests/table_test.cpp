@@ -74,6 +74,8 @@ TEST(ErrorText, EveryKindHasItsGermanText) {
                                     "nichts wurde geschrieben. Bitte den Befehl erneut ausführen"},
       {facts(TErrorKind::ForeignLink),
        "Eine Verknüpfung eines anderen Benutzers als dessen, worauf sie zeigt; Vorlix schreibt nicht durch sie"},
+      {facts(TErrorKind::LinkToNothing), "Die Verknüpfung zeigt auf eine Datei, die es nicht gibt; Vorlix legt "
+                                         "durch eine Verknüpfung keine neue Datei an"},
       {journal, "Ein fremdes Journal (~vorlix-text.GER.journal) wurde nicht angewendet (es gehört einem anderen "
                 "Benutzer); nichts wurde geschrieben. Stammt es nicht von einem abgebrochenen Speichern mit Vorlix, "
                 "lösche es und versuche es noch einmal"},

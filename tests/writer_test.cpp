@@ -354,6 +354,48 @@ TEST(SaveLanguage, LinkedLanguageFilesHaveTheirTargetsReplacedAndStayLinks) {
   EXPECT_EQ(linked.game.Names(), (std::vector<std::string>{"text.ENG", "text.dbg", "unicodeText.ENG"}));
 }
 
+// A link in the Text folder is followed to save only when it is ours or
+// belongs to the owner of what it names, and never to make a file: a folder
+// others may write can hold links to anything of ours.
+TEST(SaveLanguage, ALinkOfAnotherUserOrToNothingIsNotFollowed) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Wine makes no symbolic links, and Windows only with a right users lack";
+#else
+  struct TCase {
+    const char* name;
+    bool otherOwner;  // the link lchown'd to another user (as root only)
+    bool toNothing;
+    TErrorKind want;
+  };
+  for (const TCase& c : {TCase{"another user's link", true, false, TErrorKind::ForeignLink},
+                         TCase{"a link to nothing", false, true, TErrorKind::LinkToNothing}}) {
+    SCOPED_TRACE(c.name);
+    if (c.otherOwner && ::geteuid() != 0) continue;
+    TLinkedGame linked;
+    const auto target = linked.store / "unicodeText.ENG";
+    const std::string before = ReadFileBytes(target);
+    if (c.toNothing) std::filesystem::remove(target);
+    if (c.otherOwner) {
+      ASSERT_EQ(::lchown((linked.game.TextDir() / "unicodeText.ENG").c_str(), 65534, 65534), 0);
+    }
+    auto t = Loaded(linked.game);
+    t->Texts[0].Text = "neu";
+    try {
+      SaveLanguage(*t, linked.game.Dir(), "ENG");
+      ADD_FAILURE() << "saved";
+    } catch (const EFileError& e) {
+      EXPECT_EQ(e.Kind(), c.want) << ErrorText(e.Facts());
+    }
+    EXPECT_EQ(std::filesystem::exists(target), !c.toNothing);
+    if (!c.toNothing) {
+      EXPECT_EQ(ReadFileBytes(target), before);
+    }
+    EXPECT_EQ(ReadFileBytes(linked.store / "text.ENG"), OffsetTableFile({"alt", "zwei"}));
+    EXPECT_TRUE(linked.LinksKept());
+  }
+#endif
+}
+
 TEST(SaveLanguage, LinkedLanguageFilesSurviveAFailureAtAnyOperation) {
 #ifdef _WIN32
   GTEST_SKIP() << "Wine makes no symbolic links, and Windows only with a right users lack";

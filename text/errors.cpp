@@ -43,6 +43,9 @@ std::string ErrorText(const TErrorFacts& f) {
              "Bitte den Befehl erneut ausführen";
     case TErrorKind::ForeignLink:
       return "Eine Verknüpfung eines anderen Benutzers als dessen, worauf sie zeigt; Vorlix schreibt nicht durch sie";
+    case TErrorKind::LinkToNothing:
+      return "Die Verknüpfung zeigt auf eine Datei, die es nicht gibt; Vorlix legt durch eine Verknüpfung keine "
+             "neue Datei an";
     case TErrorKind::ForeignJournal:
       return "Ein fremdes Journal (" + f.Path.substr(f.Path.find_last_of("\\/") + 1) + ") wurde nicht angewendet (" +
              JournalDoubtText(static_cast<TJournalDoubt>(f.Code)) +

@@ -27,6 +27,7 @@ enum class TErrorKind {
   TooManyLinks,      // symbolic links that lead in a circle or too deep
   Replaced,          // the file was swapped for another (or a link) after it was read
   ForeignLink,       // a link whose owner is neither ours nor that of what it names
+  LinkToNothing,     // a link that names no file, where a save would have to make one
   ForeignJournal,    // a journal settling left alone lies where a save must write its own; Code is its TJournalDoubt
   IoError,           // any other system error, with its number
 };

@@ -526,7 +526,7 @@ void TFileTransaction::Add(
     if (seen.Link || !SameFile(seen, file.Old)) ThrowFileError(TErrorKind::Replaced, target);
   } else if (file.Target != target) {
     // A link to nothing: the file it names would be made by this save.
-    ThrowFileError(TErrorKind::ForeignLink, target);
+    ThrowFileError(TErrorKind::LinkToNothing, target);
   }
   if (expected && (expected->Exists != file.Existed || (file.Existed && !SameFile(*expected, file.Old))))
     ThrowFileError(TErrorKind::Replaced, target);
