@@ -38,8 +38,13 @@ void LoadForChanging(TImport& import, const std::string& installDir, const std::
   SettleLanguageForChanging(files);
   import.Loaded = StampLanguageFiles(files);
   import.Table = std::make_unique<TTextTable>();
+  if (!IsSafeLanguageCode(files.Code)) ThrowFileError(TErrorKind::PathNotFound, files.Text);
+  // The keys file is only read, so a read-only one is fine; the language
+  // file is opened as a file to be replaced, and one marked read-only is
+  // refused here already.
   TFileIdentity read;
-  LoadLanguage(*import.Table, files, nullptr, SystemFiles(), &read);
+  LoadKeys(*import.Table, ReadGameFile(SystemFilesForReading(), files.Keys), files.Keys, nullptr);
+  LoadTexts(*import.Table, ReadGameFile(SystemFiles(), files.Text, &read), files.Text);
   // The file stamped is the file read: the save replaces exactly that one.
   if (!SameFile(read, import.Loaded.Text.Identity)) ThrowFileError(TErrorKind::Replaced, files.Text);
 }

@@ -82,6 +82,20 @@ TEST(CliImport, ReadOnlyLanguageFileIsRefusedOnEveryPlatform) {
   }
 }
 
+// The keys file is only read: read-only, as a game copied from a CD has
+// it, it stops no import.
+TEST(CliImport, AReadOnlyKeysFileIsOnlyRead) {
+  TGameDir game;
+  MakeGame(game);
+  const auto keys = game.TextDir() / "text.dbg";
+  std::filesystem::permissions(keys, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                         std::filesystem::perms::others_read);
+  const auto r = RunImportOf(VORLIX_CLI, game.Dir(), "ENG", "in.csv", "index,text\r\n0,neu\r\n");
+  std::filesystem::permissions(keys, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  EXPECT_NE(game.Read("text.ENG").find("neu"), std::string::npos);
+}
+
 TEST(CliImport, ExportThenImportChangesNoByte) {
   TGameDir game;
   const std::string all = AllBytes();
