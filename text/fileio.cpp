@@ -29,6 +29,23 @@ const char* SystemName(const std::string& path) {
   return path.c_str();
 }
 
+// A console, a pipe or a device written as it is, through the platform's
+// file: it has no size to read and nothing to flush.
+template <class TPlatformFile>
+class TDevice final : public TFile {
+public:
+  template <class THandle>
+  TDevice(THandle h, std::string path) : file_(h, std::move(path)) {}
+  std::int64_t Size() override { return 0; }
+  std::size_t Read(void*, std::size_t) override { return 0; }
+  void Write(const void* buf, std::size_t n) override { file_.Write(buf, n); }
+  void Sync() override {}
+  void Close() override { file_.Close(); }
+
+private:
+  TPlatformFile file_;
+};
+
 std::vector<std::string> ListFolder(const std::string& folder) {
   std::vector<std::string> names;
   std::error_code ec;
@@ -234,25 +251,11 @@ private:
   }
 };
 
-// A console, a pipe or a device written as it is; a console has nothing to flush.
-class TWinDevice final : public TFile {
-public:
-  TWinDevice(HANDLE h, std::string path) : file_(h, std::move(path)) {}
-  std::int64_t Size() override { return 0; }
-  std::size_t Read(void*, std::size_t) override { return 0; }
-  void Write(const void* buf, std::size_t n) override { file_.Write(buf, n); }
-  void Sync() override {}
-  void Close() override { file_.Close(); }
-
-private:
-  TWinFile file_;
-};
-
 std::unique_ptr<TFile> OpenDevice(const std::string& path) {
   HANDLE h = CreateFileA(SystemName(path), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) ThrowSystem(GetLastError(), path);
-  return std::make_unique<TWinDevice>(h, path);
+  return std::make_unique<TDevice<TWinFile>>(h, path);
 }
 
 std::unique_ptr<TFile> OpenReadOnly(const std::string& path) {
@@ -432,23 +435,10 @@ public:
   }
 };
 
-class TPosixDevice final : public TFile {
-public:
-  TPosixDevice(int fd, std::string path) : file_(fd, std::move(path)) {}
-  std::int64_t Size() override { return 0; }
-  std::size_t Read(void*, std::size_t) override { return 0; }
-  void Write(const void* buf, std::size_t n) override { file_.Write(buf, n); }
-  void Sync() override {}
-  void Close() override { file_.Close(); }
-
-private:
-  TPosixFile file_;
-};
-
 std::unique_ptr<TFile> OpenDevice(const std::string& path) {
   const int fd = ::open(SystemName(path), O_WRONLY | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) ThrowSystem(errno, path);
-  return std::make_unique<TPosixDevice>(fd, path);
+  return std::make_unique<TDevice<TPosixFile>>(fd, path);
 }
 
 std::unique_ptr<TFile> OpenReadOnly(const std::string& path) {
