@@ -2,7 +2,7 @@
 // The table holds bytes in a Windows code page; the controls hold Unicode.
 // Every string between the two passes here, over the one shared conversion:
 // the game's texts and keys in the code page of the run, the program's own
-// names (paths, language codes) in Windows-1252.
+// names (paths, language codes) in the code page of names.
 
 #include "codepage/codepage.h"
 

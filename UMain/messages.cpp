@@ -30,7 +30,7 @@ QMessageBox::StandardButton TMessageBoxes::Show(QWidget* owner, const TMessage& 
 }
 
 QString WithFullStop(const QString& text) {
-  // In Windows-1252 every character above U+007F is a byte above '.', too.
+  // Every character above U+007F is above '.' too.
   if (!text.isEmpty() && text.back().unicode() > u'.') return text + QLatin1Char('.');
   return text;
 }

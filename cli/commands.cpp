@@ -72,8 +72,7 @@ void CheckGameFolder(const std::string& dir, const std::string& option) {
   throw ECliError(std::move(f));
 }
 
-// File names arrive in UTF-8; on Windows a plain char path would be read in
-// the ANSI code page instead.
+// A number as users type it, with a decimal point or comma and a plus sign.
 std::string PositiveNumberArg(const std::string& option, const std::string& typed) {
   std::string number = typed;
   std::replace(number.begin(), number.end(), ',', '.');
@@ -87,6 +86,8 @@ std::string PositiveNumberArg(const std::string& option, const std::string& type
 }
 
 namespace {
+// File names arrive in UTF-8; on Windows a plain char path would be read in
+// the ANSI code page instead.
 std::filesystem::path Utf8Path(const std::string& path) { return std::u8string(path.begin(), path.end()); }
 }  // namespace
 

@@ -19,7 +19,7 @@ namespace vorlix::cli {
 // is missing or holds no Text folder with its keys file.
 void FindGame(const std::optional<std::string>& installDir);
 
-// Raises, saying in German what is missing, unless `dir` (Windows-1252) is a
+// Raises, saying in German what is missing, unless `dir` (in the code page of names) is a
 // game folder: one with Text\text.dbg. `option` is the option that named the
 // folder ("--install-dir", "--against"), "" for the registry's folder.
 void CheckGameFolder(const std::string& dir, const std::string& option);

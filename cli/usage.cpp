@@ -71,18 +71,6 @@ TUsageErrorFacts NotConverted(const std::vector<const CLI::App*>& levels) {
   return {.Kind = K::BadValue, .Value = flag->results().back(), .Name = flag->get_name()};
 }
 
-// An option given that needs another not given (Needs), or excludes another given (Excludes).
-TUsageErrorFacts Related(const std::vector<const CLI::App*>& levels, K kind) {
-  for (const CLI::App* level : levels)
-    for (const CLI::Option* opt : level->get_options()) {
-      if (opt->count() == 0) continue;
-      for (const CLI::Option* other : kind == K::Needs ? opt->get_needs() : opt->get_excludes())
-        if ((other->count() > 0) == (kind == K::Excludes))
-          return {.Kind = kind, .Name = opt->get_name(), .Other = other->get_name()};
-    }
-  return {.Kind = K::WrongUse};
-}
-
 TUsageErrorFacts FactsOf(const CLI::ParseError& e, const CLI::App& app, const std::string& stoppedAt) {
   const std::vector<const CLI::App*> levels = Levels(app);
   if (dynamic_cast<const CLI::RequiredError*>(&e)) return Required(app, levels);
@@ -96,9 +84,8 @@ TUsageErrorFacts FactsOf(const CLI::ParseError& e, const CLI::App& app, const st
   if (dynamic_cast<const CLI::ConversionError*>(&e)) return NotConverted(levels);
   // This program checks the values of its options itself; a check of the parser names no option.
   if (dynamic_cast<const CLI::ValidationError*>(&e)) return {.Kind = K::BadValue};
-  if (dynamic_cast<const CLI::RequiresError*>(&e)) return Related(levels, K::Needs);
-  if (dynamic_cast<const CLI::ExcludesError*>(&e)) return Related(levels, K::Excludes);
-  // Configuration files and the parser's own faults, which this program does not use.
+  // Options that need or exclude others, configuration files and the
+  // parser's own faults: nothing this program's options use.
   return {.Kind = K::WrongUse};
 }
 

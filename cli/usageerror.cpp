@@ -63,8 +63,6 @@ std::string UsageErrorText(const TUsageErrorFacts& f) {
       return f.Name.empty() ? "Ungültiger Wert" : "Ungültiger Wert für " + f.Name + (f.Value.empty() ? "" : ": " + f.Value);
     case K::NotAPositiveNumber:
       return "Ungültiger Wert für " + f.Name + ": " + f.Value + " (erwartet: eine Zahl größer als 0, etwa 1,5)";
-    case K::Needs: return f.Name + " braucht " + f.Other;
-    case K::Excludes: return f.Name + " und " + f.Other + " schließen einander aus";
     case K::WrongUse: return "Falscher Aufruf";
   }
   return {};

@@ -39,8 +39,6 @@ enum class TUsageErrorKind {
   FlagTakesNoValue,        // Name: the flag
   BadValue,                // Name: the option and Value as typed, or "" when the parser names none
   NotAPositiveNumber,      // Name: the option, Value: as typed
-  Needs,                   // Name needs Other
-  Excludes,                // Name and Other exclude each other
   WrongUse,                // a kind of the parser this program's options cannot cause
 };
 

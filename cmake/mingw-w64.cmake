@@ -11,3 +11,14 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # The programs link the compiler's runtime statically (see the top-level
 # CMakeLists.txt); the editor uses the runtime DLLs that Qt's DLLs need anyway.
+
+# The libraries of the exchange formats, built for Windows by
+# scripts/build-windows-libs.sh, lie in one folder of their own: it is
+# searched first, and pkg-config reads its .pc files only, never the host's.
+set(VORLIX_WINDOWS_LIBS "" CACHE PATH "Libraries built for Windows (scripts/build-windows-libs.sh)")
+if(VORLIX_WINDOWS_LIBS)
+  list(PREPEND CMAKE_FIND_ROOT_PATH ${VORLIX_WINDOWS_LIBS})
+  set(ENV{PKG_CONFIG_LIBDIR} ${VORLIX_WINDOWS_LIBS}/lib/pkgconfig)
+  set(ENV{PKG_CONFIG_PATH} "")
+  set(ZLIB_USE_STATIC_LIBS ON)
+endif()

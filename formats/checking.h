@@ -33,9 +33,9 @@ struct TCheckProblem {
     Text,                 // a text the game would show wrong (entrychecks.h)
   };
   TKind Kind = Text;
-  std::string Language;                 // Windows-1252; "DBG" for the keys file
+  std::string Language;                 // in the code page of names; "DBG" for the keys file
   std::optional<int> Index;             // the entry's file position; nothing for a whole file
-  std::string Key;                      // Windows-1252; "" where it is unknown or empty
+  std::string Key;                      // as the keys file holds it; "" where it is unknown or empty
   std::optional<std::int64_t> Offset;   // the offset in the file the problem is at, where it names one
   std::string Message;                  // what is wrong, in German (UTF-8)
 };
@@ -57,7 +57,7 @@ struct TCheckRequest {
   explicit TCheckRequest(const TCodePage& codePage) : CodePage(codePage) {}
   TCodePage CodePage;              // the code page of the run: undefined bytes are found in it
   std::string InstallDir;
-  std::vector<std::string> Codes;  // the languages to check (Windows-1252)
+  std::vector<std::string> Codes;  // the languages to check (in the code page of names)
   std::string ReferenceCode;       // the reference language; "" for none
   bool ReferenceNamed = false;     // named by the user: that it cannot be read is a problem
   double MaxLengthRatio = DefaultMaxLengthRatio;

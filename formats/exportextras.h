@@ -12,7 +12,7 @@
 namespace vorlix::formats {
 
 struct TContextLanguage {
-  std::string Code;  // Windows-1252
+  std::string Code;  // in the code page of names
   const TTextTable* Table = nullptr;
   std::vector<int> SlotOf;  // its FileOrder; empty for a table of another entry count
 };

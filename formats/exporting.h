@@ -19,12 +19,12 @@ struct TExportRequest {
   explicit TExportRequest(const TCodePage& codePage) : CodePage(codePage) {}
   TCodePage CodePage;      // the code page of the run: the language's texts are in it
   std::string InstallDir;
-  std::string Code;        // Windows-1252
+  std::string Code;        // in the code page of names
   std::string SourceCode;  // the reference named (PO: msgid; .xlsx: a column; XLIFF: source), or ""
   TExportFormat Format = TExportFormat::Csv;
   bool Sorted = false;     // CSV and .xlsx ordered by key as in the editor
   bool Excel = false;      // CSV with byte-order mark and ';'
-  // Other languages beside each text: those named (Windows-1252), or every
+  // Other languages beside each text: those named (in the code page of names), or every
   // other language of the game with ContextAll.
   std::vector<std::string> Context;
   bool ContextAll = false;

@@ -20,7 +20,7 @@ std::string LanguageInFileName(const std::string& path, const std::vector<std::s
 bool IsRecordableCode(std::string_view code);
 
 struct TFileLanguage {
-  std::string Code;  // Windows-1252; empty: the file says nothing
+  std::string Code;  // in the code page of names; empty: the file says nothing
   std::string How;   // how it says so, for the message ("X-Vorlix-Language im Kopf")
 };
 

@@ -21,14 +21,14 @@ struct TImportRequest {
   explicit TImportRequest(const TCodePage& codePage) : CodePage(codePage) {}
   TCodePage CodePage;      // the code page of the run: the language's texts are in it
   std::string InstallDir;
-  std::string Code;        // Windows-1252
+  std::string Code;        // in the code page of names
   std::string SourceCode;  // the reference language for the line-break rule; empty: ENG when the game has it
   std::string InputName;   // the input as the user named it, for errors
   std::string FileName;    // the input's file name, for the language it names; empty for a pipe
   TImportFormat Format = TImportFormat::Csv;
   TCsvEncoding Encoding;  // nothing: UTF-8
   TConflictRule Conflicts = TConflictRule::Refuse;
-  std::string ConfirmedLanguage;  // the language the user says the file holds (Windows-1252), or ""
+  std::string ConfirmedLanguage;  // the language the user says the file holds (code page of names), or ""
   bool IgnoreStart = false;       // take every text as given, as from a file without the record of its start
   bool OnlyTranslated = false;  // XLIFF: pass over units whose state says they are not done
 };

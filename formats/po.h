@@ -55,7 +55,7 @@ TPoChanges ReadPoChanges(const std::string& bytes, const TTextTable& table, cons
 std::string ToPoText(std::string_view bytes, const TCodePage& codePage);
 std::string FromPoText(const std::string& utf8, int line, const TCodePage& codePage);
 
-// The language a PO header records, Windows-1252: X-Vorlix-Language, unless
+// The language a PO header records, in the code page of names: X-Vorlix-Language, unless
 // it is the template's own (the same as X-Vorlix-Source-Language: a
 // translation begun from a template keeps the template's header). "" when
 // there is none.

@@ -14,7 +14,7 @@ inline constexpr char InstallDirValue[] = "Install Dir";
 inline constexpr char GameNotFoundText[] =
     "NFS: Hot Pursuit 2 konnte auf Deinem System nicht gefunden werden!";
 
-// The game's installation folder exactly as the registry holds it (Windows-1252).
+// The game's installation folder exactly as the registry holds it (in the code page of names).
 extern std::string InstallDir;
 
 // Reads the folder from the registry into installDir. False when the game's

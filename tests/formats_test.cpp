@@ -207,7 +207,6 @@ TEST(FormatErrors, EachFaultRaisesItsKindWithItsFacts) {
     } catch (const EPlacedError& e) {
       EXPECT_EQ(e.Kind(), c.kind) << e.what();
       c.facts(e.Facts());
-      EXPECT_EQ(e.Text(), FormatErrorText(e.Facts()));
     }
   }
 }

@@ -11,7 +11,7 @@ constexpr int MaxTexts = 4096;
 
 struct TText {
   std::string Key;             // from the keys file
-  std::string Text;            // in the loaded language, 8-bit (Windows-1252)
+  std::string Text;            // in the loaded language, 8-bit (the run's code page)
   std::int32_t OrigIndex = 0;  // position in the game's files
   std::int32_t Offset = 0;     // string position in the file last read or written
 };

@@ -411,8 +411,9 @@ std::optional<TJournalDoubt> Settle(TFileSystem& fs, const std::vector<TFileTran
 }  // namespace
 
 std::string FolderOf(const std::string& path) {
-  // Cut at the last separator: std::filesystem would read the Windows-1252
-  // name as another encoding on Windows and spoil every non-ASCII letter.
+  // Cut at the last separator: std::filesystem would read the name (in the
+  // code page of names) as another encoding on Windows and spoil every
+  // non-ASCII letter.
   const std::size_t cut = path.find_last_of(Separators);
   if (cut == std::string::npos) return std::string();
   std::string folder = path.substr(0, cut);
