@@ -228,6 +228,7 @@ TCsvEncoding EncodingOf(const std::string& name) {
   if (lower.empty() || lower == "utf-8" || lower == "utf8") return std::nullopt;
   if (lower.starts_with("windows-") || lower.starts_with("cp"))
     if (const auto cp = ParseCodePage(lower)) return cp;
+  if (const auto encoding = TCodePage::FindFileEncoding(lower)) return encoding;
   throw EUsageError(TUsageErrorKind::UnknownEncoding, name);
 }
 

@@ -150,7 +150,7 @@ TCommand AddExport(CLI::App& app) {
   cmd->footer("Beispiele:\n"
                     "  vorlix-cli export GER -o ger.xlsx                Arbeitsmappe, jede Zelle Text (\"@\")\n"
                     "  vorlix-cli export POL --source ENG -o pol.xlsx   dazu die Spalten source (Englisch) und Notiz\n"
-                    "  vorlix-cli export GER -o ger.csv                 CSV (UTF-8, index,key,text)\n"
+                    "  vorlix-cli export GER -o ger.csv                 CSV (UTF-8, index,key,text,start)\n"
                     "  vorlix-cli export GER --excel -o ger.csv         CSV für Excel (BOM, ';')\n"
                     "  vorlix-cli export POL --source ENG -o pol.po     PO: msgid Englisch, msgstr Polnisch\n"
                     "  vorlix-cli export ENG -o eng.pot                 PO-Vorlage zum Übersetzen\n"
@@ -158,7 +158,7 @@ TCommand AddExport(CLI::App& app) {
                     "  vorlix-cli export GER --context all -o ger.xlf   XLIFF für OmegaT, die anderen Sprachen als Notizen\n"
                     "  vorlix-cli export GER --untranslated -o rest.po  nur, was noch zu übersetzen ist\n"
                     "PO, .xlsx und XLIFF tragen je Eintrag das Längenbudget: die meisten Zeichen und Zeilen,\n"
-                    "die eine der Sprachen des Spiels für ihn hat.");
+                    "die eine der anderen Sprachen des Spiels für ihn hat.");
   cmd->add_option("CODE", opt->Code, "Sprachcode, z. B. ENG")->required();
   cmd->add_option("-o,--output", opt->Output, "Zieldatei statt der Standardausgabe (- für die Standardausgabe)")
       ->type_name("DATEI");
@@ -217,7 +217,9 @@ TCommand AddImport(CLI::App& app) {
   cmd->add_option("--source", opt->Source,
                         "Vergleichssprache für die Zeilenumbrüche einzeiliger und leerer Einträge (Vorgabe: ENG)")
       ->type_name("CODE");
-  cmd->add_option("--encoding", opt->Encoding, "CSV: utf-8 (Vorgabe) oder windows-874, windows-1250 bis -1258")
+  cmd->add_option("--encoding", opt->Encoding,
+                  "CSV: utf-8 (Vorgabe; UTF-16 nach seiner Kennung), windows-874, windows-1250 bis -1258, "
+                  "iso-8859-1 bis -16, koi8-r, koi8-u")
       ->type_name("KODIERUNG");
   cmd->add_flag("--only-translated", opt->OnlyTranslated,
                       "XLIFF: Einheiten übergehen, deren state nicht fertig sagt (etwa needs-translation)");

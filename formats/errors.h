@@ -61,8 +61,11 @@ enum class TFormatErrorKind {
   TooManyRecords,       // Limit entries, Line
 
   // CSV. Name: a code page's name.
-  CsvBomWithEncoding,
-  CsvNotUtf8,
+  CsvBomWithEncoding,   // Name: the encoding given; Detail: "UTF-8" or "UTF-16"
+  CsvUtf8WithEncoding,  // Name: the encoding given; Detail: the first letter beyond ASCII; Line
+  CsvNotUtf8,           // Name: the encoding the bytes' letters form; Line
+  CsvUndefinedByte,     // Name: the encoding given; Value: the byte; Line
+  CsvBrokenUtf16,       // Line
   CsvQuoteMisplaced,
   CsvQuoteOpen,
 
