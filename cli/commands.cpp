@@ -22,6 +22,7 @@
 #include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -283,11 +284,31 @@ void PrintChecks(const std::string& code, const TTextTable& table, const TChange
                DefaultMaxLengthRatio, codePage, out);
 }
 
-// `recorded`: the format records the start of its texts (XLIFF does not).
+// The changed texts that only lost letters to "?", said before anything is saved.
+void PrintQuestionMarks(const TTextTable& table, const TImport& import, const TCodePage& codePage, std::ostream& out) {
+  if (import.QuestionMarks.empty()) return;
+  const std::vector<int> slotOf = table.FileOrder();
+  std::map<int, const std::string*> old;
+  for (const auto& r : import.Applied.Replaced) old[r.Index] = &r.Old;
+  const auto n = import.QuestionMarks.size();
+  out << "Warnung: " << n << (n == 1 ? " Text unterscheidet" : " Texte unterscheiden")
+      << " sich vom Spiel nur durch „?“, wo das Spiel einen Buchstaben hat. Wurde die Datei in einer Codepage "
+         "ohne diese Buchstaben gespeichert?\n";
+  for (const int i : import.QuestionMarks) {
+    const TText& t = table.Texts[slotOf[i]];
+    out << "  " << i;
+    if (!t.Key.empty()) out << ' ' << codePage.ToUtf8(t.Key);
+    const auto [before, after] = OneLineChange(*old[i], t.Text, PreviewChars, codePage);
+    out << ": \"" << before << "\" → \"" << after << "\"\n";
+  }
+}
+
+// `recorded`: the file records the start of its texts.
 void PrintRecordSummary(const TApplied& applied, TConflictRule rule, bool recorded, std::ostream& out) {
   if (!recorded) return;
   if (applied.Recorded == 0 && applied.WithoutStart > 0)
-    out << "Die Datei nennt nicht, von welchem Text ihre Einträge ausgingen (Spalte start, Kommentar vorlix-start): "
+    out << "Die Datei nennt nicht, von welchem Text ihre Einträge ausgingen (Spalte start, Kommentar oder Notiz "
+           "vorlix-start): "
            "jeder Text wird übernommen wie bisher.\n";
   else if (applied.WithoutStart > 0)
     out << "Ohne Ausgangstext: " << applied.WithoutStart
@@ -343,7 +364,9 @@ void PrintImportSummary(const TImportOptions& opt, TFormat format, const TImport
     out << "Übergangen: " << import.Untranslated << " ohne Übersetzung"
         << (opt.OnlyTranslated ? ", " + std::to_string(import.NotDone) + " nicht fertig (state)" : std::string())
         << ".\n";
-  PrintRecordSummary(applied, rule, !opt.IgnoreStart && format != TFormat::Xliff, out);
+  if (import.OtherLanguage)
+    out << "Die Datei ist aus einer anderen Sprache (--language): jeder ihrer Texte wird übernommen.\n";
+  PrintRecordSummary(applied, rule, !opt.IgnoreStart && !import.OtherLanguage, out);
   if (opt.DryRun) out << "Probelauf: nichts gespeichert.\n";
 }
 
@@ -364,9 +387,16 @@ int CmdImport(const TImportOptions& opt, const TCodePage& codePage, std::ostream
   const bool conflicted = !applied.Conflicts.empty() && request.Conflicts == TConflictRule::Refuse;
   if (conflicted) PrintConflicts(*import.Table, applied.Conflicts, codePage, out);
   PrintChecks(request.Code, *import.Table, import.Checks, codePage, out);
+  PrintQuestionMarks(*import.Table, import, codePage, out);
   if (conflicted) {
     TFormatErrorFacts f = FormatFacts(TFormatErrorKind::Conflicts, 0, request.InputName);
     f.Value = static_cast<std::int64_t>(applied.Conflicts.size());
+    throw ECliError(std::move(f));
+  }
+  if (!opt.Force && !import.PlaceholdersChanged.empty()) {
+    TFormatErrorFacts f = FormatFacts(TFormatErrorKind::PlaceholdersDiffer, 0, request.InputName);
+    f.Value = static_cast<std::int64_t>(import.PlaceholdersChanged.size());
+    f.Name = NameToUtf8(import.Checks.ReferenceCode);
     throw ECliError(std::move(f));
   }
   if (opt.Strict && import.Checks.Count() > 0) {

@@ -234,6 +234,8 @@ TCommand AddImport(CLI::App& app) {
       ->type_name("CODE");
   cmd->add_flag("--strict", opt->Strict,
                       "Nichts speichern, wenn check in einem geänderten Eintrag etwas findet (auch Hinweise)");
+  cmd->add_flag("--force", opt->Force,
+                      "Auch Texte übernehmen, deren printf-Platzhalter nicht die der Vergleichssprache sind");
   return {cmd, [opt](const TCodePage& codePage) { return CmdImport(*opt, codePage, std::cout); }};
 }
 

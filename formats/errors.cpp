@@ -216,6 +216,11 @@ std::string FormatErrorText(const TFormatErrorFacts& f) {
       return Number(f.Value) + (f.Value == 1 ? " Konflikt" : " Konflikte") +
              ": in der Datei und im Spiel geändert; nichts wurde gespeichert. --theirs übernimmt die "
              "Texte der Datei, --ours behält die des Spiels";
+    case K::PlaceholdersDiffer:
+      return Number(f.Value) + (f.Value == 1 ? " Eintrag hat" : " Einträge haben") +
+             " andere printf-Platzhalter als " + f.Name +
+             " (oben unter „Prüfung“): das Spiel liest dort einen Wert falscher Art oder keinen und kann "
+             "abstürzen; nichts wurde gespeichert. --force übernimmt die Texte trotzdem";
     case K::StrictProblems:
       return "--strict: " + Number(f.Value) + (f.Value == 1 ? " Problem oder Hinweis" : " Probleme und Hinweise") +
              " in den geänderten Einträgen; nichts wurde gespeichert";

@@ -120,6 +120,7 @@ enum class TFormatErrorKind {
   KeysDiffer,               // Entry, Key: the key here, Other: there, Name: the other folder
   Conflicts,                // Value: how many
   StrictProblems,           // Value: how many
+  PlaceholdersDiffer,       // Value: how many entries; Name: the reference language (UTF-8)
   FileNameNotAName,         // Other: the code page of names
   InputTooLarge,            // Limit bytes
   StandardInputNotReadable,

@@ -181,6 +181,9 @@ entry KOMMA 1.5 1,5
 entry UMBRUCH '\r\n' '\r\n'
 entry APOSTROPH "'quoted" "'zitiert"
 entry WAHR TRUE WAHR
+# A key that is its own English text: xliff2po drops the location of a unit
+# whose id is its source.
+entry OK OK OK
 
 game="$work/Spiel Übersetzung"
 make_game "$game" "$fix/GER"
@@ -216,8 +219,12 @@ msgmerge --quiet -o "$out/gettext.po" "$out/ger.po" "$out/eng.pot" 2>/dev/null |
   fail "msgmerge"
 msgfilter --keep-header -i "$out/gettext.po" -o "$out/gettext.po" tr e E 2>/dev/null || fail "msgfilter"
 msgfmt -c --check-format -o /dev/null "$out/gettext.po" 2>"$work/err" || fail "msgfmt -c lehnt gettext.po ab: $(cat "$work/err")"
+# A text the same as the English is exported untranslated (an empty msgstr),
+# which msgfilter leaves empty and the import leaves as it is.
 mkdir -p "$fix/gettext"
-for f in "$fix/GER"/*; do tr e E <"$f" >"$fix/gettext/${f##*/}"; done
+for f in "$fix/GER"/*; do
+  if cmp -s "$f" "$fix/ENG/${f##*/}"; then cp "$f" "$fix/gettext/${f##*/}"; else tr e E <"$f" >"$fix/gettext/${f##*/}"; fi
+done
 import_check "gettext" "$fix/GER" "$out/gettext.po" "$fix/gettext"
 # msgmerge takes the extracted comments from the template: the record of each
 # start is gone, and the import says so.
@@ -279,15 +286,31 @@ if [ -n "$host" ]; then
   cmp -s "$work/linux/ger.xlf" "$out/ger.xlf" || fail "ger.xlf des Linux-Builds ist anders"
 fi
 import_check "XLIFF unverändert" "$fix/GER" "$out/ger.xlf" "$fix/GER"
-# A game whose texts are all out of date takes every translated unit; where
-# the target only repeats the source (GER empty or the same as ENG) the
-# unit is not translated and the old text stays.
+# A game whose texts are all out of date: each unit records the text it
+# started from, which the translator left alone, so the game's texts stay.
+# With --ignore-start it takes every translated unit; where the target only
+# repeats the source (GER empty or the same as ENG) the unit is not
+# translated and the old text stays.
 mkdir -p "$fix/xliff-alt"
+translated=0
 for from in "$fix/GER"/*; do
   f=${from##*/}
-  if [ -s "$from" ] && ! cmp -s "$from" "$fix/ENG/$f"; then cp "$from" "$fix/xliff-alt/$f"; else printf alt >"$fix/xliff-alt/$f"; fi
+  if [ -s "$from" ] && ! cmp -s "$from" "$fix/ENG/$f"; then
+    cp "$from" "$fix/xliff-alt/$f"
+    translated=$((translated + 1))
+  else
+    printf alt >"$fix/xliff-alt/$f"
+  fi
 done
-import_check "XLIFF in veralteten Texten" "$fix/alt" "$out/ger.xlf" "$fix/xliff-alt"
+import_check "XLIFF, Ausgangstext" "$fix/alt" "$out/ger.xlf" "$fix/alt"
+said "XLIFF, Ausgangstext" "im Spiel inzwischen schon: $translated Einträge behalten den Text des Spiels."
+import_check "XLIFF in veralteten Texten" "$fix/alt" "$out/ger.xlf" "$fix/xliff-alt" --ignore-start
+# The units record their language and code page: the file is refused for
+# another language, and in another code page.
+status=0
+$wine "$cli" --install-dir "$(arg "$game")" --codepage 1250 import GER "$(arg "$out/ger.xlf")" >"$work/out" 2>"$work/err" || status=$?
+[ "$status" = 1 ] && grep -qF "wurde in Windows-1252 exportiert, eingestellt ist Windows-1250" "$work/err" ||
+  fail "XLIFF in einer anderen Codepage nicht abgelehnt (Status $status): $(cat "$work/err")"
 
 # translate-toolkit: pofilter reads the XLIFF and writes the units its checks
 # flag (with prefixed namespaces), which import as they are; xliff2po makes a
@@ -306,6 +329,10 @@ cp "$fix/podebug"/* "$fix/po2xliff/"
 # XLIFF writes the CR LF of "\r\n" as LF, which podebug then keeps after the bracket.
 printf '[]\r\n' >"$fix/po2xliff/014-UMBRUCH"
 import_check "po2xliff" "$fix/GER" "$out/po2xliff.xlf" "$fix/po2xliff"
+# The record of each unit's language, code page and start came through the PO.
+[ "$(grep -c '<note from="developer">vorlix-start: GER 1252 ' "$out/po2xliff.xlf")" = "$n" ] ||
+  fail "po2xliff.xlf hat nicht je Eintrag die Notiz vorlix-start"
+! grep -qF "$gone" "$work/summary" || fail "po2xliff: $(cat "$work/summary")"
 
 # OmegaT: a project with the XLIFF as its source and a memory in tm/auto that
 # knows two of the English texts. Every entry with a text is a segment;
@@ -358,6 +385,9 @@ cp "$fix/GER"/* "$fix/omegat/"
 printf 'Leer auf Deutsch' >"$fix/omegat/007-LEER"
 printf '\275' >"$fix/omegat/001-HALB"
 import_check "OmegaT" "$fix/GER" "$out/omegat.xlf" "$fix/omegat"
+[ "$(grep -c '<note from="developer">vorlix-start: GER 1252 ' "$out/omegat.xlf")" = "$n" ] ||
+  fail "OmegaT behielt nicht je Eintrag die Notiz vorlix-start"
+! grep -qF "$gone" "$work/summary" || fail "OmegaT: $(cat "$work/summary")"
 
 # --- JSON -------------------------------------------------------------------
 # check and stats for scripts: what a JSON reader (Python's) reads back is
@@ -468,7 +498,8 @@ soffice "-env:UserInstallation=file://$profile" --headless --convert-to ods \
 mkdir -p "$ru/alt"
 for f in "$ru/RUS"/*; do printf alt >"$ru/alt/${f##*/}"; done
 # Into a game whose texts differ from the export's: --ignore-start writes every entry.
-ru_check "LibreOffice ods russisch" "$ru/alt" "$out/LibreOffice russisch/rus.ods" "$ru/RUS" --ignore-start
+# BYTES then brings '%' signs that ENG's text does not have: --force takes them.
+ru_check "LibreOffice ods russisch" "$ru/alt" "$out/LibreOffice russisch/rus.ods" "$ru/RUS" --ignore-start --force
 make_ru "$work/Russisch falsch" "$ru/alt"
 status=0
 $wine "$cli" --install-dir "$(arg "$work/Russisch falsch")" --codepage 1250 import RUS \
