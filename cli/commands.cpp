@@ -307,8 +307,7 @@ void PrintQuestionMarks(const TTextTable& table, const TImport& import, const TC
 void PrintRecordSummary(const TApplied& applied, TConflictRule rule, bool recorded, std::ostream& out) {
   if (!recorded) return;
   if (applied.Recorded == 0 && applied.WithoutStart > 0)
-    out << "Die Datei nennt nicht, von welchem Text ihre Einträge ausgingen (Spalte start, Kommentar oder Notiz "
-           "vorlix-start): "
+    out << "Die Datei nennt nicht, von welchem Text ihre Einträge ausgingen (Spalte start, Kommentar vorlix-start): "
            "jeder Text wird übernommen wie bisher.\n";
   else if (applied.WithoutStart > 0)
     out << "Ohne Ausgangstext: " << applied.WithoutStart

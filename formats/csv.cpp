@@ -49,13 +49,26 @@ int LineAt(std::string_view bytes, std::size_t position) {
   return static_cast<int>(1 + std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(position), '\n'));
 }
 
+// Capital letters of the scripts of these encodings (Latin-1, Latin
+// Extended-A, Greek, Cyrillic): encodings of one script (KOI8-R and
+// Windows-1251) differ mostly in which half holds the small letters.
+bool IsCapital(char32_t c) {
+  if (c >= 0xC0 && c <= 0xDE) return c != 0xD7;
+  if (c >= 0x0100 && c <= 0x017F) return c == 0x0178 || (c < 0x0138 ? c % 2 == 0 : c > 0x0138 && c < 0x0149 ? c % 2 == 1 : c % 2 == 0 && c != 0x0138);
+  if (c >= 0x0386 && c <= 0x03AB) return true;
+  if (c >= 0x0400 && c <= 0x042F) return true;
+  return false;
+}
+
 // What a character is worth as evidence that a file's bytes were meant in
-// an encoding: a letter counts for it, a sign or mark for nothing, a
-// control, an undefined byte or a private character against it.
+// an encoding: a small letter counts most for it (texts are mostly small
+// letters), a capital less, a sign or mark for nothing, a control, an
+// undefined byte or a private character against it.
 int Evidence(char32_t c) {
+  const int letter = IsCapital(c) ? 1 : 2;
   if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0xFFFD || (c >= 0xE000 && c <= 0xF8FF)) return -2;
   if (c < 0x80) return 0;
-  if (c < 0xC0) return c == 0xAA || c == 0xB5 || c == 0xBA ? 1 : 0;  // signs of Latin-1, but ª µ º
+  if (c < 0xC0) return c == 0xAA || c == 0xB5 || c == 0xBA ? letter : 0;  // signs of Latin-1, but ª µ º
   if (c == 0xD7 || c == 0xF7) return 0;                             // × ÷
   if (c >= 0x02B0 && c <= 0x02FF) return 0;                         // spacing accents: ˇ ˘ ˛ ˝ ˙
   if (c == 0x037E || c == 0x0384 || c == 0x0385 || c == 0x0387 || c == 0x0482) return 0;
@@ -63,7 +76,7 @@ int Evidence(char32_t c) {
   if (c == 0x060C || c == 0x061B || c == 0x061F || (c >= 0x0660 && c <= 0x066D)) return 0;
   if (c == 0x0E3F || (c >= 0x0E50 && c <= 0x0E5B)) return 0;
   if (c >= 0x2000 && c <= 0x2BFF) return 0;  // punctuation, currency, symbols, box drawing
-  return 1;
+  return letter;
 }
 
 // The encodings a file of a run in `codePage` may have been saved in
