@@ -86,7 +86,8 @@ struct TConverter {
       std::copy(utf8.begin(), utf8.end(), Utf8[b].begin());
       Utf8Length[b] = static_cast<unsigned char>(utf8.size());
       Defined[b] = t.Undefined.find(static_cast<char>(b)) == std::string_view::npos;
-      if (b > 0) Back.emplace_back(t.Chars[b], static_cast<unsigned char>(b));
+      // U+FFFD stands for no character: no byte is made of it.
+      if (b > 0 && t.Chars[b] != 0xFFFD) Back.emplace_back(t.Chars[b], static_cast<unsigned char>(b));
     }
     std::sort(Back.begin(), Back.end());
   }
