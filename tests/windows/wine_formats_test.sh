@@ -18,6 +18,8 @@
 #   these tools' changes give.
 # - JSON of check and stats, read back by Python's json module.
 # - A Russian language in Windows-1251 through the same tools (--codepage).
+# - A Polish one saved by LibreOffice as CSV in ISO-8859-2, Windows-1250,
+#   UTF-16 and Windows-1252 (where its letters become "?").
 #
 # The expected files are built here from the texts, without vorlix-cli.
 #
@@ -506,6 +508,83 @@ $wine "$cli" --install-dir "$(arg "$work/Russisch falsch")" --codepage 1250 impo
   "$(arg "$out/LibreOffice russisch/rus.ods")" >"$work/out" 2>"$work/err" || status=$?
 [ "$status" = 1 ] || fail "ods aus 1251 in 1250 eingelesen: Status $status"
 grep -q "in Windows-1251 exportiert, eingestellt ist Windows-1250" "$work/err" || fail "Meldung: $(cat "$work/err")"
+
+# --- CSV from LibreOffice in the encodings of Linux and Windows ---------------
+# A Polish language in Windows-1250, exported as a workbook and saved by
+# LibreOffice as CSV in ISO-8859-2 (its "Mitteleuropäisch (ISO-8859-2)"),
+# in Windows-1250, and as "Unicode" (UTF-16 with its mark). Without
+# --encoding the message names the encoding the bytes are in; with it, or by
+# the mark, the Polish letters arrive as Windows-1250 bytes. Saved in
+# Windows-1252, the letters it lacks become "?", which the import names.
+pl=$work/polnisch
+mkdir -p "$pl/keys" "$pl/ENG" "$pl/POL"
+pn=0
+pl_entry() {  # KEY ENGLISH POLISH, in UTF-8
+  name=$(printf %03d-%s $pn "$1")
+  pn=$((pn + 1))
+  printf %s "$1" >"$pl/keys/$name"
+  printf %s "$2" >"$pl/ENG/$name"
+  printf %s "$3" | iconv -f UTF-8 -t WINDOWS-1250 >"$pl/POL/$name"
+}
+pl_entry PRESS 'Press any key' 'Naciśnij dowolny klawisz'
+pl_entry LAP 'Lap' 'Okrążenie'
+pl_entry LETTERS 'Letters' 'ąćęłńóśźż ĄĆĘŁŃÓŚŹŻ'
+make_pl() {  # make_pl FOLDER POLISH-TEXTDIR
+  mkdir -p "$1/Text"
+  build "$pl/keys"
+  build "$pl/ENG"
+  build "$2"
+  cp "$pl/keys.narrow" "$1/Text/text.dbg"
+  cp "$pl/ENG.narrow" "$1/Text/text.ENG"
+  cp "$pl/ENG.wide" "$1/Text/unicodeText.ENG"
+  cp "$2.narrow" "$1/Text/text.POL"
+  cp "$2.wide" "$1/Text/unicodeText.POL"
+}
+mkdir -p "$pl/alt"
+for f in "$pl/POL"/*; do printf alt >"$pl/alt/${f##*/}"; done
+pgame="$work/Spiel Polnisch"
+make_pl "$pgame" "$pl/POL"
+under_test --install-dir "$(arg "$pgame")" --codepage 1250 export POL --source ENG -o "$(arg "$out/pol.xlsx")"
+# LibreOffice's numbers of the encodings: 13 ISO-8859-2, 33 Windows-1250, 65535 UTF-16, 1 Windows-1252.
+for enc in 13 33 65535 1; do
+  soffice "-env:UserInstallation=file://$profile" --headless --convert-to "csv:Text - txt - csv (StarCalc):44,34,$enc" \
+    --outdir "$out/LibreOffice csv $enc" "$out/pol.xlsx" >"$work/err" 2>&1 || fail "LibreOffice (CSV $enc): $(cat "$work/err")"
+  [ -s "$out/LibreOffice csv $enc/pol.csv" ] || fail "LibreOffice schrieb kein pol.csv ($enc): $(cat "$work/err")"
+done
+# The file as it is: refused, the message naming the encoding.
+pl_refused() {  # pl_refused FILE MESSAGE [OPTION...]
+  pl_file=$1 pl_message=$2
+  shift 2
+  make_pl "$work/Polnisch abgelehnt" "$pl/alt"
+  status=0
+  $wine "$cli" --install-dir "$(arg "$work/Polnisch abgelehnt")" --codepage 1250 import POL "$(arg "$pl_file")" "$@" \
+    >"$work/out" 2>"$work/err" || status=$?
+  [ "$status" = 1 ] || fail "$pl_file: Status $status statt 1"
+  grep -qF "$pl_message" "$work/err" || fail "$pl_file: Meldung: $(cat "$work/err")"
+  cmp -s "$pl/alt.narrow" "$work/Polnisch abgelehnt/Text/text.POL" || fail "$pl_file: text.POL verändert"
+}
+pl_refused "$out/LibreOffice csv 13/pol.csv" "Wurde die Datei in ISO-8859-2 gespeichert? Dann mit --encoding iso-8859-2 einlesen"
+pl_refused "$out/LibreOffice csv 33/pol.csv" "Wurde die Datei in Windows-1250 gespeichert"
+# UTF-8 (the export itself, as CSV) under a single-byte encoding.
+under_test --install-dir "$(arg "$pgame")" --codepage 1250 export POL -o "$(arg "$out/pol.csv")"
+pl_refused "$out/pol.csv" "die Datei ist gültiges UTF-8 (hier etwa „ś“), nicht Windows-1250" --encoding windows-1250
+pl_check() {  # pl_check WHAT FILE [OPTION...]
+  pl_what=$1 pl_file=$2
+  shift 2
+  make_pl "$work/Polnisch $pl_what" "$pl/alt"
+  under_test --install-dir "$(arg "$work/Polnisch $pl_what")" --codepage 1250 import POL "$(arg "$pl_file")" --ignore-start "$@"
+  cmp -s "$pl/POL.narrow" "$work/Polnisch $pl_what/Text/text.POL" || fail "$pl_what: text.POL nicht wie erwartet"
+  cmp -s "$pl/POL.wide" "$work/Polnisch $pl_what/Text/unicodeText.POL" || fail "$pl_what: unicodeText.POL nicht wie erwartet"
+}
+pl_check "ISO-8859-2" "$out/LibreOffice csv 13/pol.csv" --encoding iso-8859-2
+pl_check "Windows-1250" "$out/LibreOffice csv 33/pol.csv" --encoding windows-1250
+pl_check "UTF-16" "$out/LibreOffice csv 65535/pol.csv"
+# Windows-1252 has no ą ś ź ż ć ń ł: LibreOffice writes "?" for them.
+make_pl "$work/Polnisch Fragezeichen" "$pl/POL"
+under_test --install-dir "$(arg "$work/Polnisch Fragezeichen")" --codepage 1250 import POL \
+  "$(arg "$out/LibreOffice csv 1/pol.csv")" --encoding windows-1252 --dry-run
+grep -qF "Warnung: 3 Texte unterscheiden sich vom Spiel nur durch „?“" "$work/out" ||
+  fail "Fragezeichen nicht genannt: $(cat "$work/out")"
 
 # Both builds offer the same: the help of every command, line for line.
 if [ -n "$host" ]; then
