@@ -116,7 +116,8 @@ TEST(Codepage, EveryTableAgreesWithTheSystemsConversion) {
 
 // The encodings files may come in (ISO-8859, KOI8) against the system's
 // conversion too: iconv on Linux, and under Wine MultiByteToWideChar for
-// those Windows has. A byte the encoding leaves undefined holds U+FFFD.
+// those Windows has, but for the five bytes where its tables follow another
+// edition. A byte the encoding leaves undefined holds U+FFFD.
 TEST(Codepage, EveryFileEncodingAgreesWithTheSystemsConversion) {
   ASSERT_EQ(TCodePage::FileEncodings().size(), 17u);
   for (const TCodePage& e : TCodePage::FileEncodings()) {
@@ -131,7 +132,14 @@ TEST(Codepage, EveryFileEncodingAgreesWithTheSystemsConversion) {
 #ifdef _WIN32
       wchar_t unit = 0;
       const char in = static_cast<char>(b);
-      if (e.Defined(byte) && MultiByteToWideChar(static_cast<UINT>(e.Number()), MB_ERR_INVALID_CHARS, &in, 1, &unit, 1) == 1) {
+      // Where Windows keeps an older edition (ISO-8859-7 of 1987: ʽ ʼ for ‘ ’;
+      // ISO-8859-8's ‾ for ¯) or another variant (its KOI8-U is KOI8-RU, with
+      // Ў ў for ╬ ╝): the files come from Linux, whose iconv decides.
+      const bool otherEdition = (e.Number() == 28597 && (b == 0xA1 || b == 0xA2)) ||
+                                (e.Number() == 28598 && b == 0xAF) ||
+                                (e.Number() == 21866 && (b == 0xAE || b == 0xBE));
+      if (!otherEdition && e.Defined(byte) &&
+          MultiByteToWideChar(static_cast<UINT>(e.Number()), MB_ERR_INVALID_CHARS, &in, 1, &unit, 1) == 1) {
         EXPECT_EQ(static_cast<char32_t>(unit), ours);
       }
 #else
