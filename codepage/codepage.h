@@ -7,7 +7,9 @@
 // so that every byte 1 to 255 survives a trip to UTF-8 and back in every
 // code page. Names (paths, language codes) are kept in the system's code
 // page (systemcodepage.h); what the program writes itself into exchange
-// files' names and headers stays in Windows-1252.
+// files' names and headers stays in Windows-1252. Beside them, only for
+// reading files that come in them, the ISO-8859 and KOI8 encodings
+// (TCodePage::FileEncodings), as glibc's iconv has them.
 
 #include <cstddef>
 #include <optional>
