@@ -23,6 +23,7 @@
 #include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -263,6 +264,7 @@ TCsvEncoding EncodingOf(const std::string& name) {
   if (lower.empty() || lower == "utf-8" || lower == "utf8") return std::nullopt;
   if (lower.starts_with("windows-") || lower.starts_with("cp"))
     if (const auto cp = ParseCodePage(lower)) return cp;
+  if (const auto encoding = TCodePage::FindFileEncoding(lower)) return encoding;
   throw EUsageError(TUsageErrorKind::UnknownEncoding, name);
 }
 
@@ -317,7 +319,26 @@ void PrintChecks(const std::string& code, const TTextTable& table, const TChange
                DefaultMaxLengthRatio, codePage, out);
 }
 
-// `recorded`: the format records the start of its texts (XLIFF does not).
+// The changed texts that only lost letters to "?", said before anything is saved.
+void PrintQuestionMarks(const TTextTable& table, const TImport& import, const TCodePage& codePage, std::ostream& out) {
+  if (import.QuestionMarks.empty()) return;
+  const std::vector<int> slotOf = table.FileOrder();
+  std::map<int, const std::string*> old;
+  for (const auto& r : import.Applied.Replaced) old[r.Index] = &r.Old;
+  const auto n = import.QuestionMarks.size();
+  out << "Warnung: " << n << (n == 1 ? " Text unterscheidet" : " Texte unterscheiden")
+      << " sich vom Spiel nur durch „?“, wo das Spiel einen Buchstaben hat. Wurde die Datei in einer Codepage "
+         "ohne diese Buchstaben gespeichert?\n";
+  for (const int i : import.QuestionMarks) {
+    const TText& t = table.Texts[slotOf[i]];
+    out << "  " << i;
+    if (!t.Key.empty()) out << ' ' << codePage.ToUtf8(t.Key);
+    const auto [before, after] = OneLineChange(*old[i], t.Text, PreviewChars, codePage);
+    out << ": \"" << before << "\" → \"" << after << "\"\n";
+  }
+}
+
+// `recorded`: the file records the start of its texts.
 void PrintRecordSummary(const TApplied& applied, TConflictRule rule, bool recorded, std::ostream& out) {
   if (!recorded) return;
   if (applied.Recorded == 0 && applied.WithoutStart > 0)
@@ -377,7 +398,9 @@ void PrintImportSummary(const TImportOptions& opt, TFormat format, const TImport
     out << "Übergangen: " << import.Untranslated << " ohne Übersetzung"
         << (opt.OnlyTranslated ? ", " + std::to_string(import.NotDone) + " nicht fertig (state)" : std::string())
         << ".\n";
-  PrintRecordSummary(applied, rule, !opt.IgnoreStart && format != TFormat::Xliff, out);
+  if (import.OtherLanguage)
+    out << "Die Datei ist aus einer anderen Sprache (--language): jeder ihrer Texte wird übernommen.\n";
+  PrintRecordSummary(applied, rule, !opt.IgnoreStart && !import.OtherLanguage, out);
   if (opt.DryRun) out << "Probelauf: nichts gespeichert.\n";
 }
 
@@ -398,9 +421,16 @@ int CmdImport(const TImportOptions& opt, const TCodePage& codePage, std::ostream
   const bool conflicted = !applied.Conflicts.empty() && request.Conflicts == TConflictRule::Refuse;
   if (conflicted) PrintConflicts(*import.Table, applied.Conflicts, codePage, out);
   PrintChecks(request.Code, *import.Table, import.Checks, codePage, out);
+  PrintQuestionMarks(*import.Table, import, codePage, out);
   if (conflicted) {
     TFormatErrorFacts f = FormatFacts(TFormatErrorKind::Conflicts, 0, request.InputName);
     f.Value = static_cast<std::int64_t>(applied.Conflicts.size());
+    throw ECliError(std::move(f));
+  }
+  if (!opt.Force && !import.PlaceholdersChanged.empty()) {
+    TFormatErrorFacts f = FormatFacts(TFormatErrorKind::PlaceholdersDiffer, 0, request.InputName);
+    f.Value = static_cast<std::int64_t>(import.PlaceholdersChanged.size());
+    f.Name = NameToUtf8(import.Checks.ReferenceCode);
     throw ECliError(std::move(f));
   }
   if (opt.Strict && import.Checks.Count() > 0) {

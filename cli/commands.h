@@ -47,13 +47,14 @@ struct TImportOptions {
   std::string Code;
   std::string Input;
   std::string Format;    // empty: from Input's extension
-  std::string Encoding;  // CSV: "utf-8" (default) or "windows-NNNN"
+  std::string Encoding;  // CSV: "utf-8" (default), "windows-NNNN", "iso-8859-N", "koi8-r", "koi8-u"
   std::string Source;    // the reference language for the line-break rule; empty: ENG when the game has it
   bool DryRun = false;   // show what would change, write nothing
   bool Theirs = false;   // conflicts: the file's text wins
   bool Ours = false;     // conflicts: the game's text stays
   std::string Language;  // confirms the language the file says it holds
   bool Strict = false;   // a problem or hint of check in a changed entry refuses the import
+  bool Force = false;    // placeholders that differ from the reference's do not refuse the import
   bool IgnoreStart = false;  // every text of the file as given, as from a file without the record of its start
   bool OnlyTranslated = false;  // XLIFF: pass over units whose state says they are not done
 };

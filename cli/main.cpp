@@ -152,7 +152,7 @@ TCommand AddExport(CLI::App& app) {
   cmd->footer("Beispiele:\n"
                     "  vorlix-cli export GER -o ger.xlsx                Arbeitsmappe, jede Zelle Text (\"@\")\n"
                     "  vorlix-cli export POL --source ENG -o pol.xlsx   dazu die Spalten source (Englisch) und Notiz\n"
-                    "  vorlix-cli export GER -o ger.csv                 CSV (UTF-8, index,key,text)\n"
+                    "  vorlix-cli export GER -o ger.csv                 CSV (UTF-8, index,key,text,start)\n"
                     "  vorlix-cli export GER --excel -o ger.csv         CSV für Excel (BOM, ';')\n"
                     "  vorlix-cli export POL --source ENG -o pol.po     PO: msgid Englisch, msgstr Polnisch\n"
                     "  vorlix-cli export ENG -o eng.pot                 PO-Vorlage zum Übersetzen\n"
@@ -160,7 +160,7 @@ TCommand AddExport(CLI::App& app) {
                     "  vorlix-cli export GER --context all -o ger.xlf   XLIFF für OmegaT, die anderen Sprachen als Notizen\n"
                     "  vorlix-cli export GER --untranslated -o rest.po  nur, was noch zu übersetzen ist\n"
                     "PO, .xlsx und XLIFF tragen je Eintrag das Längenbudget: die meisten Zeichen und Zeilen,\n"
-                    "die eine der Sprachen des Spiels für ihn hat.");
+                    "die eine der anderen Sprachen des Spiels für ihn hat.");
   cmd->add_option("CODE", opt->Code, "Sprachcode, z. B. ENG")->required();
   cmd->add_option("-o,--output", opt->Output, "Zieldatei statt der Standardausgabe (- für die Standardausgabe)")
       ->type_name("DATEI");
@@ -187,9 +187,12 @@ TCommand AddImport(CLI::App& app) {
   cmd->footer(".xlsx/.ods: erstes Blatt, Spalten index und text, key optional; jede Zelle muss\n"
                     "     Text sein (eine Zahl, ein Datum oder eine Formel wird mit Zeile und Spalte\n"
                     "     abgelehnt).\n"
-                    "CSV: Spalten index und text, key optional (muss dann passen); ',' oder ';'\n"
-                    "     getrennt, UTF-8 mit oder ohne BOM, mit --encoding windows-1250 usw. auch\n"
-                    "     \"ANSI\" einer Windows-Codepage, wie Excel es speichert.\n"
+                    "CSV: Spalten index und text, key optional (muss dann passen); ',', ';' oder\n"
+                    "     Tabulator getrennt, UTF-8 mit oder ohne BOM, UTF-16 nach seinem BOM, mit\n"
+                    "     --encoding windows-1250 usw. auch \"ANSI\" einer Windows-Codepage, wie\n"
+                    "     Excel es speichert, mit --encoding iso-8859-2, koi8-r usw. die\n"
+                    "     Kodierungen von Linux. UTF-8 mit Buchstaben jenseits von ASCII wird unter\n"
+                    "     --encoding abgelehnt.\n"
                     "PO:  jede Meldung mit nicht leerem msgstr, die nicht fuzzy ist, ersetzt ihren\n"
                     "     Text.\n"
                     "XLIFF: jede trans-unit mit nicht leerem target, gefunden über ihre id;\n"
@@ -201,12 +204,16 @@ TCommand AddImport(CLI::App& app) {
                     "der Text der Vergleichssprache) CR LF hat. Die Zusammenfassung nennt, wie viele\n"
                     "Texte das betraf.\n"
                     "Jeder Export nennt je Eintrag den Text, von dem er ausging (Spalte start,\n"
-                    "in PO der Kommentar vorlix-start): übernommen wird nur, was in der Datei\n"
-                    "anders ist; was auch im Spiel inzwischen anders ist, ist ein Konflikt: dann\n"
-                    "wird nichts gespeichert, außer --theirs oder --ours entscheidet.\n"
+                    "in PO der Kommentar, in XLIFF die Notiz vorlix-start): übernommen wird nur,\n"
+                    "was in der Datei anders ist; was auch im Spiel inzwischen anders ist, ist ein\n"
+                    "Konflikt: dann wird nichts gespeichert, außer --theirs oder --ours entscheidet.\n"
                     "Eine Datei einer anderen Sprache (PO-Kopf, Eigenschaft der Arbeitsmappe,\n"
-                    "Dateiname wie ger.csv) wird abgelehnt, außer --language bestätigt sie. Die\n"
-                    "geänderten Einträge prüft import wie check.\n"
+                    "Notiz vorlix-start in XLIFF, Dateiname wie ger.csv) wird abgelehnt, außer\n"
+                    "--language bestätigt sie; dann wird jeder ihrer Texte übernommen. Die\n"
+                    "geänderten Einträge prüft import wie check; andere printf-Platzhalter als in\n"
+                    "der Vergleichssprache verhindern das Speichern (außer mit --force), und ein\n"
+                    "Text, der sich nur durch \"?\" statt eines Buchstabens unterscheidet, wird\n"
+                    "vorher genannt.\n"
                     "Bei jedem Fehler wird nichts gespeichert. --dry-run zeigt je Eintrag, was sich\n"
                     "ändern würde (alter und neuer Text auf einer Zeile, Umbrüche als ␍␊), und\n"
                     "speichert nichts.\n"
@@ -219,7 +226,9 @@ TCommand AddImport(CLI::App& app) {
   cmd->add_option("--source", opt->Source,
                         "Vergleichssprache für die Zeilenumbrüche einzeiliger und leerer Einträge (Vorgabe: ENG)")
       ->type_name("CODE");
-  cmd->add_option("--encoding", opt->Encoding, "CSV: utf-8 (Vorgabe) oder windows-874, windows-1250 bis -1258")
+  cmd->add_option("--encoding", opt->Encoding,
+                  "CSV: utf-8 (Vorgabe; UTF-16 nach seiner Kennung), windows-874, windows-1250 bis -1258, "
+                  "iso-8859-1 bis -16, koi8-r, koi8-u")
       ->type_name("KODIERUNG");
   cmd->add_flag("--only-translated", opt->OnlyTranslated,
                       "XLIFF: Einheiten übergehen, deren state nicht fertig sagt (etwa needs-translation)");
@@ -234,6 +243,8 @@ TCommand AddImport(CLI::App& app) {
       ->type_name("CODE");
   cmd->add_flag("--strict", opt->Strict,
                       "Nichts speichern, wenn check in einem geänderten Eintrag etwas findet (auch Hinweise)");
+  cmd->add_flag("--force", opt->Force,
+                      "Auch Texte übernehmen, deren printf-Platzhalter nicht die der Vergleichssprache sind");
   return {cmd, [opt](const TCodePage& codePage) { return CmdImport(*opt, codePage, std::cout); }};
 }
 

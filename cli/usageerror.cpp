@@ -31,7 +31,9 @@ std::string UsageErrorText(const TUsageErrorFacts& f) {
       return "Keines der Formate hat die Endung \"." + f.Value +
              "\" (möglich: .csv, .po, .pot, .xlsx, .ods, .xlf, .xliff; sonst --format nennen)";
     case K::UnknownEncoding:
-      return "Unbekannte Kodierung \"" + f.Value + "\" (möglich: utf-8, windows-874, windows-1250 bis windows-1258)";
+      return "Unbekannte Kodierung \"" + f.Value +
+             "\" (möglich: utf-8, windows-874, windows-1250 bis windows-1258, iso-8859-1 bis iso-8859-16, koi8-r, "
+             "koi8-u)";
     case K::BadLanguageCode: return "Ungültiger Sprachcode \"" + f.Value + "\"";
     case K::FolderNotAName: return InstallErrorText({TInstallErrorKind::FolderNotAName, f.Value, f.CodePage});
     case K::EmptyContextItem: return "--context erwartet Sprachcodes durch Komma getrennt oder all, z. B. FRA,SPA";
@@ -42,7 +44,7 @@ std::string UsageErrorText(const TUsageErrorFacts& f) {
     case K::OdsOnlyRead: return ".ods wird nur gelesen; bitte als .xlsx exportieren (LibreOffice öffnet beides)";
     case K::SourceNotForPot: return "Eine .pot-Vorlage hat keine Übersetzungen; --source passt nur zu --format po";
     case K::XlsxNeedsOutput: return ".xlsx braucht eine Zieldatei (-o FILE.xlsx, -o - für die Standardausgabe)";
-    case K::SourceOnlyForPoAndXlsx: return "--source gilt nur für PO und .xlsx";
+    case K::SourceOnlyForPoAndXlsx: return "--source gilt nur für PO, .xlsx und XLIFF";
     case K::StandardInputNeedsFormat:
       return "Von der Standardeingabe (-) braucht import --format (csv, po, xlsx, ods oder xliff)";
     case K::TheirsAndOurs: return "--theirs und --ours schließen einander aus";

@@ -59,13 +59,16 @@ std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t& cp) {
 struct TCodePageTable {
   int Number;
   std::array<char16_t, 256> Chars;
-  std::string_view Undefined;  // the bytes Windows leaves undefined
+  std::string_view Undefined;  // the bytes Windows (or the encoding) leaves undefined
+  std::string_view Name = {};  // an encoding of files only: its name; empty for Windows' code pages
 };
 
 namespace {
 
+// Windows' code pages first, then the other encodings of files.
 constexpr TCodePageTable kTables[] = {
 #include "codepage/tables.inc"
+#include "codepage/filetables.inc"
 };
 
 // What a conversion needs at hand, made once per code page: the UTF-8 form
@@ -83,7 +86,8 @@ struct TConverter {
       std::copy(utf8.begin(), utf8.end(), Utf8[b].begin());
       Utf8Length[b] = static_cast<unsigned char>(utf8.size());
       Defined[b] = t.Undefined.find(static_cast<char>(b)) == std::string_view::npos;
-      if (b > 0) Back.emplace_back(t.Chars[b], static_cast<unsigned char>(b));
+      // U+FFFD stands for no character: no byte is made of it.
+      if (b > 0 && t.Chars[b] != 0xFFFD) Back.emplace_back(t.Chars[b], static_cast<unsigned char>(b));
     }
     std::sort(Back.begin(), Back.end());
   }
@@ -102,9 +106,28 @@ const TConverter& ConverterOf(const TCodePageTable* table) {
 
 std::optional<TCodePage> TCodePage::Find(int number) {
   for (const auto& t : kTables)
-    if (t.Number == number) return TCodePage(&t);
+    if (t.Number == number && t.Name.empty()) return TCodePage(&t);
   return std::nullopt;
 }
+
+std::optional<TCodePage> TCodePage::FindFileEncoding(std::string_view name) {
+  const std::string wanted = UpperAscii(std::string(name));
+  for (const auto& t : kTables)
+    if (!t.Name.empty() && t.Name == wanted) return TCodePage(&t);
+  return std::nullopt;
+}
+
+const std::vector<TCodePage>& TCodePage::FileEncodings() {
+  static const auto all = [] {
+    std::vector<TCodePage> encodings;
+    for (const auto& t : kTables)
+      if (!t.Name.empty()) encodings.push_back(TCodePage(&t));
+    return encodings;
+  }();
+  return all;
+}
+
+bool TCodePage::IsWindows() const { return table_->Name.empty(); }
 
 TCodePage TCodePage::Windows1252() {
   static const TCodePage cp = *Find(1252);
@@ -114,7 +137,8 @@ TCodePage TCodePage::Windows1252() {
 const std::vector<int>& TCodePage::Numbers() {
   static const auto numbers = [] {
     std::vector<int> all;
-    for (const auto& t : kTables) all.push_back(t.Number);
+    for (const auto& t : kTables)
+      if (t.Name.empty()) all.push_back(t.Number);
     return all;
   }();
   return numbers;
@@ -122,7 +146,9 @@ const std::vector<int>& TCodePage::Numbers() {
 
 int TCodePage::Number() const { return table_->Number; }
 
-std::string TCodePage::Name() const { return "Windows-" + std::to_string(table_->Number); }
+std::string TCodePage::Name() const {
+  return table_->Name.empty() ? "Windows-" + std::to_string(table_->Number) : std::string(table_->Name);
+}
 
 char32_t TCodePage::ToUnicode(unsigned char byte) const { return table_->Chars[byte]; }
 

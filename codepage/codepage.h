@@ -7,7 +7,9 @@
 // so that every byte 1 to 255 survives a trip to UTF-8 and back in every
 // code page. Names (paths, language codes) are kept in the system's code
 // page (systemcodepage.h); what the program writes itself into exchange
-// files' names and headers stays in Windows-1252.
+// files' names and headers stays in Windows-1252. Beside them, only for
+// reading files that come in them, the ISO-8859 and KOI8 encodings
+// (TCodePage::FileEncodings), as glibc's iconv has them.
 
 #include <cstddef>
 #include <optional>
@@ -34,9 +36,18 @@ class TCodePage {
   static TCodePage Windows1252();
   // Every code page, by number.
   static const std::vector<int>& Numbers();
+  // The other single-byte encodings a file may come in, never a code page
+  // of the game's texts: ISO-8859-1 to -16 (no -12) and KOI8-R, KOI8-U, as
+  // glibc's iconv has them. Their undefined bytes hold U+FFFD.
+  static const std::vector<TCodePage>& FileEncodings();
+  // One of them by its name ("ISO-8859-2", "koi8-r"), or nothing.
+  static std::optional<TCodePage> FindFileEncoding(std::string_view name);
 
+  // False for the encodings of FileEncodings.
+  bool IsWindows() const;
+  // Windows' number: 1250, or for an encoding of files 28592, 20866.
   int Number() const;
-  // "Windows-1250".
+  // "Windows-1250", "ISO-8859-2", "KOI8-R".
   std::string Name() const;
 
   char32_t ToUnicode(unsigned char byte) const;

@@ -6,12 +6,13 @@
 
 namespace vorlix::formats {
 
-std::vector<TBudget> LengthBudgets(const std::vector<const TTextTable*>& languages) {
-  if (languages.empty()) return {};
-  const int n = languages.front()->TextCount;
+std::vector<TBudget> LengthBudgets(const std::vector<const TTextTable*>& languages, int entries) {
+  const int n = entries;
   std::vector<TBudget> budgets(n);
+  bool measured = false;
   for (const TTextTable* table : languages) {
     if (table->TextCount != n) continue;
+    measured = true;
     const std::vector<int> slotOf = table->FileOrder();
     for (int i = 0; i < n; ++i) {
       const std::string& text = table->Texts[slotOf[i]].Text;
@@ -20,6 +21,7 @@ std::vector<TBudget> LengthBudgets(const std::vector<const TTextTable*>& languag
       budgets[i].Characters = std::max(budgets[i].Characters, CharacterCount(text));
     }
   }
+  if (!measured) return {};
   return budgets;
 }
 

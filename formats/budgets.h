@@ -15,9 +15,10 @@ struct TBudget {
   long long Characters = 0;  // characters (CharacterCount) of the longest text in characters
 };
 
-// Per file position, over every table given (all of the same keys file;
-// tables of another entry count are passed over).
-std::vector<TBudget> LengthBudgets(const std::vector<const TTextTable*>& languages);
+// Per file position of a language of `entries` entries, over every table
+// given (the game's other languages; tables of another entry count are
+// passed over). Nothing when no table measures.
+std::vector<TBudget> LengthBudgets(const std::vector<const TTextTable*>& languages, int entries);
 
 // "Länge: höchstens 42 Zeichen, 1 Zeile" as exports write it beside a text.
 std::string BudgetText(const TBudget& budget);

@@ -16,6 +16,11 @@ std::string Count(const std::optional<std::int64_t>& n) { return CountText(stati
 std::string Size(const std::optional<std::int64_t>& n) { return SizeText(static_cast<std::uint64_t>(n.value_or(0))); }
 std::string Number(const std::optional<std::int64_t>& n) { return std::to_string(n.value_or(0)); }
 std::string Number(const std::optional<int>& n) { return std::to_string(n.value_or(0)); }
+std::string Hex2(const std::optional<std::int64_t>& n) {
+  static const char digits[] = "0123456789ABCDEF";
+  const auto v = static_cast<unsigned>(n.value_or(0) & 0xFF);
+  return std::string("0x") + digits[v >> 4] + digits[v & 15];
+}
 
 // What a workbook's reader puts before each fault of its archive or XML.
 std::string Unreadable(const TFormatErrorFacts& f) { return "keine lesbare " + f.Format + "-Datei: "; }
@@ -114,11 +119,21 @@ std::string FormatErrorText(const TFormatErrorFacts& f) {
              " und die Kopfzeile)";
 
     case K::CsvBomWithEncoding:
-      return "Die Datei beginnt mit der UTF-8-Kennung (BOM), ist also UTF-8; bitte ohne --encoding " +
+      return "Die Datei beginnt mit der " + f.Detail + "-Kennung (BOM), ist also " + f.Detail +
+             "; bitte ohne --encoding " + LowerAscii(f.Name) + " einlesen";
+    case K::CsvUtf8WithEncoding:
+      return "die Datei ist gültiges UTF-8 (hier etwa „" + f.Detail + "“), nicht " + f.Name +
+             ": in " + f.Name + " gelesen würde jeder Buchstabe außerhalb von ASCII zu mehreren falschen Zeichen. Bitte ohne --encoding " +
              LowerAscii(f.Name) + " einlesen";
     case K::CsvNotUtf8:
-      return "kein gültiges UTF-8. Wurde die Datei in " + f.Name +
-             " gespeichert (wie Excel es als \"ANSI\" tut)? Dann mit --encoding " + LowerAscii(f.Name) + " einlesen";
+      return "kein gültiges UTF-8. Wurde die Datei in " + f.Name + " gespeichert" +
+             (f.Name.starts_with("Windows-") ? std::string(" (wie Excel es als \"ANSI\" tut)") : std::string()) +
+             "? Dann mit --encoding " + LowerAscii(f.Name) + " einlesen";
+    case K::CsvUndefinedByte:
+      return "das Byte " + Hex2(f.Value) + " ist in " + f.Name + " kein Zeichen; ist die Datei wirklich in " + f.Name +
+             " gespeichert?";
+    case K::CsvBrokenUtf16:
+      return "fehlerhaftes UTF-16 (ein halbes Zeichen oder ein Ersatzzeichen ohne sein Gegenstück)";
     case K::CsvQuoteMisplaced: return "fehlerhaftes CSV (ein Anführungszeichen steht an falscher Stelle)";
     case K::CsvQuoteOpen: return "Anführungszeichen nicht geschlossen";
 
@@ -205,6 +220,11 @@ std::string FormatErrorText(const TFormatErrorFacts& f) {
       return Number(f.Value) + (f.Value == 1 ? " Konflikt" : " Konflikte") +
              ": in der Datei und im Spiel geändert; nichts wurde gespeichert. --theirs übernimmt die "
              "Texte der Datei, --ours behält die des Spiels";
+    case K::PlaceholdersDiffer:
+      return Number(f.Value) + (f.Value == 1 ? " Eintrag hat" : " Einträge haben") +
+             " andere printf-Platzhalter als " + f.Name +
+             " (oben unter „Prüfung“): das Spiel liest dort einen Wert falscher Art oder keinen und kann "
+             "abstürzen; nichts wurde gespeichert. --force übernimmt die Texte trotzdem";
     case K::StrictProblems:
       return "--strict: " + Number(f.Value) + (f.Value == 1 ? " Problem oder Hinweis" : " Probleme und Hinweise") +
              " in den geänderten Einträgen; nichts wurde gespeichert";

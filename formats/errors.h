@@ -61,8 +61,11 @@ enum class TFormatErrorKind {
   TooManyRecords,       // Limit entries, Line
 
   // CSV. Name: a code page's name.
-  CsvBomWithEncoding,
-  CsvNotUtf8,
+  CsvBomWithEncoding,   // Name: the encoding given; Detail: "UTF-8" or "UTF-16"
+  CsvUtf8WithEncoding,  // Name: the encoding given; Detail: the first letter beyond ASCII; Line
+  CsvNotUtf8,           // Name: the encoding the bytes' letters form; Line
+  CsvUndefinedByte,     // Name: the encoding given; Value: the byte; Line
+  CsvBrokenUtf16,       // Line
   CsvQuoteMisplaced,
   CsvQuoteOpen,
 
@@ -118,6 +121,7 @@ enum class TFormatErrorKind {
   KeysDiffer,               // Entry, Key: the key here, Other: there, Name: the other folder
   Conflicts,                // Value: how many
   StrictProblems,           // Value: how many
+  PlaceholdersDiffer,       // Value: how many entries; Name: the reference language (UTF-8)
   FileNameNotAName,         // Other: the code page of names
   InputTooLarge,            // Limit bytes
   StandardInputNotReadable,

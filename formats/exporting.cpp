@@ -55,9 +55,10 @@ TExtrasTables ExportExtras(const TExportRequest& request, const TTextTable& tabl
     }
   }
   if (budgets) {
-    // Every language of the game measures, as far as it can be read: a damaged one only leaves its measure out.
+    // Every other language of the game measures, as far as it can be read: a damaged one only leaves its
+    // measure out. The language's own text is no measure: a text too long would raise its own limit.
     std::vector<std::unique_ptr<TTextTable>> all;
-    std::vector<const TTextTable*> measured = {&table};
+    std::vector<const TTextTable*> measured;
     std::set<std::string> seen = {UpperAscii(request.Code)};
     for (const auto& c : ListLanguages(request.InstallDir)) {
       if (!seen.insert(UpperAscii(c)).second) continue;
@@ -67,7 +68,7 @@ TExtrasTables ExportExtras(const TExportRequest& request, const TTextTable& tabl
       } catch (const EFileError&) {
       }
     }
-    extras.Extras.Budgets = LengthBudgets(measured);
+    extras.Extras.Budgets = LengthBudgets(measured, table.TextCount);
   }
   if (request.Untranslated) extras.Extras.Included = UntranslatedEntries(table, reference);
   return extras;

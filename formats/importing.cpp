@@ -3,6 +3,7 @@
 #include "formats/filelanguage.h"
 #include "formats/gamelanguages.h"
 #include "formats/placederror.h"
+#include "formats/placeholders.h"
 #include "formats/po.h"
 #include "formats/workbook.h"
 #include "codepage/codepage.h"
@@ -82,6 +83,7 @@ TImport ReadImport(const TImportRequest& request, const std::function<std::strin
         changes = std::move(xliff.Changes);
         import.Untranslated = xliff.Untranslated;
         import.NotDone = xliff.NotDone;
+        language = {std::move(xliff.Language), "Notiz vorlix-start der XLIFF-Datei"};
         break;
       }
       case TImportFormat::Xlsx:
@@ -96,7 +98,10 @@ TImport ReadImport(const TImportRequest& request, const std::function<std::strin
     if (language.Code.empty() && !request.FileName.empty())
       language = {LanguageInFileName(request.FileName, ListLanguages(request.InstallDir)), "so heißt die Datei"};
     RefuseOtherLanguage(language, request.Code, request.ConfirmedLanguage);
-    if (request.IgnoreStart)
+    // A file of another language records the starts of that language's texts.
+    import.OtherLanguage =
+        !request.ConfirmedLanguage.empty() && UpperAscii(request.ConfirmedLanguage) != UpperAscii(request.Code);
+    if (request.IgnoreStart || import.OtherLanguage)
       for (auto& c : changes) c.Start.reset();
     FindChangeProblems(table, changes, problems);
     problems.NameKeys(table);
@@ -108,9 +113,32 @@ TImport ReadImport(const TImportRequest& request, const std::function<std::strin
     throw e.InFile(request.InputName);
   }
   std::vector<int> changed;
-  for (const auto& r : import.Applied.Replaced) changed.push_back(r.Index);
+  const std::vector<int> slotOf = table.FileOrder();
+  const bool compare = reference && reference->TextCount == table.TextCount;
+  const std::vector<int> refSlotOf = compare ? reference->FileOrder() : std::vector<int>();
+  for (const auto& r : import.Applied.Replaced) {
+    changed.push_back(r.Index);
+    const std::string& now = table.Texts[slotOf[r.Index]].Text;
+    if (OnlyQuestionMarksFor(r.Old, now)) import.QuestionMarks.push_back(r.Index);
+    if (compare) {
+      const auto mine = PrintfPlaceholders(now);
+      if (mine != PrintfPlaceholders(reference->Texts[refSlotOf[r.Index]].Text) && mine != PrintfPlaceholders(r.Old))
+        import.PlaceholdersChanged.push_back(r.Index);
+    }
+  }
   import.Checks = CheckChanged(table, changed, reference.get(), refCode);
   return import;
+}
+
+bool OnlyQuestionMarksFor(std::string_view before, std::string_view now) {
+  if (before.size() != now.size()) return false;
+  bool any = false;
+  for (std::size_t k = 0; k < now.size(); ++k) {
+    if (now[k] == before[k]) continue;
+    if (now[k] != '?' || static_cast<unsigned char>(before[k]) < 0x80) return false;
+    any = true;
+  }
+  return any;
 }
 
 void SaveImport(const TImport& import) {

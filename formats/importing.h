@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace vorlix::formats {
 
@@ -41,7 +43,23 @@ struct TImport {
   int Fuzzy = 0;         // PO: messages marked fuzzy, left alone
   TChangedChecks Checks;  // what check says about the changed entries
   int NotDone = 0;       // XLIFF with OnlyTranslated: units not done, left alone
+  // --language took a file of another language: its records of where the
+  // texts started are that language's, no base for this one, so every text
+  // was taken as given.
+  bool OtherLanguage = false;
+  // Changed entries (file positions) whose new text differs from the old
+  // only by "?" where the old had a character beyond ASCII: letters lost by
+  // a program that saved the file in a code page without them.
+  std::vector<int> QuestionMarks;
+  // Changed entries whose printf placeholders the import made other than
+  // the reference's (they differ from the reference's and from the old
+  // text's): the game's printf would read a value of the wrong kind.
+  std::vector<int> PlaceholdersChanged;
 };
+
+// True when `now` differs from `before` only in places where `now` has "?"
+// and `before` a byte beyond ASCII (and in at least one).
+bool OnlyQuestionMarksFor(std::string_view before, std::string_view now);
 
 // Loads the language as the editor does, then takes the input from
 // `readInput` (called once, after the game's files are read, so that the

@@ -335,7 +335,10 @@ std::string BuildPo(const TTextTable& table, const std::string& code, const TTex
       for (const auto& c : extras.Context) line(Cp1252ToUtf8(c.Code) + ": " + PoCommentText(ContextText(c, i), codePage));
       if (!extras.Budgets.empty()) line(BudgetText(extras.Budgets[i]));
       if (!isTemplate) line(std::string(StartCommentPrefix) + StartRecord(table.Texts[slotOf[i]].Text));
-      Add(it.get(), Cp1252ToUtf8(names[i]), id, isTemplate ? std::string() : text, comment, IsCFormat(sourceText));
+      // A text still the same as its source (a language begun as a copy) is not translated yet: an empty
+      // msgstr, which translation editors count as to do and the import leaves as it is.
+      const bool open = isTemplate || table.Texts[slotOf[i]].Text == sourceText;
+      Add(it.get(), Cp1252ToUtf8(names[i]), id, open ? std::string() : text, comment, IsCFormat(sourceText));
     }
   }
   // The library writes only to named files.

@@ -25,7 +25,8 @@ namespace vorlix::formats {
 // languages of `extras` ("#. ITA: …", breaks as \r and \n) and the budget;
 // only the entries it includes are written. A translation (not a template)
 // records in each message the text it starts from, an extracted comment
-// "vorlix-start: …".
+// "vorlix-start: …". A text that is the same as the source's gets an empty
+// msgstr, as one still to translate.
 std::string BuildPo(const TTextTable& table, const std::string& code, const TTextTable* source,
                     const std::string& sourceCode, const TCodePage& codePage, const TExportExtras& extras = {});
 

@@ -1,6 +1,9 @@
 #include "formats/xliff.h"
 
 #include "formats/entrynames.h"
+#include "formats/filelanguage.h"
+#include "formats/recordedcodepage.h"
+#include "formats/startrecord.h"
 #include "formats/pictures.h"
 #include "formats/errors.h"
 #include "formats/placederror.h"
@@ -8,6 +11,7 @@
 #include "formats/xliffreader.h"
 #include "codepage/codepage.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <optional>
@@ -68,6 +72,47 @@ bool IsDone(const std::optional<std::string>& state) {
   return false;
 }
 
+// The record of a unit: the language, the code page and the text it was
+// exported with, "vorlix-start: GER 1252 bcdfghjk". A note of the
+// developer's, since translate-toolkit keeps those through its PO (as an
+// extracted comment) and OmegaT keeps every note.
+std::string UnitRecord(const std::string& code, const TCodePage& codePage, std::string_view text) {
+  std::string record(StartCommentPrefix);
+  if (IsRecordableCode(code)) record += Cp1252ToUtf8(code) + " ";
+  return record + std::to_string(codePage.Number()) + " " + StartRecord(text);
+}
+
+struct TUnitRecord {
+  std::string Language;  // Windows-1252; empty: not recorded
+  std::string CodePage;  // as written; empty: not recorded
+  std::string Start;     // empty: not recorded
+  bool Malformed = false;
+};
+
+TUnitRecord ParseUnitRecord(const std::vector<std::string>& notes) {
+  TUnitRecord r;
+  for (const auto& note : notes) {
+    const std::string line = StartInComments(note);
+    if (line.empty()) continue;
+    std::vector<std::string> words;
+    for (std::size_t k = 0; k < line.size();) {
+      const auto end = std::min(line.find(' ', k), line.size());
+      if (end > k) words.push_back(line.substr(k, end - k));
+      k = end + 1;
+    }
+    if (words.empty() || words.size() > 3 || !IsStartRecord(words.back())) {
+      r.Malformed = true;
+      r.Start = line;
+      return r;
+    }
+    r.Start = words.back();
+    if (words.size() >= 2) r.CodePage = words[words.size() - 2];
+    if (words.size() == 3 && IsRecordableCode(words[0])) r.Language = words[0];
+    return r;
+  }
+  return r;
+}
+
 }  // namespace
 
 std::string BuildXliff(const TTextTable& table, const std::string& code, const TTextTable* source,
@@ -120,6 +165,9 @@ std::string BuildXliff(const TTextTable& table, const std::string& code, const T
       AppendXmlText(out, BudgetText(extras.Budgets[i]));
       out += "</note>\n";
     }
+    out += "<note from=\"developer\">";
+    AppendXmlText(out, UnitRecord(code, codePage, text));
+    out += "</note>\n";
     out += "</trans-unit>\n";
   }
   out += "</body>\n</file>\n</xliff>\n";
@@ -130,21 +178,39 @@ TXliffChanges ReadXliffChanges(std::string_view bytes, const TTextTable& table, 
                                const TCodePage& codePage) {
   const std::vector<TXliffUnit> units = ParseXliffUnits(bytes);
   const std::map<std::string, int> indexByName = EntryIndexByName(table);
+  // translate-toolkit's po2xliff numbers its units and keeps the entry's
+  // name (our id, which xliff2po made the PO reference) as the location;
+  // xliff2po drops the reference of a unit whose id is the same as its
+  // source, so there the source is the name.
+  const bool throughPo = std::any_of(units.begin(), units.end(), [](const TXliffUnit& u) { return u.Location.has_value(); });
   TXliffChanges result;
   for (const auto& u : units) {
-    // translate-toolkit's po2xliff adds the header of the PO file it came through as a unit of its own.
+    // po2xliff adds the header of the PO file it came through as a unit of its own.
     if (u.Restype == "x-gettext-domain-header") continue;
-    // po2xliff numbers its units and keeps the entry's name (our id, which xliff2po made the PO reference) as the location.
-    const std::optional<std::string>& id = u.Location ? u.Location : u.Id;
+    const std::optional<std::string> id = u.Location ? u.Location : throughPo ? std::optional(u.Source) : u.Id;
     if (!id) throw EPlacedError(FormatFacts(TFormatErrorKind::UnitWithoutId, u.Line));
     // Names are the program's own, in Windows-1252 as in PO.
-    const std::string name = FromPoText(*id, u.Line, TCodePage::Windows1252());
-    const auto found = indexByName.find(name);
+    const std::optional<std::string> name = Utf8ToCp1252(FromControlPictures(*id, false));
+    const auto found = name ? indexByName.find(*name) : indexByName.end();
     if (found == indexByName.end()) {
       TFormatErrorFacts f = FormatFacts(TFormatErrorKind::UnknownEntry, u.Line);
-      f.Key = *id;
+      f.Key = u.Location || !throughPo ? *id : u.Id.value_or(*id);
       throw EPlacedError(std::move(f));
     }
+    const TUnitRecord record = ParseUnitRecord(u.DeveloperNotes);
+    if (record.Malformed) {
+      TFormatErrorFacts f = FormatFacts(TFormatErrorKind::Text, u.Line);
+      f.Text = BadStartText(record.Start);
+      throw EPlacedError(std::move(f));
+    }
+    try {
+      RefuseOtherCodePage(record.CodePage, codePage);
+    } catch (const EPlacedError& e) {
+      TFormatErrorFacts f = e.Facts();
+      f.Line = u.Line;
+      throw EPlacedError(std::move(f));
+    }
+    if (result.Language.empty()) result.Language = record.Language;
     if (!u.Target || u.Target->empty() || (*u.Target == u.Source && !IsDone(u.State))) {
       ++result.Untranslated;
       continue;
@@ -158,6 +224,7 @@ TXliffChanges ReadXliffChanges(std::string_view bytes, const TTextTable& table, 
     change.Index = found->second;
     if (u.Resname) change.Key = FromPoText(*u.Resname, u.Line, codePage);
     change.Text = FromPoText(*u.Target, u.Line, codePage);
+    if (!record.Start.empty()) change.Start = record.Start;
     result.Changes.push_back(std::move(change));
   }
   return result;

@@ -19,6 +19,8 @@ namespace {
 // namespaces, or none, are ours.
 constexpr char NsSeparator = '\x01';
 constexpr int MaxDepth = 64;
+// Only the first few notes of a unit are read: ours is one.
+constexpr std::size_t MaxDeveloperNotes = 4;
 
 bool IsXliffNamespace(std::string_view ns) {
   return ns.empty() || ns == "urn:oasis:names:tc:xliff:document:1.0" || ns == "urn:oasis:names:tc:xliff:document:1.1" ||
@@ -43,7 +45,7 @@ struct TState {
   std::vector<TXliffUnit> Units;
   std::vector<std::string> Open;  // local names of the open elements, "" for foreign ones
   bool RootSeen = false;
-  enum { None, InSource, InTarget, InLocation } Collecting = None;
+  enum { None, InSource, InTarget, InLocation, InNote } Collecting = None;
   std::optional<TFormatErrorFacts> Problem;
 };
 
@@ -94,7 +96,10 @@ void OnStart(void* data, const char* name, const char** attrs) noexcept {
     if (s.Collecting != TState::None) {
       TFormatErrorFacts f = FormatFacts(TFormatErrorKind::XliffMisplaced);
       f.Name = n.Local;
-      f.Other = s.Collecting == TState::InSource ? "source" : s.Collecting == TState::InTarget ? "target" : "context";
+      f.Other = s.Collecting == TState::InSource   ? "source"
+                : s.Collecting == TState::InTarget ? "target"
+                : s.Collecting == TState::InNote   ? "note"
+                                                   : "context";
       return Stop(s, std::move(f));
     }
     const bool ours = IsXliffNamespace(n.Ns);
@@ -119,6 +124,13 @@ void OnStart(void* data, const char* name, const char** attrs) noexcept {
         u.Location.emplace();
         s.Collecting = TState::InLocation;
       }
+    } else if (parent == "trans-unit" && local == "note" &&
+               Attribute(attrs, "from").value_or("").find("developer") != std::string::npos) {
+      auto& u = s.Units.back();
+      if (u.DeveloperNotes.size() < MaxDeveloperNotes) {
+        u.DeveloperNotes.emplace_back();
+        s.Collecting = TState::InNote;
+      }
     } else if (parent == "trans-unit" && local == "target") {
       auto& u = s.Units.back();
       if (u.Target) return Stop(s, TFormatErrorKind::XliffTwoTargets);
@@ -142,8 +154,9 @@ void OnText(void* data, const char* text, int len) noexcept {
   if (s.Collecting == TState::None || s.Units.empty()) return;
   try {
     auto& u = s.Units.back();
-    std::string& to = s.Collecting == TState::InSource ? u.Source
+    std::string& to = s.Collecting == TState::InSource   ? u.Source
                       : s.Collecting == TState::InTarget ? *u.Target
+                      : s.Collecting == TState::InNote   ? u.DeveloperNotes.back()
                                                          : *u.Location;
     to.append(text, static_cast<std::size_t>(len));
   } catch (...) {

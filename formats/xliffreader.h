@@ -18,6 +18,9 @@ struct TXliffUnit {
   // translate-toolkit's po2xliff keeps the PO reference it came from.
   std::optional<std::string> Location;
   std::optional<std::string> State;    // the target's state attribute
+  // The texts of its <note>s whose from names the developer (as ours, and
+  // those translate-toolkit makes of a PO's extracted comments), UTF-8.
+  std::vector<std::string> DeveloperNotes;
   std::string Source;                  // UTF-8
   std::optional<std::string> Target;   // nothing when the unit has no <target>
 };

@@ -42,13 +42,20 @@ void CheckRoundTrip(const std::string& text, char separator) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  // The file is read as UTF-8 or, on request, as Windows-1252; the last
-  // byte of the input chooses, so that both ways are explored.
+  // The file is read as UTF-8 (or UTF-16 by its mark) or, on request, in a
+  // single-byte encoding: Windows-1252, ISO-8859-3 (which leaves bytes
+  // undefined) or KOI8-R; the last byte of the input chooses, so that every
+  // way is explored, and the advice for a file that is not UTF-8 weighs
+  // Windows-1251 against KOI8.
   const vorlix::TCodePage cp = vorlix::TCodePage::Windows1252();
-  const TCsvEncoding encoding = size > 0 && (data[size - 1] & 1) ? TCsvEncoding(cp) : std::nullopt;
+  const int way = size > 0 ? data[size - 1] & 3 : 0;
+  const TCsvEncoding encoding = way == 1   ? TCsvEncoding(cp)
+                                : way == 2 ? vorlix::TCodePage::FindFileEncoding("ISO-8859-3")
+                                : way == 3 ? vorlix::TCodePage::FindFileEncoding("KOI8-R")
+                                           : std::nullopt;
   std::string text;
   try {
-    text = CsvInputText(std::string(bytes), encoding, cp);
+    text = CsvInputText(std::string(bytes), encoding, size > 1 && (data[0] & 1) ? *vorlix::TCodePage::Find(1251) : cp);
   } catch (const EPlacedError&) {
     return 0;
   }

@@ -43,3 +43,37 @@ TEST(CliBudget, CheckHintsPastTheLongestOtherLanguage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The budget an export writes comes from the other languages only: a text
+// too long does not raise its own limit.
+TEST(CliBudget, ExportsTheBudgetOfTheOtherLanguagesOnly) {
+  struct TCase {
+    const char* format;
+    std::string want;
+  };
+  const std::vector<TCase> cases = {
+      {"po", "#. Länge: höchstens 4 Zeichen, 1 Zeile\n"},
+      {"xliff", "maxwidth=\"4\" size-unit=\"char\""},
+      {"xliff", "<note from=\"vorlix-cli\">Länge: höchstens 4 Zeichen, 1 Zeile</note>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.want);
+    TGameDir game;
+    game.WriteLanguage("ENG", {"RACE_LAP"}, {"Lap"});
+    game.WriteLanguage("ITA", {"RACE_LAP"}, {"Giro"});
+    game.WriteLanguage("GER", {"RACE_LAP"}, {"Rundenzahl"});
+    const auto r = Cli({"--install-dir", game.Dir(), "export", "GER", "--source", "ENG", "--format", c.format});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_NE(r.Out.find(c.want), std::string::npos) << r.Out;
+  }
+  // A game of one language has nothing to measure by.
+  TGameDir game;
+  game.WriteLanguage("GER", {"RACE_LAP"}, {"Rundenzahl"});
+  const auto r = Cli({"--install-dir", game.Dir(), "export", "GER", "--format", "xliff"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Out.find("maxwidth"), std::string::npos) << r.Out;
+}
+
+}  // namespace

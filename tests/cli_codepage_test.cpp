@@ -67,8 +67,9 @@ TEST(CliCodePage, EveryCodePageThroughEveryFormatAndBack) {
 
       TGameDir target;
       MakeGame(target, {"alt", "alt", "alt"});
-      // The option after the command word, as any other.
-      const auto im = Cli({"--install-dir", target.Dir(), "import", "POL", file, "--codepage", cp, "--ignore-start"});
+      // The option after the command word, as any other. AllBytes brings '%' signs ENG's text lacks: --force.
+      const auto im =
+          Cli({"--install-dir", target.Dir(), "import", "POL", file, "--codepage", cp, "--ignore-start", "--force"});
       ASSERT_EQ(im.Status, 0) << im.Err;
       EXPECT_EQ(target.Read("text.POL"), source.Read("text.POL"));
       EXPECT_EQ(target.Read("unicodeText.POL"), source.Read("unicodeText.POL"));

@@ -291,7 +291,8 @@ TEST(CliPo, EveryFormatIsReadOnceFromAPipe) {
   const std::string csv = dir.Str() + "/ger.csv", po = dir.Str() + "/ger.po", xlsx = dir.Str() + "/ger.xlsx",
                     ods = dir.Str() + "/ger.ods";
   WriteFileBytes(csv, "index,text\n1,ZWEI\n");
-  ASSERT_EQ(vorlix::test::Run(VORLIX_CLI, {"--install-dir", source.Dir.Dir(), "export", "GER", "--source", "GER", "-o", po}).Status, 0);
+  WriteFileBytes(po, "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                     "msgctxt \"b\"\nmsgid \"zwei\"\nmsgstr \"ZWEI\"\n");
   ASSERT_EQ(vorlix::test::Run(VORLIX_CLI, {"--install-dir", source.Dir.Dir(), "export", "GER", "-o", xlsx}).Status, 0);
   WriteFileBytes(ods, ZipArchive(OdsMembers(OdsHeader() + OdsRow("1", "ZWEI"))));
   for (const auto& [file, format] : std::vector<std::pair<std::string, std::string>>{

@@ -22,6 +22,7 @@ void MakeGame(const TGameDir& game) {
 }
 
 const std::string Skipped1 = "Übergangen: 1 ohne Übersetzung, 0 unsicher (fuzzy).\n";
+const std::string Skipped2 = "Übergangen: 2 ohne Übersetzung, 0 unsicher (fuzzy).\n";
 
 TEST(CliPo, ExportThenImportChangesNoByte) {
   struct TCase {
@@ -31,9 +32,10 @@ TEST(CliPo, ExportThenImportChangesNoByte) {
     std::string wantOut;
   };
   const std::vector<TCase> cases = {
-      // The empty text has an empty msgstr, which counts as not translated.
-      {"with reference language", {"--source", "ENG"}, "ger.po", "0 Texte geändert.\n" + Skipped1},
-      {"language as its own reference", {"--source", "GER"}, "ger.po", "0 Texte geändert.\n" + Skipped1},
+      // The empty text and the one the same as ENG's have an empty msgstr, which counts as not translated.
+      {"with reference language", {"--source", "ENG"}, "ger.po", "0 Texte geändert.\n" + Skipped2},
+      {"language as its own reference", {"--source", "GER"}, "ger.po",
+       "0 Texte geändert.\nÜbergangen: 7 ohne Übersetzung, 0 unsicher (fuzzy).\n"},
       {"template", {}, "ger.pot", "0 Texte geändert.\nÜbergangen: 7 ohne Übersetzung, 0 unsicher (fuzzy).\n"},
   };
   for (const auto& c : cases) {
@@ -63,9 +65,27 @@ TEST(CliPo, ImportsEveryByteThroughAFullTranslation) {
   EXPECT_EQ(refused.Status, 1);
   const auto r = Cli({"--install-dir", game.Dir(), "import", "GER", po, "--language", "ENG", "--ignore-start"});
   ASSERT_EQ(r.Status, 0) << r.Err;
-  EXPECT_EQ(r.Out, "5 Texte geändert.\nÜbergangen: 1 ohne Übersetzung, 0 unsicher (fuzzy).\n");
+  EXPECT_EQ(r.Out, "5 Texte geändert.\n" + Skipped2 +
+                       "Die Datei ist aus einer anderen Sprache (--language): jeder ihrer Texte wird übernommen.\n");
   EXPECT_EQ(game.Read("text.GER"), game.Read("text.ENG"));
   EXPECT_EQ(game.Read("unicodeText.GER"), game.Read("unicodeText.ENG"));
+}
+
+// A file of another language, confirmed: its records of where the texts
+// started are that language's, no base for this one, so every text is taken.
+TEST(CliPo, AConfirmedFileOfAnotherLanguageTakesItsTexts) {
+  TGameDir game;
+  MakeGame(game);
+  game.WriteLanguage("POL", Keys, {"Start", "raz", "dwa\r\n", "brak", "x", "", "z"});
+  TScratchDir dir;
+  const std::string po = dir.Str() + "/ger.po";
+  ASSERT_EQ(Cli({"--install-dir", game.Dir(), "export", "GER", "--source", "ENG", "-o", po}).Status, 0);
+  const auto r = Cli({"--install-dir", game.Dir(), "import", "POL", po, "--language", "GER"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Out, "5 Texte geändert.\n" + Skipped2 +
+                       "Die Datei ist aus einer anderen Sprache (--language): jeder ihrer Texte wird übernommen.\n");
+  // The two the export left untranslated (the same as ENG's, and empty) keep POL's.
+  EXPECT_EQ(game.Read("text.POL"), OffsetTableFile({"Los", "\x84" "eins\x93", "zwei\r\n", "kein", "x", "", "y"}));
 }
 
 TEST(CliPo, WritesContextsTextsAndHeaderAsDocumented) {
@@ -105,7 +125,7 @@ msgstr ""
 "da"
 
 #. Der Ausgangstext ist leer.
-#. Länge: höchstens 5 Zeichen, 1 Zeile
+#. Länge: höchstens 0 Zeichen, 1 Zeile
 #. vorlix-start: qnhgmtsd
 msgctxt "k#1"
 msgid ""
@@ -115,7 +135,7 @@ msgstr "leer?"
 #. vorlix-start: lhljmmkp
 msgctxt "k#2"
 msgid "␁\t␟"
-msgstr "␁\t␟"
+msgstr ""
 
 #. Länge: höchstens 3 Zeichen, 1 Zeile
 #. vorlix-start: sjffmsqp

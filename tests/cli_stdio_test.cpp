@@ -64,7 +64,8 @@ TEST(CliStdio, StandardInputIsReadOnceAndNamedInMessages) {
   const std::vector<TCase> cases = {
       {"csv", {"-", "--format", "csv"}, "index,text\r\n1,%d Punkte!\r\n", 0, "1 Text geändert.\n" + NoStartLine},
       // More than one read of the pipe's buffer, and the last record at its very end.
-      {"long csv", {"-", "--format", "csv"}, "index,text\r\n1,\"" + std::string(200000, 'x') + "\"\r\n", 0,
+      // The text drops the %d of ENG's: --force takes it, after check said so.
+      {"long csv", {"-", "--format", "csv", "--force"}, "index,text\r\n1,\"" + std::string(200000, 'x') + "\"\r\n", 0,
        "Prüfung der geänderten Einträge (wie check):\nGER 1 b: Platzhalter keine, in ENG aber %d\n"
        "1 Text geändert.\n" + NoStartLine},
       {"refused csv", {"-", "--format", "csv"}, "index,text\r\n1,x\r\n9,y\r\n", 1,

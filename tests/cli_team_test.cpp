@@ -26,13 +26,14 @@ std::vector<std::string> Keys() {
   for (int k = 4; k < 30; ++k) keys.push_back("fill." + std::to_string(k));
   return keys;
 }
-std::vector<std::string> Texts(const std::vector<std::string>& first) {
+// The filler is translated too: a text the same as ENG's would be exported to PO as not translated.
+std::vector<std::string> Texts(const std::vector<std::string>& first, const std::string& filler) {
   std::vector<std::string> texts = first;
-  for (int k = 4; k < 30; ++k) texts.push_back("Text " + std::to_string(k));
+  for (int k = 4; k < 30; ++k) texts.push_back(filler + std::to_string(k));
   return texts;
 }
-const std::vector<std::string> Eng = Texts({"Start race", "Quit", "%d laps left", "Line one\r\nline two"});
-const std::vector<std::string> Ger = Texts({"Rennen starten", "Beenden", "Noch %d Runden", "Zeile eins\r\nZeile zwei"});
+const std::vector<std::string> Eng = Texts({"Start race", "Quit", "%d laps left", "Line one\r\nline two"}, "Entry ");
+const std::vector<std::string> Ger = Texts({"Rennen starten", "Beenden", "Noch %d Runden", "Zeile eins\r\nZeile zwei"}, "Text ");
 
 void MakeGame(const TGameDir& game, const std::vector<std::string>& ger = Ger) {
   game.WriteLanguage("ENG", Keys(), Eng);
@@ -291,10 +292,14 @@ TEST(CliTeam, AFileOfAnotherLanguageIsRefusedUnlessConfirmed) {
         << refused.Err;
     EXPECT_EQ(Import(game, file, {"--language", "FRA"}).Status, 1);
     EXPECT_EQ(game.Read("text.GER"), before);
-    // Confirmed: the one text the translator changed is a conflict with GER's own, which --theirs settles.
-    const auto confirmed = Import(game, file, {"--language", "eng", "--theirs"});
+    // Confirmed: the file's records of where its texts started are ENG's, no base for GER's: every text is taken.
+    const auto confirmed = Import(game, file, {"--language", "eng"});
     ASSERT_EQ(confirmed.Status, 0) << confirmed.Err;
-    EXPECT_EQ(game.Read("text.GER"), OffsetTableFile(With(Ger, 1, "Leave")));
+    EXPECT_EQ(confirmed.Out.substr(0, confirmed.Out.find('\n')), "30 Texte geändert.");
+    EXPECT_NE(confirmed.Out.find("Die Datei ist aus einer anderen Sprache (--language): jeder ihrer Texte wird übernommen.\n"),
+              std::string::npos)
+        << confirmed.Out;
+    EXPECT_EQ(game.Read("text.GER"), OffsetTableFile(With(Eng, 1, "Leave")));
   }
 }
 
@@ -307,16 +312,27 @@ TEST(CliTeam, ChangedEntriesAreCheckedAndStrictRefuses) {
     const std::string file = Save(dir, f, "ger", Edited(f, Export(game, f), "Noch %d Runden", "Noch %s Runden"));
     const std::string before = game.Read("text.GER");
     const std::string report = "Prüfung der geänderten Einträge (wie check):\nGER 2 race.laps: Platzhalter %s, in ENG aber %d\n";
-    const auto strict = Import(game, file, {"--strict"});
+    // %d made %s: the game's printf would read its number as a string. Refused, the dry run too.
+    for (const std::vector<std::string>& options : {std::vector<std::string>{}, {"--dry-run"}}) {
+      const auto refused = Import(game, file, options);
+      EXPECT_EQ(refused.Status, 1);
+      EXPECT_NE(refused.Out.find(report), std::string::npos) << refused.Out;
+      EXPECT_NE(refused.Err.find(": 1 Eintrag hat andere printf-Platzhalter als ENG (oben unter „Prüfung“): das Spiel "
+                                 "liest dort einen Wert falscher Art oder keinen und kann abstürzen; nichts wurde "
+                                 "gespeichert. --force übernimmt die Texte trotzdem\n"),
+                std::string::npos)
+          << refused.Err;
+    }
+    const auto strict = Import(game, file, {"--strict", "--force"});
     EXPECT_EQ(strict.Status, 1);
     EXPECT_EQ(strict.Out, report);
     EXPECT_NE(strict.Err.find("--strict: 1 Problem oder Hinweis in den geänderten Einträgen; nichts wurde gespeichert"),
               std::string::npos)
         << strict.Err;
     EXPECT_EQ(game.Read("text.GER"), before);
-    const auto dry = Import(game, file, {"--dry-run"});
+    const auto dry = Import(game, file, {"--dry-run", "--force"});
     EXPECT_EQ(dry.Status, 0) << dry.Err;
-    const auto r = Import(game, file);
+    const auto r = Import(game, file, {"--force"});
     EXPECT_EQ(r.Status, 0) << r.Err;
     EXPECT_EQ(r.Out, report + "1 Text geändert.\n");
     EXPECT_EQ(dry.Out, "2 race.laps: \"Noch %d Runden\" → \"Noch %s Runden\"\n" + r.Out + "Probelauf: nichts gespeichert.\n");

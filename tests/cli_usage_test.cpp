@@ -69,6 +69,26 @@ TEST(CliUsage, SaysInGermanWhatIsWrong) {
   }
 }
 
+// Options that do not fit the format, found once the command line is parsed.
+TEST(CliUsage, SaysWhatAnOptionIsFor) {
+  TGameDir game;
+  game.WriteLanguage("ENG", {"a"}, {"x"});
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"export", "ENG", "--format", "csv", "--source", "ENG"}, "--source gilt nur für PO, .xlsx und XLIFF"},
+      {{"import", "ENG", "x.csv", "--encoding", "latin2"},
+       "Unbekannte Kodierung \"latin2\" (möglich: utf-8, windows-874, windows-1250 bis windows-1258, iso-8859-1 bis "
+       "iso-8859-16, koi8-r, koi8-u)"},
+  };
+  for (const auto& [given, want] : cases) {
+    std::vector<std::string> args = {"--install-dir", game.Dir()};
+    args.insert(args.end(), given.begin(), given.end());
+    SCOPED_TRACE(want);
+    const auto r = Cli(args);
+    EXPECT_EQ(r.Status, 2);
+    EXPECT_EQ(r.Err, "vorlix-cli: " + want + "\n");
+  }
+}
+
 TEST(CliUsage, HelpNamesTheNewCommandAndOptions) {
   const auto all = Cli({"--help"});
   EXPECT_EQ(all.Status, 0);

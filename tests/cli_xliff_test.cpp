@@ -88,19 +88,19 @@ TEST(CliXliff, StatesAndOnlyTranslated) {
     std::string wantOut;
   };
   const std::vector<TCase> cases = {
-      {"translated", Unit("b", "neu"), false, "neu", "1 Text geändert.\n"},
-      {"not done, taken by default", Unit("b", "neu", "needs-review-translation"), false, "neu", "1 Text geändert.\n"},
+      {"translated", Unit("b", "neu"), false, "neu", "1 Text geändert.\n" + NoStartLine},
+      {"not done, taken by default", Unit("b", "neu", "needs-review-translation"), false, "neu", "1 Text geändert.\n" + NoStartLine},
       {"not done, passed over", Unit("b", "neu", "needs-review-translation"), true, "B",
        "0 Texte geändert.\nÜbergangen: 0 ohne Übersetzung, 1 nicht fertig (state).\n"},
       {"source repeated, not done", Unit("b", "s", "needs-translation"), false, "B",
        "0 Texte geändert.\nÜbergangen: 1 ohne Übersetzung.\n"},
-      {"source repeated, translated", Unit("b", "s", "translated"), false, "s", "1 Text geändert.\n"},
+      {"source repeated, translated", Unit("b", "s", "translated"), false, "s", "1 Text geändert.\n" + NoStartLine},
       {"empty target", Unit("b", ""), false, "B", "0 Texte geändert.\nÜbergangen: 1 ohne Übersetzung.\n"},
       {"no target", "<trans-unit id=\"b\"><source>s</source></trans-unit>", false, "B",
        "0 Texte geändert.\nÜbergangen: 1 ohne Übersetzung.\n"},
       {"namespace prefix and entities", "<x:trans-unit xmlns:x=\"urn:oasis:names:tc:xliff:document:1.2\" id=\"b\">"
        "<x:source>s</x:source><x:target>&lt;&#x263A;&amp;&#13;</x:target></x:trans-unit>", false, "<\xE2\x98\xBA&\r",
-       "1 Text geändert.\n"},
+       "1 Text geändert.\n" + NoStartLine},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -170,6 +170,84 @@ TEST(CliXliff, RefusesHostileAndBrokenFilesWritingNothing) {
     EXPECT_EQ(r.Err.find(dir.Str()), 0u) << r.Err;
     EXPECT_EQ(game.Read("text.GER"), before);
   }
+}
+
+// Each unit records the language, the code page and the text it started
+// from: a file of another language or code page is refused, whatever its
+// name, and only what the translator changed is taken.
+TEST(CliXliff, RecordsLanguageCodePageAndStart) {
+  TGameDir game;
+  game.WriteLanguage("ENG", {"a", "b"}, {"Lap", "Quit"});
+  game.WriteLanguage("POL", {"a", "b"}, {"Okr\xb9\xbf" "enie", "Koniec"});
+  game.WriteLanguage("GER", {"a", "b"}, {"Runde", "Ende"});
+  TScratchDir dir;
+  const std::string xlf = dir.Str() + "/export.xlf";
+  ASSERT_EQ(Cli({"--install-dir", game.Dir(), "--codepage", "1250", "export", "POL", "-o", xlf}).Status, 0);
+  const std::string bytes = ReadFileBytes(xlf);
+  EXPECT_NE(bytes.find("<note from=\"developer\">vorlix-start: POL 1250 "), std::string::npos) << bytes;
+  struct TCase {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string want;  // in the error, or the summary's first line
+  };
+  const std::vector<TCase> cases = {
+      {"another language", {"--codepage", "1250", "import", "GER", xlf}, 1,
+       "export.xlf: die Datei ist aus der Sprache POL (Notiz vorlix-start der XLIFF-Datei), nicht aus GER; nichts wurde "
+       "gespeichert. Soll sie wirklich nach GER: --language POL"},
+      {"another code page", {"--codepage", "1252", "import", "POL", xlf}, 1,
+       "export.xlf:6: die Datei wurde in Windows-1250 exportiert, eingestellt ist Windows-1252; mit --codepage 1250 einlesen"},
+      {"its own language", {"--codepage", "1250", "import", "POL", xlf}, 0, "0 Texte geändert."},
+      {"confirmed: every text taken", {"--codepage", "1250", "import", "GER", xlf, "--language", "POL"}, 0,
+       "2 Texte geändert."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"--install-dir", game.Dir()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto r = Cli(args);
+    EXPECT_EQ(r.Status, c.status) << r.Err;
+    if (c.status) EXPECT_NE(r.Err.find(c.want), std::string::npos) << r.Err;
+    else EXPECT_EQ(r.Out.substr(0, r.Out.find('\n')), c.want) << r.Out;
+  }
+  EXPECT_EQ(game.Load("GER")->Texts[0].Text, "Okr\xb9\xbf" "enie");
+  // The game changed a text since the export; the file did not: the game's text stays.
+  game.WriteLanguage("POL", {"a", "b"}, {"Okr\xb9\xbf" "enie", "Wyj\x9c" "cie"});
+  std::string edited = bytes;
+  const std::string lap = "<target state=\"translated\">Okr\xc4\x85\xc5\xbc" "enie</target>";
+  ASSERT_NE(edited.find(lap), std::string::npos) << edited;
+  edited.replace(edited.find(lap), lap.size(), "<target state=\"translated\">Runda</target>");
+  WriteFileBytes(xlf, edited);
+  const auto r = Cli({"--install-dir", game.Dir(), "--codepage", "1250", "import", "POL", xlf});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Out, "1 Text geändert.\nIn der Datei nicht geändert, im Spiel inzwischen schon: 1 Eintrag behält den "
+                   "Text des Spiels.\n");
+  EXPECT_EQ(game.Load("POL")->Texts[0].Text, "Runda");
+  EXPECT_EQ(game.Load("POL")->Texts[1].Text, "Wyj\x9c" "cie");
+}
+
+// translate-toolkit's xliff2po drops the location of a unit whose id is its
+// source; po2xliff then numbers it like every unit. Such a unit is found by
+// its source, never by po2xliff's number (here the name of another entry).
+TEST(CliXliff, AUnitThatLostItsLocationIsFoundByItsSource) {
+  TGameDir game;
+  game.WriteLanguage("ENG", {"OK", "", "menu"}, {"OK", "none", "Menu"});
+  game.WriteLanguage("GER", {"OK", "", "menu"}, {"OK", "keins", "Men\xfc"});
+  const std::string units =
+      "<trans-unit id=\"1\" restype=\"x-gettext-domain-header\"><source>h</source><target>h</target></trans-unit>\n"
+      "<trans-unit id=\"2\"><source>Menu</source><target>Hauptmen\xc3\xbc</target>"
+      "<context-group name=\"po-reference\" purpose=\"location\"><context context-type=\"sourcefile\">menu</context>"
+      "</context-group></trans-unit>\n"
+      "<trans-unit id=\"1\"><source>OK</source><target>Gut</target></trans-unit>\n";
+  TScratchDir dir;
+  const std::string xlf = dir.Str() + "/po2xliff.xlf";
+  WriteFileBytes(xlf, Doc(units));
+  const auto r = Cli({"--install-dir", game.Dir(), "import", "GER", xlf});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  const auto ger = game.Load("GER");
+  EXPECT_EQ(ger->Texts[0].Text, "Gut");
+  EXPECT_EQ(ger->Texts[1].Text, "keins");
+  EXPECT_EQ(ger->Texts[2].Text, "Hauptmen\xfc");
 }
 
 }  // namespace

@@ -18,9 +18,9 @@ namespace {
 #ifndef _WIN32
 // The character glibc's iconv gives one byte of a Windows code page, or
 // nothing when it has none for it.
-std::optional<char32_t> IconvCharacter(int codePage, unsigned char byte) {
-  const iconv_t cd = iconv_open("UTF-32LE", ("WINDOWS-" + std::to_string(codePage)).c_str());
-  if (cd == reinterpret_cast<iconv_t>(-1)) ADD_FAILURE() << "iconv lacks WINDOWS-" << codePage;
+std::optional<char32_t> IconvCharacter(const std::string& encoding, unsigned char byte) {
+  const iconv_t cd = iconv_open("UTF-32LE", encoding.c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) ADD_FAILURE() << "iconv lacks " << encoding;
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
   char in = static_cast<char>(byte);
   unsigned char out[8] = {};
@@ -31,6 +31,9 @@ std::optional<char32_t> IconvCharacter(int codePage, unsigned char byte) {
   iconv_close(cd);
   if (done == static_cast<std::size_t>(-1) || sizeof out - outLeft != 4) return std::nullopt;
   return static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | static_cast<char32_t>(out[3]) << 24);
+}
+std::optional<char32_t> IconvCharacter(int codePage, unsigned char byte) {
+  return IconvCharacter("WINDOWS-" + std::to_string(codePage), byte);
 }
 #endif
 
@@ -107,6 +110,45 @@ TEST(Codepage, EveryTableAgreesWithTheSystemsConversion) {
 #endif
       // Back to the same byte, and to no other.
       EXPECT_EQ(cp.FromUnicode(ours), std::optional<unsigned char>(byte));
+    }
+  }
+}
+
+// The encodings files may come in (ISO-8859, KOI8) against the system's
+// conversion too: iconv on Linux, and under Wine MultiByteToWideChar for
+// those Windows has, but for the five bytes where its tables follow another
+// edition. A byte the encoding leaves undefined holds U+FFFD.
+TEST(Codepage, EveryFileEncodingAgreesWithTheSystemsConversion) {
+  ASSERT_EQ(TCodePage::FileEncodings().size(), 17u);
+  for (const TCodePage& e : TCodePage::FileEncodings()) {
+    EXPECT_FALSE(e.IsWindows());
+    EXPECT_FALSE(TCodePage::Find(e.Number())) << e.Name() << " is no code page of the game's texts";
+    EXPECT_EQ(TCodePage::FindFileEncoding(LowerAscii(e.Name())), std::optional<TCodePage>(e));
+    for (int b = 1; b < 256; ++b) {
+      const auto byte = static_cast<unsigned char>(b);
+      const char32_t ours = e.ToUnicode(byte);
+      SCOPED_TRACE(e.Name() + " byte " + std::to_string(b));
+      EXPECT_EQ(e.Defined(byte), ours != 0xFFFD);
+#ifdef _WIN32
+      wchar_t unit = 0;
+      const char in = static_cast<char>(b);
+      // Where Windows keeps an older edition (ISO-8859-7 of 1987: ʽ ʼ for ‘ ’;
+      // ISO-8859-8's ‾ for ¯) or another variant (its KOI8-U is KOI8-RU, with
+      // Ў ў for ╬ ╝): the files come from Linux, whose iconv decides.
+      const bool otherEdition = (e.Number() == 28597 && (b == 0xA1 || b == 0xA2)) ||
+                                (e.Number() == 28598 && b == 0xAF) ||
+                                (e.Number() == 21866 && (b == 0xAE || b == 0xBE));
+      if (!otherEdition && e.Defined(byte) &&
+          MultiByteToWideChar(static_cast<UINT>(e.Number()), MB_ERR_INVALID_CHARS, &in, 1, &unit, 1) == 1) {
+        EXPECT_EQ(static_cast<char32_t>(unit), ours);
+      }
+#else
+      const std::optional<char32_t> theirs = IconvCharacter(e.Name(), byte);
+      EXPECT_EQ(theirs.value_or(0xFFFD), ours);
+#endif
+      if (e.Defined(byte)) {
+        EXPECT_EQ(e.FromUnicode(ours), std::optional<unsigned char>(byte));
+      }
     }
   }
 }

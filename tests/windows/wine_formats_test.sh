@@ -18,6 +18,8 @@
 #   these tools' changes give.
 # - JSON of check and stats, read back by Python's json module.
 # - A Russian language in Windows-1251 through the same tools (--codepage).
+# - A Polish one saved by LibreOffice as CSV in ISO-8859-2, Windows-1250,
+#   UTF-16 and Windows-1252 (where its letters become "?").
 #
 # The expected files are built here from the texts, without vorlix-cli.
 #
@@ -181,6 +183,9 @@ entry KOMMA 1.5 1,5
 entry UMBRUCH '\r\n' '\r\n'
 entry APOSTROPH "'quoted" "'zitiert"
 entry WAHR TRUE WAHR
+# A key that is its own English text: xliff2po drops the location of a unit
+# whose id is its source.
+entry OK OK OK
 
 game="$work/Spiel Übersetzung"
 make_game "$game" "$fix/GER"
@@ -216,8 +221,12 @@ msgmerge --quiet -o "$out/gettext.po" "$out/ger.po" "$out/eng.pot" 2>/dev/null |
   fail "msgmerge"
 msgfilter --keep-header -i "$out/gettext.po" -o "$out/gettext.po" tr e E 2>/dev/null || fail "msgfilter"
 msgfmt -c --check-format -o /dev/null "$out/gettext.po" 2>"$work/err" || fail "msgfmt -c lehnt gettext.po ab: $(cat "$work/err")"
+# A text the same as the English is exported untranslated (an empty msgstr),
+# which msgfilter leaves empty and the import leaves as it is.
 mkdir -p "$fix/gettext"
-for f in "$fix/GER"/*; do tr e E <"$f" >"$fix/gettext/${f##*/}"; done
+for f in "$fix/GER"/*; do
+  if cmp -s "$f" "$fix/ENG/${f##*/}"; then cp "$f" "$fix/gettext/${f##*/}"; else tr e E <"$f" >"$fix/gettext/${f##*/}"; fi
+done
 import_check "gettext" "$fix/GER" "$out/gettext.po" "$fix/gettext"
 # msgmerge takes the extracted comments from the template: the record of each
 # start is gone, and the import says so.
@@ -279,15 +288,31 @@ if [ -n "$host" ]; then
   cmp -s "$work/linux/ger.xlf" "$out/ger.xlf" || fail "ger.xlf des Linux-Builds ist anders"
 fi
 import_check "XLIFF unverändert" "$fix/GER" "$out/ger.xlf" "$fix/GER"
-# A game whose texts are all out of date takes every translated unit; where
-# the target only repeats the source (GER empty or the same as ENG) the
-# unit is not translated and the old text stays.
+# A game whose texts are all out of date: each unit records the text it
+# started from, which the translator left alone, so the game's texts stay.
+# With --ignore-start it takes every translated unit; where the target only
+# repeats the source (GER empty or the same as ENG) the unit is not
+# translated and the old text stays.
 mkdir -p "$fix/xliff-alt"
+translated=0
 for from in "$fix/GER"/*; do
   f=${from##*/}
-  if [ -s "$from" ] && ! cmp -s "$from" "$fix/ENG/$f"; then cp "$from" "$fix/xliff-alt/$f"; else printf alt >"$fix/xliff-alt/$f"; fi
+  if [ -s "$from" ] && ! cmp -s "$from" "$fix/ENG/$f"; then
+    cp "$from" "$fix/xliff-alt/$f"
+    translated=$((translated + 1))
+  else
+    printf alt >"$fix/xliff-alt/$f"
+  fi
 done
-import_check "XLIFF in veralteten Texten" "$fix/alt" "$out/ger.xlf" "$fix/xliff-alt"
+import_check "XLIFF, Ausgangstext" "$fix/alt" "$out/ger.xlf" "$fix/alt"
+said "XLIFF, Ausgangstext" "im Spiel inzwischen schon: $translated Einträge behalten den Text des Spiels."
+import_check "XLIFF in veralteten Texten" "$fix/alt" "$out/ger.xlf" "$fix/xliff-alt" --ignore-start
+# The units record their language and code page: the file is refused for
+# another language, and in another code page.
+status=0
+$wine "$cli" --install-dir "$(arg "$game")" --codepage 1250 import GER "$(arg "$out/ger.xlf")" >"$work/out" 2>"$work/err" || status=$?
+[ "$status" = 1 ] && grep -qF "wurde in Windows-1252 exportiert, eingestellt ist Windows-1250" "$work/err" ||
+  fail "XLIFF in einer anderen Codepage nicht abgelehnt (Status $status): $(cat "$work/err")"
 
 # translate-toolkit: pofilter reads the XLIFF and writes the units its checks
 # flag (with prefixed namespaces), which import as they are; xliff2po makes a
@@ -306,6 +331,10 @@ cp "$fix/podebug"/* "$fix/po2xliff/"
 # XLIFF writes the CR LF of "\r\n" as LF, which podebug then keeps after the bracket.
 printf '[]\r\n' >"$fix/po2xliff/014-UMBRUCH"
 import_check "po2xliff" "$fix/GER" "$out/po2xliff.xlf" "$fix/po2xliff"
+# The record of each unit's language, code page and start came through the PO.
+[ "$(grep -c '<note from="developer">vorlix-start: GER 1252 ' "$out/po2xliff.xlf")" = "$n" ] ||
+  fail "po2xliff.xlf hat nicht je Eintrag die Notiz vorlix-start"
+! grep -qF "$gone" "$work/summary" || fail "po2xliff: $(cat "$work/summary")"
 
 # OmegaT: a project with the XLIFF as its source and a memory in tm/auto that
 # knows two of the English texts. Every entry with a text is a segment;
@@ -358,6 +387,9 @@ cp "$fix/GER"/* "$fix/omegat/"
 printf 'Leer auf Deutsch' >"$fix/omegat/007-LEER"
 printf '\275' >"$fix/omegat/001-HALB"
 import_check "OmegaT" "$fix/GER" "$out/omegat.xlf" "$fix/omegat"
+[ "$(grep -c '<note from="developer">vorlix-start: GER 1252 ' "$out/omegat.xlf")" = "$n" ] ||
+  fail "OmegaT behielt nicht je Eintrag die Notiz vorlix-start"
+! grep -qF "$gone" "$work/summary" || fail "OmegaT: $(cat "$work/summary")"
 
 # --- JSON -------------------------------------------------------------------
 # check and stats for scripts: what a JSON reader (Python's) reads back is
@@ -468,13 +500,91 @@ soffice "-env:UserInstallation=file://$profile" --headless --convert-to ods \
 mkdir -p "$ru/alt"
 for f in "$ru/RUS"/*; do printf alt >"$ru/alt/${f##*/}"; done
 # Into a game whose texts differ from the export's: --ignore-start writes every entry.
-ru_check "LibreOffice ods russisch" "$ru/alt" "$out/LibreOffice russisch/rus.ods" "$ru/RUS" --ignore-start
+# BYTES then brings '%' signs that ENG's text does not have: --force takes them.
+ru_check "LibreOffice ods russisch" "$ru/alt" "$out/LibreOffice russisch/rus.ods" "$ru/RUS" --ignore-start --force
 make_ru "$work/Russisch falsch" "$ru/alt"
 status=0
 $wine "$cli" --install-dir "$(arg "$work/Russisch falsch")" --codepage 1250 import RUS \
   "$(arg "$out/LibreOffice russisch/rus.ods")" >"$work/out" 2>"$work/err" || status=$?
 [ "$status" = 1 ] || fail "ods aus 1251 in 1250 eingelesen: Status $status"
 grep -q "in Windows-1251 exportiert, eingestellt ist Windows-1250" "$work/err" || fail "Meldung: $(cat "$work/err")"
+
+# --- CSV from LibreOffice in the encodings of Linux and Windows ---------------
+# A Polish language in Windows-1250, exported as a workbook and saved by
+# LibreOffice as CSV in ISO-8859-2 (its "Mitteleuropäisch (ISO-8859-2)"),
+# in Windows-1250, and as "Unicode" (UTF-16 with its mark). Without
+# --encoding the message names the encoding the bytes are in; with it, or by
+# the mark, the Polish letters arrive as Windows-1250 bytes. Saved in
+# Windows-1252, the letters it lacks become "?", which the import names.
+pl=$work/polnisch
+mkdir -p "$pl/keys" "$pl/ENG" "$pl/POL"
+pn=0
+pl_entry() {  # KEY ENGLISH POLISH, in UTF-8
+  name=$(printf %03d-%s $pn "$1")
+  pn=$((pn + 1))
+  printf %s "$1" >"$pl/keys/$name"
+  printf %s "$2" >"$pl/ENG/$name"
+  printf %s "$3" | iconv -f UTF-8 -t WINDOWS-1250 >"$pl/POL/$name"
+}
+pl_entry PRESS 'Press any key' 'Naciśnij dowolny klawisz'
+pl_entry LAP 'Lap' 'Okrążenie'
+pl_entry LETTERS 'Letters' 'ąćęłńóśźż ĄĆĘŁŃÓŚŹŻ'
+make_pl() {  # make_pl FOLDER POLISH-TEXTDIR
+  mkdir -p "$1/Text"
+  build "$pl/keys"
+  build "$pl/ENG"
+  build "$2"
+  cp "$pl/keys.narrow" "$1/Text/text.dbg"
+  cp "$pl/ENG.narrow" "$1/Text/text.ENG"
+  cp "$pl/ENG.wide" "$1/Text/unicodeText.ENG"
+  cp "$2.narrow" "$1/Text/text.POL"
+  cp "$2.wide" "$1/Text/unicodeText.POL"
+}
+mkdir -p "$pl/alt"
+for f in "$pl/POL"/*; do printf alt >"$pl/alt/${f##*/}"; done
+pgame="$work/Spiel Polnisch"
+make_pl "$pgame" "$pl/POL"
+under_test --install-dir "$(arg "$pgame")" --codepage 1250 export POL --source ENG -o "$(arg "$out/pol.xlsx")"
+# LibreOffice's numbers of the encodings: 13 ISO-8859-2, 33 Windows-1250, 65535 UTF-16, 1 Windows-1252.
+for enc in 13 33 65535 1; do
+  soffice "-env:UserInstallation=file://$profile" --headless --convert-to "csv:Text - txt - csv (StarCalc):44,34,$enc" \
+    --outdir "$out/LibreOffice csv $enc" "$out/pol.xlsx" >"$work/err" 2>&1 || fail "LibreOffice (CSV $enc): $(cat "$work/err")"
+  [ -s "$out/LibreOffice csv $enc/pol.csv" ] || fail "LibreOffice schrieb kein pol.csv ($enc): $(cat "$work/err")"
+done
+# The file as it is: refused, the message naming the encoding.
+pl_refused() {  # pl_refused FILE MESSAGE [OPTION...]
+  pl_file=$1 pl_message=$2
+  shift 2
+  make_pl "$work/Polnisch abgelehnt" "$pl/alt"
+  status=0
+  $wine "$cli" --install-dir "$(arg "$work/Polnisch abgelehnt")" --codepage 1250 import POL "$(arg "$pl_file")" "$@" \
+    >"$work/out" 2>"$work/err" || status=$?
+  [ "$status" = 1 ] || fail "$pl_file: Status $status statt 1"
+  grep -qF "$pl_message" "$work/err" || fail "$pl_file: Meldung: $(cat "$work/err")"
+  cmp -s "$pl/alt.narrow" "$work/Polnisch abgelehnt/Text/text.POL" || fail "$pl_file: text.POL verändert"
+}
+pl_refused "$out/LibreOffice csv 13/pol.csv" "Wurde die Datei in ISO-8859-2 gespeichert? Dann mit --encoding iso-8859-2 einlesen"
+pl_refused "$out/LibreOffice csv 33/pol.csv" "Wurde die Datei in Windows-1250 gespeichert"
+# UTF-8 (the export itself, as CSV) under a single-byte encoding.
+under_test --install-dir "$(arg "$pgame")" --codepage 1250 export POL -o "$(arg "$out/pol.csv")"
+pl_refused "$out/pol.csv" "die Datei ist gültiges UTF-8 (hier etwa „ś“), nicht Windows-1250" --encoding windows-1250
+pl_check() {  # pl_check WHAT FILE [OPTION...]
+  pl_what=$1 pl_file=$2
+  shift 2
+  make_pl "$work/Polnisch $pl_what" "$pl/alt"
+  under_test --install-dir "$(arg "$work/Polnisch $pl_what")" --codepage 1250 import POL "$(arg "$pl_file")" --ignore-start "$@"
+  cmp -s "$pl/POL.narrow" "$work/Polnisch $pl_what/Text/text.POL" || fail "$pl_what: text.POL nicht wie erwartet"
+  cmp -s "$pl/POL.wide" "$work/Polnisch $pl_what/Text/unicodeText.POL" || fail "$pl_what: unicodeText.POL nicht wie erwartet"
+}
+pl_check "ISO-8859-2" "$out/LibreOffice csv 13/pol.csv" --encoding iso-8859-2
+pl_check "Windows-1250" "$out/LibreOffice csv 33/pol.csv" --encoding windows-1250
+pl_check "UTF-16" "$out/LibreOffice csv 65535/pol.csv"
+# Windows-1252 has no ą ś ź ż ć ń ł: LibreOffice writes "?" for them.
+make_pl "$work/Polnisch Fragezeichen" "$pl/POL"
+under_test --install-dir "$(arg "$work/Polnisch Fragezeichen")" --codepage 1250 import POL \
+  "$(arg "$out/LibreOffice csv 1/pol.csv")" --encoding windows-1252 --dry-run
+grep -qF "Warnung: 3 Texte unterscheiden sich vom Spiel nur durch „?“" "$work/out" ||
+  fail "Fragezeichen nicht genannt: $(cat "$work/out")"
 
 # Both builds offer the same: the help of every command, line for line.
 if [ -n "$host" ]; then
