@@ -117,7 +117,7 @@ void TfrmMain::cmdSaveClick() {
     return;
   }
   // The files are now what this window wrote.
-  loaded_ = StampLanguage(InstallDir, code);
+  loaded_ = StampLanguage(accepted.Files);
   Message(QStringLiteral("Speichern OK."), QStringLiteral("Info"), QMessageBox::Information, QMessageBox::Ok);
 }
 

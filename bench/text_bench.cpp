@@ -56,7 +56,7 @@ void BM_Load_LoadLanguage(benchmark::State& state) {
   TBenchGame game(ShapeOf(state));
   auto table = std::make_unique<TTextTable>();
   for (auto _ : state) {
-    LoadLanguage(*table, game.Dir(), "ENG", nullptr);
+    LoadEnglish(*table, game.Dir());
     benchmark::DoNotOptimize(table->TextCount);
   }
   Label(state);
@@ -66,7 +66,7 @@ void BM_Load_LoadLanguage(benchmark::State& state) {
 void BM_Save_Floor(benchmark::State& state) {
   TBenchGame game(ShapeOf(state));
   auto table = std::make_unique<TTextTable>();
-  LoadLanguage(*table, game.Dir(), "ENG", nullptr);
+  LoadEnglish(*table, game.Dir());
   const std::string bytes8 = BuildLanguageFile(*table, false), bytes16 = BuildLanguageFile(*table, true);
   const std::string a = game.TextFile("floor.a"), b = game.TextFile("floor.b");
   for (auto _ : state) {
@@ -86,7 +86,7 @@ void BM_Save_Floor(benchmark::State& state) {
 void BM_Save_Floor_Overwrite(benchmark::State& state) {
   TBenchGame game(ShapeOf(state));
   auto table = std::make_unique<TTextTable>();
-  LoadLanguage(*table, game.Dir(), "ENG", nullptr);
+  LoadEnglish(*table, game.Dir());
   const std::string bytes8 = BuildLanguageFile(*table, false), bytes16 = BuildLanguageFile(*table, true);
   for (auto _ : state) {
     for (const auto& [name, bytes] : {std::pair{"text.ENG", &bytes8}, std::pair{"unicodeText.ENG", &bytes16}}) {
@@ -102,10 +102,10 @@ void BM_Save_Floor_Overwrite(benchmark::State& state) {
 void BM_Save_SaveLanguage(benchmark::State& state) {
   TBenchGame game(ShapeOf(state));
   auto table = std::make_unique<TTextTable>();
-  LoadLanguage(*table, game.Dir(), "ENG", nullptr);
+  LoadEnglish(*table, game.Dir());
   SortByKey(*table);  // file order must be found from a shuffled display order
   for (auto _ : state) {
-    SaveLanguage(*table, game.Dir(), "ENG");
+    SaveEnglish(*table, game.Dir());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(
       state.iterations() * (BuildLanguageFile(*table, false).size() + BuildLanguageFile(*table, true).size())));
@@ -141,7 +141,7 @@ void BM_Sort_DoubleLoop(benchmark::State& state) {
   SortRounds(state, [](TTextTable& t) {
     for (int i = 0; i < t.TextCount; ++i)
       for (int j = 0; j <= i; ++j)
-        if (KeyLess(t.Texts[i].Key, t.Texts[j].Key)) t.Swap(i, j);
+        if (KeyLess(t.Texts[i].Key, t.Texts[j].Key)) std::swap(t.Texts[i], t.Texts[j]);
   });
 }
 

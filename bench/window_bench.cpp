@@ -58,7 +58,7 @@ void BM_Window_LoadLanguageAlone(benchmark::State& state) {
   TBenchGame game(ShapeOf(state));
   auto table = std::make_unique<TTextTable>();
   for (auto _ : state) {
-    LoadLanguage(*table, game.Dir(), "ENG", [](std::string_view) {});
+    LoadEnglish(*table, game.Dir(), [](std::string_view) {});
     benchmark::DoNotOptimize(table->TextCount);
   }
   Label(state);

@@ -190,7 +190,7 @@ void SettleSaves(const TCheckRequest& request, TReport& report) {
   if (!request.ReferenceCode.empty()) settled.push_back(request.ReferenceCode);
   for (const auto& code : settled) {
     try {
-      FinishInterruptedLanguageSave(request.InstallDir, code, SystemFiles());
+      FinishInterruptedLanguageSave(ResolveLanguageFiles(request.InstallDir, code), SystemFiles());
     } catch (const EFileError& e) {
       report.File(TCheckProblem::UnsettledSave, code,
                   "ein abgebrochenes Speichern lässt sich nicht abschließen: " + ErrorText(e.Facts()) + " (" +

@@ -7,6 +7,7 @@
 
 #include "fuzz/check.h"
 #include "install/paths.h"
+#include "tests/support/loading.h"
 #include "tests/support/memoryfiles.h"
 #include "text/errors.h"
 #include "text/reader.h"
@@ -19,6 +20,7 @@
 #include <vector>
 
 using namespace vorlix;
+using namespace vorlix::test;
 
 namespace {
 

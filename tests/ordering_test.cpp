@@ -29,7 +29,7 @@ std::vector<int> Origins(const TTextTable& t) {
 void ReferenceSort(TTextTable& t) {
   for (int i = 0; i < t.TextCount; ++i)
     for (int j = 0; j <= i; ++j)
-      if (KeyLess(t.Texts[i].Key, t.Texts[j].Key)) t.Swap(i, j);
+      if (KeyLess(t.Texts[i].Key, t.Texts[j].Key)) std::swap(t.Texts[i], t.Texts[j]);
 }
 
 TEST(SortByKey, Examples) {

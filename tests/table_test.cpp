@@ -17,7 +17,7 @@ TEST(TextTable, IndexOfOrigFollowsSwaps) {
   EXPECT_EQ(t.IndexOfOrig(0), -1);
   t.TextCount = 3;
   for (int i = 0; i < 3; ++i) t.Texts[i].OrigIndex = i, t.Texts[i].Key = "k" + std::to_string(i);
-  t.Swap(0, 2);
+  std::swap(t.Texts[0], t.Texts[2]);
   EXPECT_EQ(t.IndexOfOrig(0), 2);
   EXPECT_EQ(t.IndexOfOrig(2), 0);
   EXPECT_EQ(t.Texts[0].Key, "k2");

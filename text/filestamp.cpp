@@ -62,12 +62,7 @@ TLanguageStamp StampLanguageFiles(const TLanguageFiles& files) {
   return stamp;
 }
 
-TLanguageStamp StampLanguageFiles(const std::string& installDir, const std::string& code) {
-  return StampLanguageFiles(ResolveLanguageFiles(installDir, code));
-}
-
-TLanguageStamp StampLanguage(const std::string& installDir, const std::string& code) {
-  const TLanguageFiles files = ResolveLanguageFiles(installDir, code);
+TLanguageStamp StampLanguage(const TLanguageFiles& files) {
   try {
     FinishInterruptedLanguageSave(files);
   } catch (const EFileError&) {

@@ -44,10 +44,9 @@ struct TLanguageStamp {
 // (FinishInterruptedLanguageSave), or the settling would count as another
 // program's change. Also for comparing, from inside a save of the language.
 TLanguageStamp StampLanguageFiles(const TLanguageFiles& files);
-TLanguageStamp StampLanguageFiles(const std::string& installDir, const std::string& code);
 // Settles such a save first (a failure is left for the load that follows to
 // meet and report), then stamps the files.
-TLanguageStamp StampLanguage(const std::string& installDir, const std::string& code);
+TLanguageStamp StampLanguage(const TLanguageFiles& files);
 
 // The files whose stamp in `now` differs from `then`, named as messages show
 // them (ShownPath of InstallDir\Text\text.ENG); empty when both are alike.

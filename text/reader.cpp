@@ -24,10 +24,6 @@ std::int32_t OffsetOf(const TTableFile& file, int entry, const std::string& path
 
 }  // namespace
 
-std::string ReadZString(std::string_view bytes, std::int64_t offset, const std::string& path, int entry) {
-  return std::string(ValueOrThrow(TTableFile(bytes).StringAt(offset, entry), path));
-}
-
 int ReadOffsetTable(std::string_view bytes, TTextTable& table, const std::string& path) {
   const TTableFile file(bytes);
   const int count = CountOf(file, path);
@@ -79,13 +75,6 @@ void LoadLanguage(TTextTable& table, const TLanguageFiles& files, const TAddKey&
                   TFileIdentity* textsRead) {
   if (!IsSafeLanguageCode(files.Code)) ThrowFileError(TErrorKind::PathNotFound, files.Text);
   LoadLanguageFiles(table, files.Keys, files.Text, addKey, fs, textsRead);
-}
-
-void LoadLanguage(TTextTable& table, const std::string& installDir, const std::string& code,
-                  const TAddKey& addKey, TFileSystem& fs, TFileSystem& settling) {
-  const TLanguageFiles files = ResolveLanguageFiles(installDir, code);
-  FinishInterruptedLanguageSave(files, settling);
-  LoadLanguage(table, files, addKey, fs);
 }
 
 }  // namespace vorlix

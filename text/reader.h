@@ -14,11 +14,6 @@ namespace vorlix {
 
 using TAddKey = std::function<void(std::string_view key)>;
 
-// The zero-terminated string at `offset` of a file's bytes, without its zero.
-// Raises ReadPastEnd when the offset lies outside the file or no zero byte
-// follows before its end. `path` and `entry` name the place in the error.
-std::string ReadZString(std::string_view bytes, std::int64_t offset, const std::string& path, int entry);
-
 // Reads the offset table at the start of a file's bytes: 32-bit words until
 // the read position equals the first word. Word k goes to table.Texts[k].Offset.
 // Returns the number of words. A table longer than MaxTexts raises
@@ -51,15 +46,5 @@ void LoadLanguageFiles(TTextTable& table, const std::string& keysPath, const std
 // (FinishInterruptedLanguageSave): the files are then a pair again.
 void LoadLanguage(TTextTable& table, const TLanguageFiles& files, const TAddKey& addKey,
                   TFileSystem& fs = SystemFiles(), TFileIdentity* textsRead = nullptr);
-
-// Both steps for the language `code` of the game in `installDir`: a save a
-// kill cut short is settled through `settling`, a layer that may write (as a
-// database settles a journal it finds, also for a command that only reads),
-// then the files are read through `fs`.
-void LoadLanguage(TTextTable& table, const std::string& installDir, const std::string& code,
-                  const TAddKey& addKey, TFileSystem& fs = SystemFiles(), TFileSystem& settling = SystemFiles());
-
-// The program's table, from the files of its installation folder.
-void LoadLanguage(const TLanguageFiles& files, const TAddKey& addKey);
 
 }  // namespace vorlix

@@ -19,7 +19,6 @@ std::vector<int> TTextTable::FileOrder() const {
   return order;
 }
 
-void TTextTable::Swap(int a, int b) { std::swap(Texts[a], Texts[b]); }
 
 void TTextTable::Clear() {
   for (auto& t : Texts) t.Offset = 0;

@@ -27,7 +27,6 @@ struct TTextTable {
   // For every file position, the slot that holds it: one pass instead of
   // TextCount calls of IndexOfOrig. Requires the OrigIndex invariant.
   std::vector<int> FileOrder() const;
-  void Swap(int a, int b);
   // Offset := 0 in all slots, TextCount := 0.
   void Clear();
 };

@@ -124,20 +124,11 @@ void SaveLanguage(TTextTable& table, const TLanguageFiles& files, TFileSystem& f
   SaveLanguageFiles(table, files.Text, files.Wide, fs, beforeReplace, textWas, wideWas);
 }
 
-void SaveLanguage(TTextTable& table, const std::string& installDir, const std::string& code, TFileSystem& fs,
-                  const TBeforeReplace& beforeReplace) {
-  SaveLanguage(table, ResolveLanguageFiles(installDir, code), fs, beforeReplace);
-}
-
 TSettled FinishInterruptedLanguageSave(const TLanguageFiles& files, TFileSystem& fs) {
   if (!IsSafeLanguageCode(files.Code)) return {};
   const TSettled settled = FinishInterruptedSave(fs, {files.Text, files.Wide});
   if (settled.LeftAlone() && JournalNotice()) JournalNotice()(settled.Journal, settled.Doubt);
   return settled;
-}
-
-TSettled FinishInterruptedLanguageSave(const std::string& installDir, const std::string& code, TFileSystem& fs) {
-  return FinishInterruptedLanguageSave(ResolveLanguageFiles(installDir, code), fs);
 }
 
 void SettleLanguageForChanging(const TLanguageFiles& files, TFileSystem& fs) {

@@ -50,9 +50,6 @@ void SaveLanguageFiles(TTextTable& table, const std::string& textsPath, const st
 void SaveLanguage(TTextTable& table, const TLanguageFiles& files, TFileSystem& fs = SystemFiles(),
                   const TBeforeReplace& beforeReplace = {}, const TFileIdentity* textWas = nullptr,
                   const TFileIdentity* wideWas = nullptr);
-// The language `code` of the game in installDir.
-void SaveLanguage(TTextTable& table, const std::string& installDir, const std::string& code,
-                  TFileSystem& fs = SystemFiles(), const TBeforeReplace& beforeReplace = {});
 
 // Finishes a save of the language that a kill cut short
 // (FinishInterruptedSave), through a layer that may write. The step every
@@ -61,8 +58,6 @@ void SaveLanguage(TTextTable& table, const std::string& installDir, const std::s
 // Text folder. A journal it leaves alone is said through the notice (see
 // SetJournalNotice) and in the result; the files are then read as they are.
 TSettled FinishInterruptedLanguageSave(const TLanguageFiles& files, TFileSystem& fs = SystemFiles());
-// The same for language `code` of the game in installDir.
-TSettled FinishInterruptedLanguageSave(const std::string& installDir, const std::string& code, TFileSystem& fs);
 // The same before a language is read to be changed: a journal left alone
 // raises ForeignJournal, naming it, since the save would have to write over it.
 void SettleLanguageForChanging(const TLanguageFiles& files, TFileSystem& fs = SystemFiles());
@@ -72,8 +67,5 @@ void SettleLanguageForChanging(const TLanguageFiles& files, TFileSystem& fs = Sy
 // vorlix-cli on standard error. Without one nothing is said.
 using TJournalNotice = std::function<void(const std::string& journal, TJournalDoubt doubt)>;
 void SetJournalNotice(TJournalNotice notice);
-
-// The program's table and installation folder.
-void SaveLanguage(const std::string& code, const TBeforeReplace& before = {});
 
 }  // namespace vorlix

@@ -1,5 +1,6 @@
 #include "tests/support/failingfiles.h"
 
+#include "tests/support/loading.h"
 #include "text/reader.h"
 #include "text/writer.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 // Builds the game's offset-table files and game folders for tests.
 
+#include "tests/support/loading.h"
 #include "text/reader.h"
 #include "text/table.h"
 
