@@ -27,7 +27,8 @@ TfrmMain::TfrmMain(TStartup startup, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       startup_(std::move(startup)),
-      codePage_(ChosenCodePage(startup_.CodePage)) {
+      codePage_(ChosenCodePage(startup_.CodePage)),
+      table_(std::make_unique<TTextTable>()) {
   if (startup_.Messages) {
     messages_ = startup_.Messages;
   } else {
@@ -129,18 +130,20 @@ QMessageBox::StandardButton TfrmMain::Message(const TMessage& message) {
 }
 
 void TfrmMain::FormCreate() {
-  bool found = false;
-  if (startup_.Registry && !startup_.GivenDir)
-    found = FindInstallDir(*startup_.Registry, InstallDir);
-  else
-    found = FindInstallDir(startup_.GivenDir);
+  std::optional<TGame> found;
+  if (startup_.Registry && !startup_.GivenDir) {
+    if (TGame game; FindInstallDir(*startup_.Registry, game.Dir)) found = std::move(game);
+  } else {
+    found = FindGame(startup_.GivenDir);
+  }
   if (!found) {
     Message(QString::fromUtf8(GameNotFoundText), QStringLiteral("Fehler"), QMessageBox::Critical, QMessageBox::Ok);
     mayShow_ = false;
     return;
   }
+  game_ = std::move(*found);
   cmdRead->setEnabled(true);
-  for (const std::string& code : ListLanguages(InstallDir))
+  for (const std::string& code : ListLanguages(game_.Dir))
     cmbLang->addItem(ToDisplay(code, NameCodePage()), QByteArray::fromStdString(code));
   cmbLang->setCurrentIndex(cmbLang->count() > 0 ? 0 : -1);
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The editor's one window. Its handlers are the program's commands; the data
-// they work on are the program's text table and installation folder.
+// they work on are the window's own: the game's folder and the open language.
 
 #include "UMain/messages.h"
 #include "codepage/codepage.h"
+#include "install/installation.h"
 #include "text/filestamp.h"
+#include "text/table.h"
 
 #include <QWidget>
 
@@ -110,8 +112,16 @@ private:
   // The file position (OrigIndex) of the entry whose text memText shows;
   // nothing while it shows none. Sorting moves entries under the rows, not this.
   std::optional<int> memoEntry_;
-  // The loaded language's files as they were read.
+  // The game the window works on, found at its start.
+  TGame game_;
+  // The open language: its text table, owned for the run, and its files as
+  // they were read ("Öffnen" resolves them once; "Speichern" replaces them).
+  std::unique_ptr<TTextTable> table_;
   TLanguageStamp loaded_;
+
+public:
+  // The open language's table, as the window shows and changes it.
+  const TTextTable& Table() const { return *table_; }
 
 public:
   // The controls, named as the window's layout names them.

@@ -189,7 +189,7 @@ void TfrmMain::CreateControls() {
   auto* keyView = Make<TKeyListView>(this, "lstKeys", 8, 96, 137, 173);
   keyView->ShowWholeRows();
   lstKeys = keyView;
-  keys_ = new TKeyListModel(ProgramTable, codePage_, lstKeys);
+  keys_ = new TKeyListModel(*table_, codePage_, lstKeys);
   lstKeys->setModel(keys_);
   lstKeys->setSelectionMode(QAbstractItemView::SingleSelection);
   lstKeys->setUniformItemSizes(true);

@@ -40,7 +40,7 @@ std::string JournalName(const std::string& path) {
 
 void TfrmMain::cmdReadClick() {
   TBusyCursor busy;
-  const TLanguageFiles files = ResolveLanguageFiles(InstallDir, SelectedCode());
+  const TLanguageFiles files = ResolveLanguageFiles(game_.Dir, SelectedCode());
   // A save a kill cut short is settled before the files are stamped, or its
   // settling would count as another program's change. A failure is reported
   // where the load reports its own, the list emptied as for any failed load.
@@ -72,7 +72,7 @@ void TfrmMain::cmdReadClick() {
     });
     if (unsettled) std::rethrow_exception(unsettled);
     TFileIdentity readFrom;
-    LoadLanguage(ProgramTable, files, [&read](std::string_view) { ++read; }, SystemFiles(), &readFrom);
+    LoadLanguage(*table_, files, [&read](std::string_view) { ++read; }, SystemFiles(), &readFrom);
     // The file stamped is the file read: the save replaces exactly that one.
     if (!SameFile(readFrom, loaded_.Text.Identity)) ThrowFileError(TErrorKind::Replaced, files.Text);
   }
@@ -80,7 +80,7 @@ void TfrmMain::cmdReadClick() {
 }
 
 void TfrmMain::cmdUnloadClick() {
-  ProgramTable.Clear();
+  table_->Clear();
   ClearKeys();
   {
     // Emptying the memo is no edit: "Übernehmen" keeps its state.
@@ -95,7 +95,7 @@ void TfrmMain::cmdUnloadClick() {
 void TfrmMain::lstKeysClick(QObject* sender) {
   const int row = SelectedRow();
   if (row < 0) return;
-  const TText& entry = ProgramTable.Texts[row];
+  const TText& entry = table_->Texts[row];
   memo_->Show(entry.Text);
   memoEntry_ = entry.OrigIndex;
   cmdApply->setEnabled(false);
@@ -113,9 +113,9 @@ void TfrmMain::cmdApplyClick() {
                         FirstForeignCharacter(memText->toPlainText(), codePage_).toStdString(), codePage_.Name()});
   // Into the entry the text came from: after sorting, the selected row may
   // stand for another one.
-  const int slot = memoEntry_ ? ProgramTable.IndexOfOrig(*memoEntry_) : row;
+  const int slot = memoEntry_ ? table_->IndexOfOrig(*memoEntry_) : row;
   if (slot < 0) return;
-  ProgramTable.Texts[slot].Text = *text;
+  table_->Texts[slot].Text = *text;
   cmdApply->setEnabled(false);
 }
 

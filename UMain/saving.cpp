@@ -100,7 +100,7 @@ void TfrmMain::cmdSaveClick() {
   // to copy the files, just when another program may write them.
   TLanguageStamp accepted = loaded_;
   if (!MayOverwrite(accepted, false)) return;
-  if (Message(SaveWarningText(InstallDir, code), QStringLiteral("Warnung!"), QMessageBox::Warning,
+  if (Message(SaveWarningText(game_.Dir, code), QStringLiteral("Warnung!"), QMessageBox::Warning,
               QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
     return;
   try {
@@ -108,7 +108,7 @@ void TfrmMain::cmdSaveClick() {
     // The files opened are the files saved: resolved once, at "Öffnen", and
     // replaced only while they are still the files the user agreed to.
     SaveLanguage(
-        ProgramTable, accepted.Files, SystemFiles(),
+        *table_, accepted.Files, SystemFiles(),
         [&] {
           if (!MayOverwrite(accepted, true)) throw TSaveDeclined{};
         },

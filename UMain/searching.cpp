@@ -17,7 +17,7 @@ namespace vorlix {
 
 void TfrmMain::cmdSortClick() {
   TBusyCursor busy;
-  SortByKey(ProgramTable);
+  SortByKey(*table_);
   // In place, so that the selected row number stays.
   keys_->KeysMoved();
 }
@@ -28,7 +28,7 @@ void TfrmMain::txtQuickChange() {
   // A character the code page lacks begins no key.
   const auto pattern = FromDisplay(txtQuick->text(), codePage_);
   if (!pattern) return;
-  const int row = FindKeyPrefix(ProgramTable, SelectedRow(), *pattern);
+  const int row = FindKeyPrefix(*table_, SelectedRow(), *pattern);
   if (row < 0) return;
   SelectRow(row);
   lstKeysClick(txtQuick);
@@ -51,7 +51,7 @@ void TfrmMain::cmdSearchClick() {
   const QString term = txtSearch->text();
   const auto bytes = FromDisplay(term, codePage_);
   // A term with a character the code page lacks occurs in no text.
-  const int row = bytes ? FindInTexts(ProgramTable, SelectedRow(), *bytes, chkCase->isChecked()) : -1;
+  const int row = bytes ? FindInTexts(*table_, SelectedRow(), *bytes, chkCase->isChecked()) : -1;
   if (row < 0) {
     Message(NotFoundText(term), QStringLiteral("Suche"), QMessageBox::Information, QMessageBox::Ok);
     return;

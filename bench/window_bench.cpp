@@ -95,10 +95,10 @@ void BM_Window_Command(benchmark::State& state) {
                           "Speichern ohne Meldungen"};
   state.SetLabel(labels[command]);
   int longest = 0;
-  for (int i = 0; i < ProgramTable.TextCount; ++i)
-    if (ProgramTable.Texts[i].Text.size() > ProgramTable.Texts[longest].Text.size()) longest = i;
-  const QString lastKey = QString::fromLatin1(ProgramTable.Texts[ProgramTable.TextCount - 1].Key.data(),
-                                              static_cast<qsizetype>(ProgramTable.Texts[ProgramTable.TextCount - 1].Key.size()));
+  for (int i = 0; i < frm.Table().TextCount; ++i)
+    if (frm.Table().Texts[i].Text.size() > frm.Table().Texts[longest].Text.size()) longest = i;
+  const QString lastKey = QString::fromLatin1(frm.Table().Texts[frm.Table().TextCount - 1].Key.data(),
+                                              static_cast<qsizetype>(frm.Table().Texts[frm.Table().TextCount - 1].Key.size()));
   for (auto _ : state) {
     state.PauseTiming();
     switch (command) {

@@ -202,14 +202,14 @@ void PrintCheckJson(const TCheckOptions& opt, const formats::TCheckRequest& requ
 
 }  // namespace
 
-int CmdCheck(const TCheckOptions& opt, const TCodePage& codePage, std::ostream& out) {
+int CmdCheck(const TGame& game, const TCheckOptions& opt, const TCodePage& codePage, std::ostream& out) {
   const std::string format = LowerAscii(opt.Format);
   if (!format.empty() && format != "json" && format != "text")
     throw EUsageError(TUsageErrorKind::UnknownCheckFormat, opt.Format);
   formats::TCheckRequest request(codePage);
-  request.InstallDir = InstallDir;
-  request.Codes = CodesOrAll(opt.Codes);
-  request.ReferenceCode = ReferenceCode(opt.Source);
+  request.InstallDir = game.Dir;
+  request.Codes = CodesOrAll(game, opt.Codes);
+  request.ReferenceCode = ReferenceCode(game, opt.Source);
   request.ReferenceNamed = !opt.Source.empty();
   request.MaxLengthRatio = opt.MaxLengthRatio;
   const formats::TCheckResult result = formats::CheckGame(request);

@@ -2,6 +2,7 @@
 // `check`: what formats/checking.h finds in the keys file and in each
 // language's two files, shown as lines for people or as JSON for scripts.
 
+#include "install/installation.h"
 #include "codepage/codepage.h"
 #include "formats/checking.h"
 
@@ -36,6 +37,6 @@ void PrintHints(const std::vector<formats::TLanguageHints>& all, const std::stri
 // count as problems only when Strict. Texts are shown in `codePage`, the
 // code page of the run. Every file is opened for reading only (a save a
 // kill cut short is settled first, as every load settles it).
-int CmdCheck(const TCheckOptions& opt, const TCodePage& codePage, std::ostream& out);
+int CmdCheck(const TGame& game, const TCheckOptions& opt, const TCodePage& codePage, std::ostream& out);
 
 }  // namespace vorlix::cli

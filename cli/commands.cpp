@@ -35,10 +35,11 @@ namespace vorlix::cli {
 
 using namespace formats;
 
-void FindGame(const std::optional<std::string>& installDir) {
-  if (!FindInstallDir(installDir))
-    throw ECliError(FormatFacts(TFormatErrorKind::GameNotFound));
-  CheckGameFolder(InstallDir, installDir ? "--install-dir" : "");
+TGame FindCheckedGame(const std::optional<std::string>& installDir) {
+  auto game = vorlix::FindGame(installDir);
+  if (!game) throw ECliError(FormatFacts(TFormatErrorKind::GameNotFound));
+  CheckGameFolder(game->Dir, installDir ? "--install-dir" : "");
+  return std::move(*game);
 }
 
 void CheckGameFolder(const std::string& dir, const std::string& option) {
@@ -133,10 +134,10 @@ TDestination DestinationOf(const std::string& path, std::ostream& out) {
   return {OutputPath(path), nullptr};
 }
 
-int CmdLanguages(std::ostream& out) {
-  for (const auto& code : ListLanguages(InstallDir)) {
+int CmdLanguages(const TGame& game, std::ostream& out) {
+  for (const auto& code : ListLanguages(game.Dir)) {
     // As every command: a save a kill cut short is settled first.
-    FinishInterruptedLanguageSave(ResolveLanguageFiles(InstallDir, code));
+    FinishInterruptedLanguageSave(ResolveLanguageFiles(game.Dir, code));
     out << NameToUtf8(code) << '\n';
   }
   return ExitDone;
@@ -177,21 +178,19 @@ TFormat FormatOf(const std::string& formatOption, const std::string& fileName) {
   throw EUsageError(TUsageErrorKind::UnknownExtension, fileName.substr(dot + 1));
 }
 
-std::unique_ptr<TTextTable> LoadForReading(const std::string& code) { return formats::LoadForReading(InstallDir, code); }
-
-std::vector<std::string> CodesOrAll(const std::vector<std::string>& given) {
+std::vector<std::string> CodesOrAll(const TGame& game, const std::vector<std::string>& given) {
   std::vector<std::string> codes;
   for (const auto& c : given) codes.push_back(CodeArg(c));
   if (codes.empty()) {
     std::set<std::string> seen;
-    for (const auto& c : ListLanguages(InstallDir))
+    for (const auto& c : ListLanguages(game.Dir))
       if (seen.insert(UpperAscii(c)).second) codes.push_back(c);
   }
   return codes;
 }
 
-std::string ReferenceCode(const std::string& source) {
-  return source.empty() ? DefaultReferenceCode(InstallDir) : CodeArg(source);
+std::string ReferenceCode(const TGame& game, const std::string& source) {
+  return source.empty() ? DefaultReferenceCode(game.Dir) : CodeArg(source);
 }
 
 namespace {
@@ -243,10 +242,10 @@ TExportFormat ExportFormat(const TExportOptions& opt) {
 
 }  // namespace
 
-int CmdExport(const TExportOptions& opt, const TCodePage& codePage, std::ostream& out) {
+int CmdExport(const TGame& game, const TExportOptions& opt, const TCodePage& codePage, std::ostream& out) {
   TExportRequest request(codePage);
   request.Format = ExportFormat(opt);
-  request.InstallDir = InstallDir;
+  request.InstallDir = game.Dir;
   request.Code = CodeArg(opt.Code);
   if (!opt.Source.empty()) request.SourceCode = CodeArg(opt.Source);
   request.Sorted = opt.Sorted;
@@ -361,12 +360,12 @@ void PrintRecordSummary(const TApplied& applied, TConflictRule rule, bool record
 namespace {
 
 // The import the options ask for; raises EUsageError for options that do not fit together.
-TImportRequest ImportRequest(const TImportOptions& opt, const TCodePage& codePage, TFormat format) {
+TImportRequest ImportRequest(const TGame& game, const TImportOptions& opt, const TCodePage& codePage, TFormat format) {
   TImportRequest request(codePage);
   request.Encoding = EncodingOf(opt.Encoding);
   if (format != TFormat::Csv && !opt.Encoding.empty())
     throw EUsageError(TUsageErrorKind::EncodingOnlyForCsv);
-  request.InstallDir = InstallDir;
+  request.InstallDir = game.Dir;
   request.Code = CodeArg(opt.Code);
   if (!opt.Source.empty()) request.SourceCode = CodeArg(opt.Source);
   if (!opt.Language.empty()) request.ConfirmedLanguage = CodeArg(opt.Language);
@@ -406,12 +405,12 @@ void PrintImportSummary(const TImportOptions& opt, TFormat format, const TImport
 
 }  // namespace
 
-int CmdImport(const TImportOptions& opt, const TCodePage& codePage, std::ostream& out) {
+int CmdImport(const TGame& game, const TImportOptions& opt, const TCodePage& codePage, std::ostream& out) {
   if (opt.Input == StandardStream && opt.Format.empty())
     throw EUsageError(TUsageErrorKind::StandardInputNeedsFormat);
   if (opt.Theirs && opt.Ours) throw EUsageError(TUsageErrorKind::TheirsAndOurs);
   const TFormat format = FormatOf(opt.Format, opt.Input);
-  const TImportRequest request = ImportRequest(opt, codePage, format);
+  const TImportRequest request = ImportRequest(game, opt, codePage, format);
   const TImport import = ReadImport(request, [&] { return ReadInputFile(opt.Input); });
   const TApplied& applied = import.Applied;
   if (opt.DryRun) {
@@ -444,13 +443,14 @@ int CmdImport(const TImportOptions& opt, const TCodePage& codePage, std::ostream
   return ExitDone;
 }
 
-int CmdDiff(const TDiffOptions& opt, const TCodePage& codePage, std::ostream& out, std::ostream& info) {
+int CmdDiff(const TGame& game, const TDiffOptions& opt, const TCodePage& codePage, std::ostream& out,
+            std::ostream& info) {
   const std::string code = CodeArg(opt.Code);
   const auto otherDir = Utf8ToName(opt.Against);
   if (!otherDir || otherDir->empty())
     throw EUsageError(TUsageErrorKind::FolderNotAName, opt.Against, NameCodePage().Name());
   CheckGameFolder(*otherDir, "--against");
-  auto mine = LoadForReading(code);
+  auto mine = formats::LoadForReading(game.Dir, code);
   auto other = formats::LoadForReading(*otherDir, code);
   const std::vector<int> differing = DifferingEntries(*mine, *other, opt.Against, codePage);
   WriteTo(DestinationOf(opt.Output, out), [&](std::ostream& to) { WriteCsv(to, *mine, differing, opt.Excel, *other, codePage); });

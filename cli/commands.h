@@ -5,6 +5,7 @@
 #include "codepage/codepage.h"
 #include "formats/changes.h"
 #include "formats/destination.h"
+#include "install/installation.h"
 #include "text/table.h"
 
 #include <iosfwd>
@@ -16,8 +17,9 @@
 namespace vorlix::cli {
 
 // Finds the game as the editor does, the given folder first; raises when it
-// is missing or holds no Text folder with its keys file.
-void FindGame(const std::optional<std::string>& installDir);
+// is missing or holds no Text folder with its keys file. Every command
+// works on the game it returns.
+TGame FindCheckedGame(const std::optional<std::string>& installDir);
 
 // Raises, saying in German what is missing, unless `dir` (in the code page of names) is a
 // game folder: one with Text\text.dbg. `option` is the option that named the
@@ -75,25 +77,22 @@ struct TReplaceOptions {
   bool DryRun = false;  // show what would change, write nothing
 };
 
-int CmdLanguages(std::ostream& out);
+int CmdLanguages(const TGame& game, std::ostream& out);
 // The texts are in `codePage`, the code page of the run (--codepage, else the system's).
-int CmdReplace(const TReplaceOptions& opt, const TCodePage& codePage, std::ostream& out);
-int CmdExport(const TExportOptions& opt, const TCodePage& codePage, std::ostream& out);
-int CmdImport(const TImportOptions& opt, const TCodePage& codePage, std::ostream& out);
+int CmdReplace(const TGame& game, const TReplaceOptions& opt, const TCodePage& codePage, std::ostream& out);
+int CmdExport(const TGame& game, const TExportOptions& opt, const TCodePage& codePage, std::ostream& out);
+int CmdImport(const TGame& game, const TImportOptions& opt, const TCodePage& codePage, std::ostream& out);
 // The entries whose text differs from the other game's, as an import-ready CSV.
-int CmdDiff(const TDiffOptions& opt, const TCodePage& codePage, std::ostream& out, std::ostream& info);
-
-// A language of the game found, loaded for a command that only reads:
-// read-only files are fine. Raises EFileError.
-std::unique_ptr<TTextTable> LoadForReading(const std::string& code);
+int CmdDiff(const TGame& game, const TDiffOptions& opt, const TCodePage& codePage, std::ostream& out,
+            std::ostream& info);
 
 // The reference language: the one named by --source (may be ""), else ENG
 // when the game has it, else "". Raises EUsageError for a bad code.
-std::string ReferenceCode(const std::string& source);
+std::string ReferenceCode(const TGame& game, const std::string& source);
 
 // The language codes named on the command line, or every language of the
 // game (each once, whatever its case) when none is named.
-std::vector<std::string> CodesOrAll(const std::vector<std::string>& given);
+std::vector<std::string> CodesOrAll(const TGame& game, const std::vector<std::string>& given);
 
 // The code as the user typed it, in the program's code page; raises EUsageError.
 std::string CodeArg(const std::string& code);

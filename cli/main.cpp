@@ -138,12 +138,12 @@ void AddProgramOptions(CLI::App& app, TProgramOptions& options) {
 // A command: its part of the command line, and what runs it once that is parsed.
 struct TCommand {
   CLI::App* Parsed;
-  std::function<int(const TCodePage&)> Run;
+  std::function<int(const TGame&, const TCodePage&)> Run;
 };
 
 TCommand AddLanguages(CLI::App& app) {
   auto* cmd = app.add_subcommand("languages", "Die Sprachcodes des Spiels auflisten");
-  return {cmd, [](const TCodePage&) { return CmdLanguages(std::cout); }};
+  return {cmd, [](const TGame& game, const TCodePage&) { return CmdLanguages(game, std::cout); }};
 }
 
 TCommand AddExport(CLI::App& app) {
@@ -177,7 +177,7 @@ TCommand AddExport(CLI::App& app) {
       ->type_name("CODES");
   cmd->add_flag("--untranslated", opt->Untranslated,
                       "Nur Einträge, deren Text leer oder gleich der Vergleichssprache ist");
-  return {cmd, [opt](const TCodePage& codePage) { return CmdExport(*opt, codePage, std::cout); }};
+  return {cmd, [opt](const TGame& game, const TCodePage& codePage) { return CmdExport(game, *opt, codePage, std::cout); }};
 }
 
 TCommand AddImport(CLI::App& app) {
@@ -245,7 +245,7 @@ TCommand AddImport(CLI::App& app) {
                       "Nichts speichern, wenn check in einem geänderten Eintrag etwas findet (auch Hinweise)");
   cmd->add_flag("--force", opt->Force,
                       "Auch Texte übernehmen, deren printf-Platzhalter nicht die der Vergleichssprache sind");
-  return {cmd, [opt](const TCodePage& codePage) { return CmdImport(*opt, codePage, std::cout); }};
+  return {cmd, [opt](const TGame& game, const TCodePage& codePage) { return CmdImport(game, *opt, codePage, std::cout); }};
 }
 
 TCommand AddReplace(CLI::App& app) {
@@ -266,7 +266,7 @@ TCommand AddReplace(CLI::App& app) {
   cmd->add_flag("-i,--ignore-case", opt->IgnoreCase, "a-z und A-Z gleich behandeln wie die Suche im Editor");
   cmd->add_option("--keys", opt->Keys, "Nur Einträge, deren Schlüssel so beginnt")->type_name("ANFANG");
   cmd->add_flag("--dry-run", opt->DryRun, "Zeigen, was sich ändern würde, aber nichts speichern");
-  return {cmd, [opt](const TCodePage& codePage) { return CmdReplace(*opt, codePage, std::cout); }};
+  return {cmd, [opt](const TGame& game, const TCodePage& codePage) { return CmdReplace(game, *opt, codePage, std::cout); }};
 }
 
 TCommand AddCheck(CLI::App& app) {
@@ -297,7 +297,7 @@ TCommand AddCheck(CLI::App& app) {
                        "json: ein JSON-Dokument mit einem Objekt je Problem und Hinweis (für Skripte und CI)")
       ->type_name("FORMAT");
   cmd->add_flag("--strict", opt->Strict, "Hinweise zählen als Probleme (Exit-Status 3), etwa vor einer Veröffentlichung");
-  return {cmd, [opt](const TCodePage& codePage) { return CmdCheck(*opt, codePage, std::cout); }};
+  return {cmd, [opt](const TGame& game, const TCodePage& codePage) { return CmdCheck(game, *opt, codePage, std::cout); }};
 }
 
 TCommand AddStats(CLI::App& app) {
@@ -311,7 +311,7 @@ TCommand AddStats(CLI::App& app) {
   cmd->add_option("--source", opt->Source, "Vergleichssprache (Vorgabe: ENG, wenn vorhanden)")
       ->type_name("CODE");
   cmd->add_option("--format", opt->Format, "csv oder json für Skripte; sonst eine Tabelle")->type_name("FORMAT");
-  return {cmd, [opt](const TCodePage&) { return CmdStats(*opt, std::cout); }};
+  return {cmd, [opt](const TGame& game, const TCodePage&) { return CmdStats(game, *opt, std::cout); }};
 }
 
 TCommand AddDiff(CLI::App& app) {
@@ -326,7 +326,7 @@ TCommand AddDiff(CLI::App& app) {
   cmd->add_option("-o,--output", opt->Output, "Zieldatei statt der Standardausgabe (- für die Standardausgabe)")
       ->type_name("DATEI");
   cmd->add_flag("--excel", opt->Excel, "CSV für Tabellenkalkulationen: mit BOM und ';' getrennt");
-  return {cmd, [opt](const TCodePage& codePage) { return CmdDiff(*opt, codePage, std::cout, std::cerr); }};
+  return {cmd, [opt](const TGame& game, const TCodePage& codePage) { return CmdDiff(game, *opt, codePage, std::cout, std::cerr); }};
 }
 
 std::vector<TCommand> AddCommands(CLI::App& app) {
@@ -381,9 +381,9 @@ int Run(const TProgramOptions& options, const std::vector<TCommand>& commands) {
     std::cerr << "vorlix-cli: " << ForeignJournalNotice(shown, doubt) << ".\n";
   });
   try {
-    FindGame(options.InstallDir);
+    const TGame game = FindCheckedGame(options.InstallDir);
     for (const auto& command : commands)
-      if (*command.Parsed) return command.Run(codePage);
+      if (*command.Parsed) return command.Run(game, codePage);
     return ExitWrongUse;
   } catch (const EUsageError& e) {
     return Fail(e.what(), ExitWrongUse);

@@ -9,14 +9,14 @@
 
 namespace vorlix::cli {
 
-int CmdReplace(const TReplaceOptions& opt, const TCodePage& codePage, std::ostream& out) {
+int CmdReplace(const TGame& game, const TReplaceOptions& opt, const TCodePage& codePage, std::ostream& out) {
   formats::TReplaceRequest request(codePage);
   request.Search = opt.Search;
   request.Replacement = opt.Replacement;
   request.Regex = opt.Regex;
   request.IgnoreCase = opt.IgnoreCase;
   request.KeyPrefix = opt.Keys;
-  const formats::TImport import = formats::ReadReplace(InstallDir, CodeArg(opt.Code), request);
+  const formats::TImport import = formats::ReadReplace(game.Dir, CodeArg(opt.Code), request);
   if (opt.DryRun) {
     RefuseIfChanged(import.Loaded);
     PrintPreview(*import.Table, import.Applied, codePage, out);

@@ -99,13 +99,13 @@ void PrintJson(const std::vector<TRow>& rows, const std::string& ref, std::ostre
 
 }  // namespace
 
-int CmdStats(const TStatsOptions& opt, std::ostream& out) {
+int CmdStats(const TGame& game, const TStatsOptions& opt, std::ostream& out) {
   const std::string format = LowerAscii(opt.Format);
   if (!format.empty() && format != "csv" && format != "table" && format != "json")
     throw EUsageError(TUsageErrorKind::UnknownStatsFormat, opt.Format);
-  const std::vector<std::string> codes = CodesOrAll(opt.Codes);
-  const std::string refCode = ReferenceCode(opt.Source);
-  const std::vector<TRow> rows = formats::StatsOfLanguages(InstallDir, codes, refCode);
+  const std::vector<std::string> codes = CodesOrAll(game, opt.Codes);
+  const std::string refCode = ReferenceCode(game, opt.Source);
+  const std::vector<TRow> rows = formats::StatsOfLanguages(game.Dir, codes, refCode);
   if (format == "csv") PrintCsv(rows, NameToUtf8(refCode), out);
   else if (format == "json") PrintJson(rows, NameToUtf8(refCode), out);
   else PrintTable(rows, NameToUtf8(refCode), out);

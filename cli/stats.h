@@ -1,6 +1,7 @@
 #pragma once
 // `stats`: how far each language is translated, for people or for scripts.
 
+#include "install/installation.h"
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -15,6 +16,6 @@ struct TStatsOptions {
 
 // One row per language: entries, empty, equal to the reference, translated,
 // words, characters and the share translated. Reads only.
-int CmdStats(const TStatsOptions& opt, std::ostream& out);
+int CmdStats(const TGame& game, const TStatsOptions& opt, std::ostream& out);
 
 }  // namespace vorlix::cli

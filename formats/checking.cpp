@@ -3,6 +3,7 @@
 #include "formats/entrychecks.h"
 #include "codepage/systemcodepage.h"
 #include "install/installation.h"
+#include "install/languagefiles.h"
 #include "install/paths.h"
 #include "text/errors.h"
 #include "text/fileio.h"
@@ -167,10 +168,25 @@ void CheckWideFile(const std::string& path, const std::string& name, const std::
   }
 }
 
+// The files of each language, resolved once for the whole check.
+class TGameFiles {
+public:
+  explicit TGameFiles(const std::string& installDir) : installDir_(installDir) {}
+  const TLanguageFiles& Of(const std::string& code) {
+    auto at = files_.find(code);
+    if (at == files_.end()) at = files_.emplace(code, ResolveLanguageFiles(installDir_, code)).first;
+    return at->second;
+  }
+  std::string Keys() const { return ResolveKeysFile(installDir_); }
+
+private:
+  const std::string& installDir_;
+  std::map<std::string, TLanguageFiles> files_;  // by the code as named
+};
+
 // The keys file. Its entries have no key of their own to show.
-TReadFile CheckKeysFile(const std::string& installDir, TReport& report) {
-  const std::string keysPath = ToNativePath(KeysFilePath(installDir));
-  TReadFile keysFile = CheckEightBitFile(keysPath, "text.dbg", "DBG", {}, report);
+TReadFile CheckKeysFile(TGameFiles& files, TReport& report) {
+  TReadFile keysFile = CheckEightBitFile(files.Keys(), "text.dbg", "DBG", {}, report);
   const auto& keys = keysFile.Strings;
   std::map<std::string, int> firstIndexOf;
   for (int i = 0; i < static_cast<int>(keys.size()); ++i) {
@@ -185,12 +201,12 @@ TReadFile CheckKeysFile(const std::string& installDir, TReport& report) {
 
 // A save a kill cut short is settled first, as every load settles it: its
 // half-replaced pair is no damage of the game's files.
-void SettleSaves(const TCheckRequest& request, TReport& report) {
+void SettleSaves(const TCheckRequest& request, TGameFiles& files, TReport& report) {
   std::vector<std::string> settled = request.Codes;
   if (!request.ReferenceCode.empty()) settled.push_back(request.ReferenceCode);
   for (const auto& code : settled) {
     try {
-      FinishInterruptedLanguageSave(ResolveLanguageFiles(request.InstallDir, code), SystemFiles());
+      FinishInterruptedLanguageSave(files.Of(code), SystemFiles());
     } catch (const EFileError& e) {
       report.File(TCheckProblem::UnsettledSave, code,
                   "ein abgebrochenes Speichern lässt sich nicht abschließen: " + ErrorText(e.Facts()) + " (" +
@@ -210,15 +226,15 @@ struct TLanguageRead {
 // measures are read before the languages are checked in turn.
 class TLanguageReads {
 public:
-  TLanguageReads(const std::string& installDir, const std::vector<std::optional<std::string>>& keys)
-      : installDir_(installDir), keys_(keys) {}
+  TLanguageReads(TGameFiles& files, const std::vector<std::optional<std::string>>& keys)
+      : files_(files), keys_(keys) {}
 
   const TLanguageRead& Of(const std::string& code) {
     const auto [at, fresh] = reads_.try_emplace(code);
     if (fresh) {
       TReport report(&at->second.Problems);
       const std::string name = "text." + NameToUtf8(code);  // in messages, which are UTF-8
-      at->second.File = CheckEightBitFile(ToNativePath(LanguageFilePath(installDir_, code)), name, code, keys_, report);
+      at->second.File = CheckEightBitFile(files_.Of(code).Text, name, code, keys_, report);
     }
     return at->second;
   }
@@ -230,7 +246,7 @@ public:
   }
 
 private:
-  const std::string& installDir_;
+  TGameFiles& files_;
   const std::vector<std::optional<std::string>>& keys_;
   std::map<std::string, TLanguageRead> reads_;  // by the code as named
 };
@@ -252,7 +268,7 @@ TMeasures Measures(const std::string& installDir, TLanguageReads& reads) {
 
 // One language: its two files, then its texts against the reference.
 void CheckLanguage(const TCheckRequest& request, const std::string& code, bool keysReadable, const TMeasures& measures,
-                   TLanguageReads& reads, TCheckResult& result, TReport& report) {
+                   TGameFiles& files, TLanguageReads& reads, TCheckResult& result, TReport& report) {
   const auto& keys = result.Keys;
   const std::string& refCode = request.ReferenceCode;
   const bool budgets = measures.size() >= 3;
@@ -269,7 +285,7 @@ void CheckLanguage(const TCheckRequest& request, const std::string& code, bool k
     report.File(TCheckProblem::CountsDiffer, code,
                 name + " hat " + std::to_string(lang.Strings.size()) + " Einträge, text.dbg aber " +
                     std::to_string(keys.size()));
-  CheckWideFile(ToNativePath(WideLanguageFilePath(request.InstallDir, code)), "unicodeText." + NameToUtf8(code),
+  CheckWideFile(files.Of(code).Wide, "unicodeText." + NameToUtf8(code),
                 code, name, lang, keys, report);
   const auto& refTexts = result.ReferenceTexts;
   const bool compare =
@@ -307,11 +323,12 @@ int TCheckResult::HintCount() const {
 TCheckResult CheckGame(const TCheckRequest& request) {
   TCheckResult result;
   TReport report(&result.Problems);
-  const TReadFile keysFile = CheckKeysFile(request.InstallDir, report);
+  TGameFiles files(request.InstallDir);
+  const TReadFile keysFile = CheckKeysFile(files, report);
   result.Keys = keysFile.Strings;
   const auto& keys = result.Keys;
-  SettleSaves(request, report);
-  TLanguageReads reads(request.InstallDir, keys);
+  SettleSaves(request, files, report);
+  TLanguageReads reads(files, keys);
 
   // The reference language: its own problems are reported when its turn comes.
   const std::string& refCode = request.ReferenceCode;
@@ -326,7 +343,7 @@ TCheckResult CheckGame(const TCheckRequest& request) {
   }
   const TMeasures measures = result.Compared ? Measures(request.InstallDir, reads) : TMeasures();
   for (const auto& code : request.Codes)
-    CheckLanguage(request, code, keysFile.Readable, measures, reads, result, report);
+    CheckLanguage(request, code, keysFile.Readable, measures, files, reads, result, report);
   return result;
 }
 

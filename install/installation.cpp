@@ -13,8 +13,6 @@
 
 namespace vorlix {
 
-std::string InstallDir;
-
 bool FindInstallDir(TRegistry& registry, std::string& installDir) {
   if (!registry.OpenKey(GameKey)) return false;
   struct TCloser {
@@ -25,15 +23,16 @@ bool FindInstallDir(TRegistry& registry, std::string& installDir) {
   return true;
 }
 
-bool FindInstallDir(const std::optional<std::string>& givenDir) {
+std::optional<TGame> FindGame(const std::optional<std::string>& givenDir) {
   if (givenDir) {
     auto dir = Utf8ToName(*givenDir);
     if (!dir) ThrowInstallError(TInstallErrorKind::FolderNotAName, *givenDir, NameCodePage().Name());
-    InstallDir = *dir;
-    return true;
+    return TGame{*dir};
   }
   auto registry = SystemRegistry(WinePrefix());
-  return FindInstallDir(*registry, InstallDir);
+  TGame game;
+  if (!FindInstallDir(*registry, game.Dir)) return std::nullopt;
+  return game;
 }
 
 std::string LanguageCodeOf(const std::string& fileName) {

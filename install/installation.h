@@ -14,16 +14,23 @@ inline constexpr char InstallDirValue[] = "Install Dir";
 inline constexpr char GameNotFoundText[] =
     "NFS: Hot Pursuit 2 konnte auf Deinem System nicht gefunden werden!";
 
-// The game's installation folder exactly as the registry holds it (in the code page of names).
-extern std::string InstallDir;
-
-// Reads the folder from the registry into installDir. False when the game's
-// key cannot be opened; raises EInstallError for a value that is not text.
+// Reads the game's installation folder from the registry into installDir,
+// exactly as the registry holds it (in the code page of names). False when
+// the game's key cannot be opened; raises EInstallError for a value that is
+// not text.
 bool FindInstallDir(TRegistry& registry, std::string& installDir);
 
-// The program's start: a folder given by the user (UTF-8, as the command
-// line gives it) comes before the registry. Sets InstallDir.
-bool FindInstallDir(const std::optional<std::string>& givenDir);
+// The game a run works on: its folder, in the code page of names, exactly
+// as the registry holds it or the user gave it. Found once at the start and
+// owned by the window, or handed to every command of vorlix-cli.
+struct TGame {
+  std::string Dir;
+};
+
+// The game for the program's start: a folder given by the user (UTF-8, as
+// the command line gives it) comes before the registry. Nothing when the
+// game is not found.
+std::optional<TGame> FindGame(const std::optional<std::string>& givenDir);
 
 // The code a file name in the Text folder gives: its last three characters,
 // a-z upper-cased.

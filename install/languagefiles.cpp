@@ -8,10 +8,12 @@ TLanguageFiles ResolveLanguageFiles(const std::string& installDir, const std::st
   TLanguageFiles files;
   files.InstallDir = installDir;
   files.Code = code;
-  files.Keys = ToNativePath(KeysFilePath(installDir));
+  files.Keys = ResolveKeysFile(installDir);
   files.Text = ToNativePath(LanguageFilePath(installDir, code));
   files.Wide = ToNativePath(WideLanguageFilePath(installDir, code));
   return files;
 }
+
+std::string ResolveKeysFile(const std::string& installDir) { return ToNativePath(KeysFilePath(installDir)); }
 
 }  // namespace vorlix

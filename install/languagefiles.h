@@ -20,5 +20,7 @@ struct TLanguageFiles {
 // could name a file outside the Text folder is resolved too: the steps
 // refuse it, each in its own way.
 TLanguageFiles ResolveLanguageFiles(const std::string& installDir, const std::string& code);
+// The keys file alone, as ResolveLanguageFiles finds it.
+std::string ResolveKeysFile(const std::string& installDir);
 
 }  // namespace vorlix

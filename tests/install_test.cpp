@@ -114,13 +114,14 @@ TEST(WinePrefix, OpensTheGameThroughTheDriveLinkWithoutRegardToCase) {
     WriteFileBytes(prefix.game / "TEXT/Text.ENG", OffsetTableFile({"text"}));
     WriteFileBytes(prefix.game / "TEXT/unicodetext.eng", OffsetTableFile({"text"}, true));
     const TProgramWinePrefix set(prefix.root.Str());
-    ASSERT_TRUE(FindInstallDir(std::nullopt));
-    EXPECT_EQ(ListLanguages(InstallDir), std::vector<std::string>{"ENG"});
+    const auto found = FindGame(std::nullopt);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(ListLanguages(found->Dir), std::vector<std::string>{"ENG"});
     TTextTable table;
-    LoadLanguage(table, InstallDir, "ENG", nullptr);
+    LoadLanguage(table, found->Dir, "ENG", nullptr);
     EXPECT_EQ(table.Texts[0].Text, "text");
     table.Texts[0].Text = "neu";
-    SaveLanguage(table, InstallDir, "ENG");
+    SaveLanguage(table, found->Dir, "ENG");
     // The existing files are replaced; no second "text.ENG" appears beside them.
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(prefix.game / "TEXT")) names.push_back(e.path().filename().string());
@@ -133,10 +134,11 @@ TEST(WinePrefix, OpensTheGameThroughTheDriveLinkWithoutRegardToCase) {
 TEST(WinePrefix, GivenFolderComesBeforeTheRegistry) {
   TScratchDir empty;  // no system.reg at all
   const TProgramWinePrefix set(empty.Str());
-  EXPECT_FALSE(FindInstallDir(std::nullopt));
+  EXPECT_FALSE(FindGame(std::nullopt));
   TGameDir game;
-  ASSERT_TRUE(FindInstallDir(game.Dir()));
-  EXPECT_EQ(InstallDir, game.Dir());
+  const auto found = FindGame(game.Dir());
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->Dir, game.Dir());
 }
 
 TEST(NativePath, MatchesNamesWithoutRegardToCase) {

@@ -31,7 +31,4 @@ struct TTextTable {
   void Clear();
 };
 
-// The program's one table, alive for the whole run.
-extern TTextTable ProgramTable;
-
 }  // namespace vorlix

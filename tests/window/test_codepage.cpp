@@ -21,7 +21,6 @@ class TestCodePage : public QObject {
   Q_OBJECT
 
 private slots:
-  void init() { ProgramTable.Clear(); }
   void cleanup() {
     qunsetenv("LC_ALL");
     qunsetenv("LC_CTYPE");
@@ -104,7 +103,7 @@ void TestCodePage::textsShowAndApplyInTheCodePage() {
   Type(memo, typed);
   Find<QPushButton>(*window, "cmdApply")->click();
   QVERIFY(messages.Shown.empty());
-  QCOMPARE(QByteArray::fromStdString(ProgramTable.Texts[1].Text), text + stored);
+  QCOMPARE(QByteArray::fromStdString(window->Table().Texts[1].Text), text + stored);
 
   // The search finds the text by its own letters.
   ClickRow(*window, 0);
@@ -129,7 +128,7 @@ void TestCodePage::lettersOfAnotherCodePageAreRefusedNamingIt() {
   Type(Find<QPlainTextEdit>(*window, "memText"), QStringLiteral("ą"));
   Find<QPushButton>(*window, "cmdApply")->click();
 
-  QCOMPARE(ProgramTable.Texts[0].Text, std::string("\xcf\xee"));
+  QCOMPARE(window->Table().Texts[0].Text, std::string("\xcf\xee"));
   QCOMPARE(messages.Shown.size(), 1u);
   const QString text = messages.Shown[0].Message.Text;
   QVERIFY2(text.contains(QStringLiteral("ą (U+0105) gibt es in Windows-1251 nicht")), qPrintable(text));

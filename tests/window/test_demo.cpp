@@ -19,7 +19,6 @@ class TestDemo : public QObject {
   Q_OBJECT
 
 private slots:
-  void init() { ProgramTable.Clear(); }
   void everyLanguageOpensWithTheSameKeys();
 };
 

@@ -27,7 +27,6 @@ class TestEditing : public QObject {
   Q_OBJECT
 
 private slots:
-  void init() { ProgramTable.Clear(); }
   void openingFillsTheKeysAndSelectsNothing();
   void clickShowsTextAndKeyAndAnotherRowDropsTheEdit();
   void keyboardRunsTheClickButTheProgramDoesNot();
@@ -60,8 +59,8 @@ private slots:
 };
 
 // The stored bytes of a slot, for comparisons that print them.
-static QByteArray TextOf(int slot) {
-  const std::string_view text = ProgramTable.Texts[slot].Text;
+static QByteArray TextOf(const TfrmMain& window, int slot) {
+  const std::string_view text = window.Table().Texts[slot].Text;
   return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -118,7 +117,7 @@ void TestEditing::clickShowsTextAndKeyAndAnotherRowDropsTheEdit() {
   ClickRow(*window, 1);
   QCOMPARE(memo->toPlainText(), QStringLiteral("Grüße 5 €"));
   QVERIFY(!apply->isEnabled());
-  QCOMPARE(ProgramTable.Texts[0].Text, std::string("Erste Zeile\r\nzweite Zeile"));
+  QCOMPARE(window->Table().Texts[0].Text, std::string("Erste Zeile\r\nzweite Zeile"));
 }
 
 void TestEditing::keyboardRunsTheClickButTheProgramDoesNot() {
@@ -154,8 +153,8 @@ void TestEditing::applyStoresTheMemoAsWindows1252WithCrLf() {
   Type(memo, QStringLiteral("5 €"));
   Find<QPushButton>(*window, "cmdApply")->click();
 
-  QCOMPARE(ProgramTable.Texts[0].Text, std::string("Stra\xDF" "e\r\n5 \x80"));
-  QCOMPARE(ProgramTable.Texts[1].Text, std::string("keep"));
+  QCOMPARE(window->Table().Texts[0].Text, std::string("Stra\xDF" "e\r\n5 \x80"));
+  QCOMPARE(window->Table().Texts[1].Text, std::string("keep"));
   QVERIFY(!Find<QPushButton>(*window, "cmdApply")->isEnabled());
   QVERIFY(messages.Shown.empty());
 }
@@ -168,7 +167,7 @@ void TestEditing::applyWithoutSelectedRowChangesNothing() {
   auto* apply = Find<QPushButton>(*window, "cmdApply");
   QVERIFY(apply->isEnabled());
   apply->click();
-  QCOMPARE(ProgramTable.Texts[0].Text, std::string("a"));
+  QCOMPARE(window->Table().Texts[0].Text, std::string("a"));
   QVERIFY(apply->isEnabled());
 }
 
@@ -180,7 +179,7 @@ void TestEditing::applyRefusesCharactersOutsideTheCodePage() {
   Type(Find<QPlainTextEdit>(*window, "memText"), QStringLiteral("Ω"));
   Find<QPushButton>(*window, "cmdApply")->click();
 
-  QCOMPARE(ProgramTable.Texts[0].Text, std::string("a"));
+  QCOMPARE(window->Table().Texts[0].Text, std::string("a"));
   QVERIFY(Find<QPushButton>(*window, "cmdApply")->isEnabled());
   QCOMPARE(messages.Shown.size(), 1u);
   const TMessage& shown = messages.Shown[0].Message;
@@ -207,7 +206,7 @@ void TestEditing::unloadThenOpenShowsOnlyTheNewLanguage() {
   QVERIFY(memo->toPlainText().isEmpty());
   QVERIFY(Find<QLineEdit>(*window, "txtQuick")->text().isEmpty());
   QVERIFY(Find<QPushButton>(*window, "cmdApply")->isEnabled());  // emptying is no edit
-  QCOMPARE(ProgramTable.TextCount, 0);
+  QCOMPARE(window->Table().TextCount, 0);
   QVERIFY(Find<QComboBox>(*window, "cmbLang")->isEnabled());
 
   ChooseLanguage(*window, "GER");
@@ -396,11 +395,11 @@ void TestEditing::applyKeepsEveryByteAsLoaded() {
   for (int row = 0; row < static_cast<int>(texts.size()); ++row) {
     ClickRow(*window, row);
     window->cmdApplyClick();
-    QCOMPARE(TextOf(row), QByteArray::fromStdString(texts[row]));
+    QCOMPARE(TextOf(*window, row), QByteArray::fromStdString(texts[row]));
     memo->moveCursor(QTextCursor::End);
     Type(memo, QStringLiteral("z"));
     apply->click();
-    QCOMPARE(TextOf(row), QByteArray::fromStdString(texts[row] + "z"));
+    QCOMPARE(TextOf(*window, row), QByteArray::fromStdString(texts[row] + "z"));
   }
   QVERIFY(messages.Shown.empty());
 }
@@ -454,7 +453,7 @@ void TestEditing::editChangesOnlyWhatWasTyped() {
       Type(memo, QString(c));
   }
   window->cmdApplyClick();
-  QCOMPARE(TextOf(1), stored);
+  QCOMPARE(TextOf(*window, 1), stored);
   QVERIFY(messages.Shown.empty());
 }
 
@@ -490,7 +489,7 @@ void TestEditing::userCannotUnselectTheRow() {
   QCOMPARE(memo->toPlainText(), QStringLiteral("b!"));
   QVERIFY(apply->isEnabled());
   apply->click();
-  QCOMPARE(ProgramTable.Texts[1].Text, std::string("b!"));
+  QCOMPARE(window->Table().Texts[1].Text, std::string("b!"));
   QVERIFY(messages.Shown.empty());
 }
 
@@ -587,8 +586,8 @@ void TestEditing::undoAndPasteKeepTheBytes() {
     }
   }
   window->cmdApplyClick();
-  QCOMPARE(TextOf(1), stored);
-  QCOMPARE(TextOf(0), QByteArray("other"));
+  QCOMPARE(TextOf(*window, 1), stored);
+  QCOMPARE(TextOf(*window, 0), QByteArray("other"));
   QVERIFY(messages.Shown.empty());
 }
 
@@ -611,9 +610,9 @@ void TestEditing::applyAfterSortingWritesTheEntryShown() {
 
   Find<QPushButton>(*window, "cmdApply")->click();
   QVERIFY(!Find<QPushButton>(*window, "cmdApply")->isEnabled());
-  QCOMPARE(TextOf(0), QByteArray("Haus"));                  // B_HAUS, the row's entry now
-  QCOMPARE(TextOf(2), QByteArray("Willkommen zur\xFC" "ck"));  // SPLASH, where the text came from
-  QCOMPARE(TextOf(1), QByteArray("Men\xFC"));
+  QCOMPARE(TextOf(*window, 0), QByteArray("Haus"));                  // B_HAUS, the row's entry now
+  QCOMPARE(TextOf(*window, 2), QByteArray("Willkommen zur\xFC" "ck"));  // SPLASH, where the text came from
+  QCOMPARE(TextOf(*window, 1), QByteArray("Men\xFC"));
   QCOMPARE(SelectedRow(*window), 0);
 
   // Shown anew, the row's entry is the one applied to.
@@ -622,8 +621,8 @@ void TestEditing::applyAfterSortingWritesTheEntryShown() {
   QCOMPARE(memo->toPlainText(), QStringLiteral("Haus"));
   Type(memo, QStringLiteral("Das "));
   Find<QPushButton>(*window, "cmdApply")->click();
-  QCOMPARE(TextOf(0), QByteArray("Das Haus"));
-  QCOMPARE(TextOf(2), QByteArray("Willkommen zur\xFC" "ck"));
+  QCOMPARE(TextOf(*window, 0), QByteArray("Das Haus"));
+  QCOMPARE(TextOf(*window, 2), QByteArray("Willkommen zur\xFC" "ck"));
 }
 
 // Enter presses the button that has the focus, as Space does.
@@ -649,7 +648,7 @@ void TestEditing::enterPressesTheFocusedButton() {
   QVERIFY(pressed->hasFocus());
   QTest::keyClick(pressed, static_cast<Qt::Key>(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
   if (button == "cmdApply") {
-    QCOMPARE(TextOf(0), QByteArray("xb"));
+    QCOMPARE(TextOf(*window, 0), QByteArray("xb"));
   } else if (button == "cmdSort") {
     QCOMPARE(Rows(*window), (QStringList{"A", "B"}));
   } else {

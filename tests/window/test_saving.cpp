@@ -25,7 +25,6 @@ class TestSaving : public QObject {
   Q_OBJECT
 
 private slots:
-  void init() { ProgramTable.Clear(); }
   void warningIsBuiltFromItsFifteenPieces();
   void warningNamesFilesTheUserCanFind_data();
   void warningNamesFilesTheUserCanFind();
@@ -274,8 +273,8 @@ void TestSaving::filesChangedElsewhereAskFirst() {
   // Nothing written, the table as it was.
   QCOMPARE(fs::exists(game.TextFile("text.ENG")) ? ReadFileBytes(game.TextFile("text.ENG")) : "", eng);
   QCOMPARE(fs::exists(game.TextFile("unicodeText.ENG")) ? ReadFileBytes(game.TextFile("unicodeText.ENG")) : "", wide);
-  QCOMPARE(ProgramTable.Texts[0].Text, "mine " + Texts[0]);
-  QCOMPARE(ProgramTable.TextCount, 3);
+  QCOMPARE(window->Table().Texts[0].Text, "mine " + Texts[0]);
+  QCOMPARE(window->Table().TextCount, 3);
   QVERIFY(Find<QPushButton>(*window, "cmdSave")->isEnabled());
 
   // "Ja": the usual warning, then both files with the user's texts.
@@ -366,7 +365,7 @@ void TestSaving::changeWhileTheWarningIsUpAsksAgain() {
     QCOMPARE(messages.Shown.size(), 2u);  // no "Speichern OK."
     QCOMPARE(ReadFileBytes(game.TextFile(file.toStdString())), theirs);
     QCOMPARE(ReadFileBytes(game.TextFile(wide ? "text.ENG" : "unicodeText.ENG")), untouched);
-    QCOMPARE(ProgramTable.Texts[0].Text, "mine " + Texts[0]);
+    QCOMPARE(window->Table().Texts[0].Text, "mine " + Texts[0]);
     // Still changed since "Öffnen": the next save asks first.
     messages.Respond = {};
     messages.Answer = QMessageBox::No;

@@ -20,7 +20,6 @@ class TestSearching : public QObject {
   Q_OBJECT
 
 private slots:
-  void init() { ProgramTable.Clear(); }
   void sortingKeepsTheSelectedRowNumber();
   void quickBoxJumpsAndNarrowsDownward();
   void goSearchesBelowTheSelection_data();
