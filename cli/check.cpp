@@ -19,15 +19,37 @@ namespace vorlix::cli {
 namespace {
 
 // One problem or hint as JSON; no index for a whole file, no key where it is unknown or empty.
+// Keys are shown in the run's code page, as export writes them.
 std::string JsonItem(const std::string& kind, const std::string& code, std::optional<int> index, const std::string& key,
-                     const std::string& message) {
+                     const std::string& message, const TCodePage& codePage) {
   formats::TJsonObject o;
   o.Add("kind", kind).Add("language", NameToUtf8(code));
   if (index) o.Add("index", *index);
   else o.AddNull("index");
   if (key.empty()) o.AddNull("key");
-  else o.Add("key", Cp1252ToUtf8(key));
+  else o.Add("key", codePage.ToUtf8(key));
   return o.Add("message", message).Str();
+}
+
+// What a problem is, as JSON names it.
+const char* ProblemKind(formats::TCheckProblem::TKind kind) {
+  using P = formats::TCheckProblem;
+  switch (kind) {
+    case P::Unreadable: return "unreadable";
+    case P::DamagedTable: return "damaged-table";
+    case P::CountsDiffer: return "counts-differ";
+    case P::UnsettledSave: return "unsettled-save";
+    case P::ReferenceUnreadable: return "reference-unreadable";
+    case P::InvalidCode: return "invalid-code";
+    case P::OffsetIntoTable: return "offset-into-table";
+    case P::OffsetOutsideFile: return "offset-outside-file";
+    case P::Unterminated: return "unterminated";
+    case P::OffsetOutsideTexts: return "offset-outside-texts";
+    case P::WideDiffers: return "wide-differs";
+    case P::DuplicateKey: return "duplicate-key";
+    case P::Text: return "text";
+  }
+  return "text";
 }
 
 // How a hint shows a text: one line, breaks visible.
@@ -117,12 +139,14 @@ void HintsAsJson(const std::vector<formats::TLanguageHints>& all, const std::str
         entries.push_back(e.Add("text", formats::ToPoText(oneSource ? *lang.Texts[i] : *refTexts[i], codePage)).Str());
       }
       std::string item = JsonItem(oneSource ? "translated-differently" : "same-translation", lang.Code,
-                                  g.Entries.front(), KeyOf(keys, g.Entries.front()), GroupMessage(g, ref, codePage));
+                                  g.Entries.front(), KeyOf(keys, g.Entries.front()), GroupMessage(g, ref, codePage),
+                                  codePage);
       item.pop_back();  // the entries join the object
       items.push_back(item + ", \"entries\": " + formats::JsonArray(entries) + "}");
     }
     for (const auto& h : lang.Hints.Lengths)
-      items.push_back(JsonItem(LengthKind(h.Kind), lang.Code, h.Index, KeyOf(keys, h.Index), LengthMessage(h, ref, ratio)));
+      items.push_back(
+          JsonItem(LengthKind(h.Kind), lang.Code, h.Index, KeyOf(keys, h.Index), LengthMessage(h, ref, ratio), codePage));
   }
 }
 
@@ -139,7 +163,7 @@ void PrintUndefined(const std::vector<formats::TLanguageUndefined>& all, const s
   for (const auto& lang : all)
     for (const auto& u : lang.Bytes) {
       out << NameToUtf8(lang.Code) << ' ' << u.Index;
-      if (!KeyOf(keys, u.Index).empty()) out << ' ' << codePage.ToUtf8(KeyOf(keys, u.Index));
+      if (!KeyOf(keys, u.Index).empty()) out << ' ' << formats::ShownKey(KeyOf(keys, u.Index), codePage);
       out << ": " << UndefinedMessage(u, codePage) << '\n';
     }
 }
@@ -150,11 +174,11 @@ namespace {
 
 // One line per problem: "CODE index key: what", "CODE index: what" where
 // the key is unknown or empty, "CODE: what" for a whole file.
-void PrintProblems(const std::vector<formats::TCheckProblem>& problems, std::ostream& out) {
+void PrintProblems(const std::vector<formats::TCheckProblem>& problems, const TCodePage& codePage, std::ostream& out) {
   for (const auto& p : problems) {
     out << NameToUtf8(p.Language);
     if (p.Index) out << ' ' << *p.Index;
-    if (p.Index && !p.Key.empty()) out << ' ' << Cp1252ToUtf8(p.Key);
+    if (p.Index && !p.Key.empty()) out << ' ' << formats::ShownKey(p.Key, codePage);
     out << ": " << p.Message << '\n';
   }
 }
@@ -180,7 +204,7 @@ void PrintCheckJson(const TCheckOptions& opt, const formats::TCheckRequest& requ
                     const TCodePage& codePage, std::ostream& out) {
   std::vector<std::string> problemItems;
   for (const auto& p : result.Problems)
-    problemItems.push_back(JsonItem("problem", p.Language, p.Index, p.Key, p.Message));
+    problemItems.push_back(JsonItem(ProblemKind(p.Kind), p.Language, p.Index, p.Key, p.Message, codePage));
   std::vector<std::string> hintItems;
   if (!result.Hints.empty())
     HintsAsJson(result.Hints, request.ReferenceCode, result.ReferenceTexts, result.Keys, opt.MaxLengthRatio, codePage,
@@ -188,7 +212,7 @@ void PrintCheckJson(const TCheckOptions& opt, const formats::TCheckRequest& requ
   for (const auto& lang : result.Undefined)
     for (const auto& u : lang.Bytes)
       hintItems.push_back(JsonItem("undefined-byte", lang.Code, u.Index, KeyOf(result.Keys, u.Index),
-                                   UndefinedMessage(u, codePage)));
+                                   UndefinedMessage(u, codePage), codePage));
   std::vector<std::string> checkedCodes;
   for (const auto& c : request.Codes) checkedCodes.push_back(formats::JsonString(NameToUtf8(c)));
   formats::TJsonObject doc;
@@ -221,7 +245,7 @@ int CmdCheck(const TGame& game, const TCheckOptions& opt, const TCodePage& codeP
   if (format == "json") {
     PrintCheckJson(opt, request, result, problems, summary, codePage, out);
   } else {
-    PrintProblems(result.Problems, out);
+    PrintProblems(result.Problems, codePage, out);
     if (!result.Hints.empty())
       PrintHints(result.Hints, request.ReferenceCode, result.ReferenceTexts, result.Keys, opt.MaxLengthRatio, codePage,
                  out);

@@ -5,12 +5,12 @@
 
 namespace vorlix::formats {
 
-TApplied ApplyChanges(TTextTable& table, const std::vector<TChange>& changes, const TTextTable* reference,
-                      TConflictRule rule) {
+TApplied ApplyChanges(TTextTable& table, const std::vector<TChange>& changes, const TCodePage& codePage,
+                      const TTextTable* reference, TConflictRule rule) {
   {
     TImportProblems problems;
-    FindChangeProblems(table, changes, problems);
-    problems.NameKeys(table);
+    FindChangeProblems(table, changes, problems, codePage);
+    problems.NameKeys(table, codePage);
     problems.RaiseIfAny();
   }
   const std::vector<int> slotOf = table.FileOrder();

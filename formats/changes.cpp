@@ -87,11 +87,12 @@ std::vector<TChange> ChangesFromRecords(const std::vector<TRecord>& records, con
   return changes;
 }
 
-void FindChangeProblems(const TTextTable& table, const std::vector<TChange>& changes, TImportProblems& problems) {
+void FindChangeProblems(const TTextTable& table, const std::vector<TChange>& changes, TImportProblems& problems,
+                        const TCodePage& codePage) {
   const std::vector<int> slotOf = table.FileOrder();
   std::vector<int> seenAt(table.TextCount, 0);
   for (const auto& c : changes) {
-    const auto fileKey = [&c] { return c.Key ? ShownKey(*c.Key) : std::string(); };
+    const auto fileKey = [&] { return c.Key ? ShownKey(*c.Key, codePage) : std::string(); };
     if (c.Index < 0 || c.Index >= table.TextCount) {
       problems.Add({c.Line, CellName(c.IndexColumn, c.Line), std::nullopt, fileKey(),
                     "Index " + std::to_string(c.Index) + " gibt es nicht (die Sprache hat " +
@@ -108,7 +109,7 @@ void FindChangeProblems(const TTextTable& table, const std::vector<TChange>& cha
     if (c.Key && *c.Key != std::string_view(table.Texts[slot].Key))
       problems.Add({c.Line, CellName(c.KeyColumn, c.Line), std::nullopt, {},
                     "Schlüssel \"" + fileKey() + "\" passt nicht zu Index " + std::to_string(c.Index) + " (dort steht \"" +
-                        ShownKey(table.Texts[slot].Key) + "\")"});
+                        ShownKey(table.Texts[slot].Key, codePage) + "\")"});
   }
 }
 

@@ -45,7 +45,8 @@ std::vector<TChange> ChangesFromRecords(const std::vector<TRecord>& records, con
 
 // Adds a problem for every change whose index is out of range or given
 // before, or whose key does not match the entry's.
-void FindChangeProblems(const TTextTable& table, const std::vector<TChange>& changes, TImportProblems& problems);
+void FindChangeProblems(const TTextTable& table, const std::vector<TChange>& changes, TImportProblems& problems,
+                        const TCodePage& codePage);
 
 // A text that a change replaced: its entry and what it held before.
 struct TReplaced {
@@ -88,7 +89,7 @@ struct TApplied {
 // change that records its start replaces the text only where the file's
 // text differs from that start; where the game's text differs from it too
 // (and from the file's), it is a conflict, settled by `rule`.
-TApplied ApplyChanges(TTextTable& table, const std::vector<TChange>& changes, const TTextTable* reference = nullptr,
-                      TConflictRule rule = TConflictRule::Refuse);
+TApplied ApplyChanges(TTextTable& table, const std::vector<TChange>& changes, const TCodePage& codePage,
+                      const TTextTable* reference = nullptr, TConflictRule rule = TConflictRule::Refuse);
 
 }  // namespace vorlix::formats

@@ -103,10 +103,10 @@ TImport ReadImport(const TImportRequest& request, const std::function<std::strin
         !request.ConfirmedLanguage.empty() && UpperAscii(request.ConfirmedLanguage) != UpperAscii(request.Code);
     if (request.IgnoreStart || import.OtherLanguage)
       for (auto& c : changes) c.Start.reset();
-    FindChangeProblems(table, changes, problems);
-    problems.NameKeys(table);
+    FindChangeProblems(table, changes, problems, request.CodePage);
+    problems.NameKeys(table, request.CodePage);
     problems.RaiseIfAny();
-    import.Applied = ApplyChanges(table, changes, reference.get(), request.Conflicts);
+    import.Applied = ApplyChanges(table, changes, request.CodePage, reference.get(), request.Conflicts);
   } catch (const EImportProblems& e) {
     throw e.InFile(request.InputName);
   } catch (const EPlacedError& e) {

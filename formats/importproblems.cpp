@@ -50,11 +50,11 @@ EImportProblems EImportProblems::InFile(const std::string& file) const {
   return File().empty() ? EImportProblems(problems_, file) : *this;
 }
 
-void TImportProblems::NameKeys(const TTextTable& table) {
+void TImportProblems::NameKeys(const TTextTable& table, const TCodePage& codePage) {
   const std::vector<int> slotOf = table.FileOrder();
   for (auto& p : all_)
     if (p.Key.empty() && p.Index && *p.Index >= 0 && *p.Index < table.TextCount)
-      p.Key = ShownKey(table.Texts[slotOf[*p.Index]].Key);
+      p.Key = ShownKey(table.Texts[slotOf[*p.Index]].Key, codePage);
 }
 
 void TImportProblems::RaiseIfAny() const {

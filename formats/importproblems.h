@@ -2,6 +2,7 @@
 // Everything wrong with a file to import, collected so that the user learns
 // all of it at once rather than one problem per run.
 
+#include "codepage/codepage.h"
 #include "formats/placederror.h"
 #include "text/table.h"
 
@@ -42,7 +43,7 @@ public:
   bool Empty() const { return all_.empty(); }
   const std::vector<TImportProblem>& All() const { return all_; }
   // Fills in the key of every problem that names an entry of `table` but no key.
-  void NameKeys(const TTextTable& table);
+  void NameKeys(const TTextTable& table, const TCodePage& codePage);
   // Raises EImportProblems when there are any, in the order of their places.
   void RaiseIfAny() const;
 

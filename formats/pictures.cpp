@@ -32,7 +32,9 @@ std::string WithControlPictures(std::string_view utf8) {
   return shown;
 }
 
-std::string ShownKey(std::string_view key) { return WithControlPictures(Cp1252ToUtf8(key)); }
+std::string ShownKey(std::string_view key, const TCodePage& codePage) {
+  return WithControlPictures(codePage.ToUtf8(key));
+}
 
 std::string FromControlPictures(std::string_view utf8, bool spaces) {
   std::string plain;

@@ -23,10 +23,11 @@ void AppendControlPicture(std::string& out, unsigned char c);
 // back into its byte; everything else stays as it stands.
 std::string FromControlPictures(std::string_view utf8, bool spaces);
 
-// A key for a message, UTF-8: a key from a file of others may hold any
-// byte, and a control byte (an escape sequence, a zero that would cut the
-// message short) shows as its picture, never reaching the terminal.
-std::string ShownKey(std::string_view key);
+// A key for a message, UTF-8, in the run's code page as export writes it:
+// a key from a file of others may hold any byte, and a control byte (an
+// escape sequence, a zero that would cut the message short) shows as its
+// picture, never reaching the terminal. The one rule for showing a key.
+std::string ShownKey(std::string_view key, const TCodePage& codePage);
 // The same for a key (or any word of a file) already in UTF-8.
 std::string WithControlPictures(std::string_view utf8);
 

@@ -41,11 +41,11 @@ std::string ToCellText(std::string_view bytes, const TCodePage& codePage) {
 std::string FromCellText(std::string_view utf8) { return FromControlPictures(utf8, true); }
 
 void RefuseOverlongCells(const std::string& path, const TTextTable& table, const std::vector<int>& slots,
-                         const TTextTable* source) {
+                         const TTextTable* source, const TCodePage& codePage) {
   const std::vector<int> sourceSlotOf = source ? source->FileOrder() : std::vector<int>();
   for (const int s : slots) {
     const TText& t = table.Texts[s];
-    std::string key = Cp1252ToUtf8(t.Key.substr(0, 80));
+    std::string key = ShownKey(t.Key.substr(0, 80), codePage);
     if (t.Key.size() > 80) key += "…";
     const auto refuse = [&](TFormatErrorKind kind, std::size_t length) {
       TFormatErrorFacts f = FormatFacts(kind, 0, path);

@@ -37,7 +37,7 @@ std::size_t CellCharacters(std::string_view bytes);
 // Raises EPlacedError naming `path` and the entry's key when a cell of the
 // workbook WriteXlsx would write holds more than MaxCellCharacters.
 void RefuseOverlongCells(const std::string& path, const TTextTable& table, const std::vector<int>& slots,
-                         const TTextTable* source);
+                         const TTextTable* source, const TCodePage& codePage);
 
 // The document property naming the language a workbook holds.
 inline constexpr char LanguageProperty[] = "Vorlix-Language";

@@ -103,7 +103,7 @@ void WriteXlsx(const std::string& path, const TTextTable& table, const std::vect
                const TTextTable* source, const TCodePage& codePage, const TExportExtras& extras,
                const std::string& code) {
   // Refused before the file exists: a workbook with a cut text would import as that cut text.
-  RefuseOverlongCells(path, table, slots, source);
+  RefuseOverlongCells(path, table, slots, source, codePage);
   try {
     WriteOutputFileByName(
         path, [&](const std::string& file) { WriteXlsxFile(file, table, slots, source, codePage, extras, code); });

@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto table = fuzz::SmallLanguage({"MENU_START", "MENU_END", "CAR_1"}, "alt");
   const auto before = std::make_unique<TTextTable>(*table);
   try {
-    const TApplied applied = ApplyChanges(*table, changes);
+    const TApplied applied = ApplyChanges(*table, changes, cp);
     FUZZ_CHECK(applied.Changed >= 0 && applied.Changed <= 3);
     FUZZ_CHECK(applied.BreaksRestored >= 0 && applied.BreaksRestored <= 3);
   } catch (const EPlacedError&) {

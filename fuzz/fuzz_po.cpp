@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const auto before = std::make_unique<TTextTable>(*table);
   try {
-    const TApplied applied = ApplyChanges(*table, po.Changes);
+    const TApplied applied = ApplyChanges(*table, po.Changes, vorlix::TCodePage::Windows1252());
     FUZZ_CHECK(applied.Changed >= 0 && applied.Changed <= 4);
   } catch (const EPlacedError&) {
     for (int i = 0; i < 4; ++i) FUZZ_CHECK(table->Texts[i].Text == before->Texts[i].Text);
