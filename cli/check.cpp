@@ -2,6 +2,7 @@
 
 #include "cli/clierror.h"
 #include "cli/commands.h"
+#include "formats/numbertext.h"
 #include "formats/decimalcomma.h"
 #include "formats/json.h"
 #include "formats/pictures.h"
@@ -90,10 +91,6 @@ const char* LengthKind(formats::TLengthHint::TKind kind) {
   return "";
 }
 
-std::string KeyOf(const std::vector<std::optional<std::string>>& keys, int i) {
-  return i < static_cast<int>(keys.size()) && keys[i] ? *keys[i] : std::string();
-}
-
 }  // namespace
 
 void PrintHints(const std::vector<formats::TLanguageHints>& all, const std::string& refCode,
@@ -106,7 +103,7 @@ void PrintHints(const std::vector<formats::TLanguageHints>& all, const std::stri
     const std::string code = NameToUtf8(lang.Code);
     const auto entry = [&](int i) {
       std::string line = code + ' ' + std::to_string(i);
-      if (!KeyOf(keys, i).empty()) line += ' ' + codePage.ToUtf8(KeyOf(keys, i));
+      if (!formats::KeyOf(keys, i).empty()) line += ' ' + codePage.ToUtf8(formats::KeyOf(keys, i));
       return line;
     };
     for (const auto& g : lang.Hints.Groups) {
@@ -134,26 +131,24 @@ void HintsAsJson(const std::vector<formats::TLanguageHints>& all, const std::str
       for (const int i : g.Entries) {
         formats::TJsonObject e;
         e.Add("index", i);
-        if (KeyOf(keys, i).empty()) e.AddNull("key");
-        else e.Add("key", codePage.ToUtf8(KeyOf(keys, i)));
+        if (formats::KeyOf(keys, i).empty()) e.AddNull("key");
+        else e.Add("key", codePage.ToUtf8(formats::KeyOf(keys, i)));
         entries.push_back(e.Add("text", formats::ToPoText(oneSource ? *lang.Texts[i] : *refTexts[i], codePage)).Str());
       }
       std::string item = JsonItem(oneSource ? "translated-differently" : "same-translation", lang.Code,
-                                  g.Entries.front(), KeyOf(keys, g.Entries.front()), GroupMessage(g, ref, codePage),
+                                  g.Entries.front(), formats::KeyOf(keys, g.Entries.front()), GroupMessage(g, ref, codePage),
                                   codePage);
       item.pop_back();  // the entries join the object
       items.push_back(item + ", \"entries\": " + formats::JsonArray(entries) + "}");
     }
     for (const auto& h : lang.Hints.Lengths)
       items.push_back(
-          JsonItem(LengthKind(h.Kind), lang.Code, h.Index, KeyOf(keys, h.Index), LengthMessage(h, ref, ratio), codePage));
+          JsonItem(LengthKind(h.Kind), lang.Code, h.Index, formats::KeyOf(keys, h.Index), LengthMessage(h, ref, ratio), codePage));
   }
 }
 
 std::string UndefinedMessage(const formats::TUndefinedByte& u, const TCodePage& codePage) {
-  char hex[8];
-  std::snprintf(hex, sizeof hex, "0x%02X", u.Byte);
-  return std::string("Byte ") + hex + " an Stelle " + std::to_string(u.Position) + " ist in " + codePage.Name() +
+  return "Byte " + formats::ByteText(static_cast<unsigned char>(u.Byte)) + " an Stelle " + std::to_string(u.Position) + " ist in " + codePage.Name() +
          " nicht belegt";
 }
 
@@ -163,7 +158,7 @@ void PrintUndefined(const std::vector<formats::TLanguageUndefined>& all, const s
   for (const auto& lang : all)
     for (const auto& u : lang.Bytes) {
       out << NameToUtf8(lang.Code) << ' ' << u.Index;
-      if (!KeyOf(keys, u.Index).empty()) out << ' ' << formats::ShownKey(KeyOf(keys, u.Index), codePage);
+      if (!formats::KeyOf(keys, u.Index).empty()) out << ' ' << formats::ShownKey(formats::KeyOf(keys, u.Index), codePage);
       out << ": " << UndefinedMessage(u, codePage) << '\n';
     }
 }
@@ -211,7 +206,7 @@ void PrintCheckJson(const TCheckOptions& opt, const formats::TCheckRequest& requ
                 hintItems);
   for (const auto& lang : result.Undefined)
     for (const auto& u : lang.Bytes)
-      hintItems.push_back(JsonItem("undefined-byte", lang.Code, u.Index, KeyOf(result.Keys, u.Index),
+      hintItems.push_back(JsonItem("undefined-byte", lang.Code, u.Index, formats::KeyOf(result.Keys, u.Index),
                                    UndefinedMessage(u, codePage), codePage));
   std::vector<std::string> checkedCodes;
   for (const auto& c : request.Codes) checkedCodes.push_back(formats::JsonString(NameToUtf8(c)));

@@ -27,9 +27,6 @@
 #include <memory>
 #include <set>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace vorlix::cli {
 
@@ -43,34 +40,29 @@ TGame FindCheckedGame(const std::optional<std::string>& installDir) {
 }
 
 void CheckGameFolder(const std::string& dir, const std::string& option) {
-  TFileSystem& files = SystemFilesForReading();
-  const auto exists = [&](const std::string& path) { return files.Exists(ToNativePath(path)); };
-  if (exists(KeysFilePath(dir))) return;
+  const auto fault = GameFolderFault(dir);
+  if (!fault) return;
   TFormatErrorFacts f = FormatFacts(TFormatErrorKind::GameFolderMissing);
   f.Name = NameToUtf8(dir);
   f.Other = option;
+  switch (*fault) {
+    case TGameFolderFault::Missing: break;
+    case TGameFolderFault::TextFolderGiven: f.Kind = TFormatErrorKind::TextFolderGiven; break;
+    case TGameFolderFault::KeysFileMissing:
+      f.Kind = TFormatErrorKind::KeysFileMissing;
 #ifdef _WIN32
-  // The file functions of Windows take no longer path: the folder may well
-  // be there, its files are out of reach.
-  if (KeysFilePath(dir).size() >= MAX_PATH) {
-    f.Kind = TFormatErrorKind::GameFolderTooLong;
-    f.Limit = MAX_PATH - 1;
-    throw ECliError(std::move(f));
-  }
-#endif
-  if (dir.empty() || !exists(dir)) throw ECliError(std::move(f));
-  // An easy slip: the Text folder itself instead of the game's folder.
-  if (exists(dir + "\\text.dbg")) {
-    f.Kind = TFormatErrorKind::TextFolderGiven;
-    throw ECliError(std::move(f));
-  }
-#ifdef _WIN32
-  const char* keys = "Text\\text.dbg";
+      f.Detail = "Text\\text.dbg";
 #else
-  const char* keys = "Text/text.dbg";
+      f.Detail = "Text/text.dbg";
 #endif
-  f.Kind = TFormatErrorKind::KeysFileMissing;
-  f.Detail = keys;
+      break;
+    case TGameFolderFault::TooLong:
+      f.Kind = TFormatErrorKind::GameFolderTooLong;
+#ifdef _WIN32
+      f.Limit = static_cast<std::int64_t>(LongestPath);
+#endif
+      break;
+  }
   throw ECliError(std::move(f));
 }
 

@@ -390,13 +390,12 @@ int Run(const TProgramOptions& options, const std::vector<TCommand>& commands) {
   } catch (const ECliError& e) {
     return Fail(e);
   } catch (const EFileError& e) {
-    const std::string place = ErrorPlace(e.Facts());
     std::string path = e.Path();
 #ifdef _WIN32
     // Paths on Windows are in the system's code page like the registry's; messages are UTF-8.
     path = NameToUtf8(path);
 #endif
-    return Fail(ECliError(ErrorText(e.Facts()) + (place.empty() ? "" : " (" + place + ")"), 0, path));
+    return Fail(ECliError(ErrorTextWithPlace(e.Facts()), 0, path));
   } catch (...) {
     // Whatever else: in German, out of memory included.
     return Fail(CurrentErrorText(), ExitFailed);

@@ -25,9 +25,6 @@ void AppendCodePointUtf8(std::string& out, char32_t cp) {
   }
 }
 
-namespace {
-
-// Decodes one UTF-8 sequence at s[i]; returns its length or 0 when broken.
 std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t& cp) {
   const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
   const unsigned char c = b(i);
@@ -53,8 +50,6 @@ std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t& cp) {
   if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
   return len;
 }
-
-}  // namespace
 
 struct TCodePageTable {
   int Number;

@@ -90,6 +90,10 @@ std::optional<std::size_t> FirstBrokenUtf8(std::string_view utf8);
 // spreadsheet show it).
 std::size_t Utf8Length(std::string_view utf8);
 
+// Decodes the one UTF-8 sequence at s[i] into cp; returns its length, or 0
+// when it is broken (cut short, overlong, a surrogate, beyond U+10FFFF).
+std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t& cp);
+
 // a-z to A-Z (or back), every other byte unchanged: the one case rule of
 // the game's names, keys and codes.
 std::string UpperAscii(std::string s);

@@ -62,7 +62,7 @@ std::optional<TCodePage> ParseCodePage(std::string_view text) {
 }
 
 std::string UnknownCodePageText(std::string_view text) {
-  return "Unbekannte Codepage \"" + std::string(text) + "\" (möglich: 874, 1250 bis 1258)";
+  return "Unbekannte Codepage \"" + std::string(text) + "\" (möglich: " + CodePagesOffered + ")";
 }
 
 TCodePage ChosenCodePage(const std::optional<TCodePage>& given) { return given ? *given : SystemCodePage(); }

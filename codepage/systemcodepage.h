@@ -23,6 +23,9 @@ TCodePage SystemCodePage();
 // The code page a user named: "1250", also "windows-1250" or "cp1250".
 std::optional<TCodePage> ParseCodePage(std::string_view text);
 
+// The code pages the program takes, as its messages name them.
+inline constexpr char CodePagesOffered[] = "874, 1250 bis 1258";
+
 // The German message for a code page ParseCodePage does not know.
 std::string UnknownCodePageText(std::string_view text);
 

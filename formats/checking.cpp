@@ -1,5 +1,6 @@
 #include "formats/checking.h"
 
+#include "formats/numbertext.h"
 #include "formats/entrychecks.h"
 #include "codepage/systemcodepage.h"
 #include "install/installation.h"
@@ -21,11 +22,7 @@ namespace vorlix::formats {
 namespace {
 
 // A file's 32-bit word as it stands in the file: 0xffffffff, not a negative number.
-std::string Hex(std::int64_t value, int digits) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "0x%0*llx", digits, static_cast<unsigned long long>(static_cast<std::uint32_t>(value)));
-  return buf;
-}
+std::string Hex(std::int64_t value, int digits) { return HexText(static_cast<std::uint32_t>(value), digits); }
 
 // Collects the problems found; a quiet one (for a file read only to compare with) forgets them.
 class TReport {
@@ -54,9 +51,7 @@ struct TReadFile {
 };
 
 std::string FaultText(const TTableFault& fault, const std::string& path) {
-  const TErrorFacts facts = fault.Facts(path);
-  const std::string place = ErrorPlace(facts);
-  return ErrorText(facts) + (place.empty() ? "" : " (" + place + ")");
+  return ErrorTextWithPlace(fault.Facts(path));
 }
 
 std::optional<std::string> ReadBytes(const std::string& path, const std::string& name, const std::string& code,
@@ -79,10 +74,6 @@ std::optional<int> CountOf(const TTableFile& file, const std::string& path, cons
     return std::nullopt;
   }
   return count.Value;
-}
-
-std::string KeyOf(const std::vector<std::optional<std::string>>& keys, int i) {
-  return i < static_cast<int>(keys.size()) && keys[i] ? *keys[i] : std::string();
 }
 
 // An 8-bit file: its table, each string terminated inside the file and
@@ -312,6 +303,10 @@ void CheckLanguage(const TCheckRequest& request, const std::string& code, bool k
 }
 
 }  // namespace
+
+std::string KeyOf(const std::vector<std::optional<std::string>>& keys, int i) {
+  return i >= 0 && i < static_cast<int>(keys.size()) && keys[i] ? *keys[i] : std::string();
+}
 
 int TCheckResult::HintCount() const {
   int count = 0;

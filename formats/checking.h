@@ -73,6 +73,10 @@ struct TCheckResult {
   int HintCount() const;
 };
 
+// The key of entry `i` as far as the keys file could be read; "" where it is
+// unknown or empty.
+std::string KeyOf(const std::vector<std::optional<std::string>>& keys, int i);
+
 // Checks the keys file, then each language of the request. A save a kill
 // cut short is settled first, as every load settles it. Every other file is
 // opened for reading only. Raises nothing for damaged files: they are what

@@ -1,5 +1,6 @@
 #include "formats/entrychecks.h"
 
+#include "formats/numbertext.h"
 #include "formats/changes.h"
 #include "formats/placeholders.h"
 #include "codepage/codepage.h"
@@ -11,12 +12,6 @@
 namespace vorlix::formats {
 
 namespace {
-
-std::string Hex(long long value, int digits) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "0x%0*llx", digits, value);
-  return buf;
-}
 
 std::string Joined(const std::vector<std::string>& items, const char* none) {
   if (items.empty()) return none;
@@ -33,7 +28,7 @@ std::vector<std::string> TextProblems(const std::string& text, const std::string
   for (std::size_t k = 0; k < text.size(); ++k) {
     const auto c = static_cast<unsigned char>(text[k]);
     if (c < 0x20 && c != '\r' && c != '\n') {
-      problems.push_back("Steuerzeichen " + Hex(c, 2) + " an Stelle " + std::to_string(k + 1));
+      problems.push_back("Steuerzeichen " + HexText(c, 2) + " an Stelle " + std::to_string(k + 1));
       break;
     }
   }

@@ -1,6 +1,7 @@
 #include "formats/errors.h"
 
 #include "codepage/codepage.h"
+#include "codepage/systemcodepage.h"
 #include "formats/limits.h"
 #include "formats/numbertext.h"
 #include "formats/tocodepage.h"
@@ -16,11 +17,7 @@ std::string Count(const std::optional<std::int64_t>& n) { return CountText(stati
 std::string Size(const std::optional<std::int64_t>& n) { return SizeText(static_cast<std::uint64_t>(n.value_or(0))); }
 std::string Number(const std::optional<std::int64_t>& n) { return std::to_string(n.value_or(0)); }
 std::string Number(const std::optional<int>& n) { return std::to_string(n.value_or(0)); }
-std::string Hex2(const std::optional<std::int64_t>& n) {
-  static const char digits[] = "0123456789ABCDEF";
-  const auto v = static_cast<unsigned>(n.value_or(0) & 0xFF);
-  return std::string("0x") + digits[v >> 4] + digits[v & 15];
-}
+std::string Hex2(const std::optional<std::int64_t>& n) { return ByteText(static_cast<unsigned char>(n.value_or(0) & 0xFF)); }
 
 // What a workbook's reader puts before each fault of its archive or XML.
 std::string Unreadable(const TFormatErrorFacts& f) { return "keine lesbare " + f.Format + "-Datei: "; }
@@ -172,7 +169,7 @@ std::string FormatErrorText(const TFormatErrorFacts& f) {
       return "die Datei ist aus der Sprache " + f.Name + " (" + f.Detail + "), nicht aus " + f.Other +
              "; nichts wurde gespeichert. Soll sie wirklich nach " + f.Other + ": --language " + f.Name;
     case K::UnknownCodePage:
-      return "die Datei nennt als Codepage \"" + f.Name + "\", die es nicht gibt (möglich: 874, 1250 bis 1258)";
+      return "die Datei nennt als Codepage \"" + f.Name + "\", die es nicht gibt (möglich: " + CodePagesOffered + ")";
     case K::OtherCodePage:
       return "die Datei wurde in " + f.Name + " exportiert, eingestellt ist " + f.Other + "; mit --codepage " +
              Number(f.Value) + " einlesen";

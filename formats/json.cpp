@@ -1,39 +1,17 @@
 #include "formats/json.h"
 
+#include "codepage/codepage.h"
+
 #include <cstdio>
 
 namespace vorlix::formats {
-
-namespace {
-
-// The length of the UTF-8 sequence starting at `k`, 0 when it is not valid.
-std::size_t SequenceLength(std::string_view s, std::size_t k) {
-  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  const unsigned char c = b(k);
-  std::size_t n = 0;
-  unsigned min = 0;
-  if (c < 0x80) return 1;
-  if (c >= 0xC2 && c <= 0xDF) n = 2, min = 0x80;
-  else if (c >= 0xE0 && c <= 0xEF) n = 3, min = 0x800;
-  else if (c >= 0xF0 && c <= 0xF4) n = 4, min = 0x10000;
-  else return 0;
-  if (k + n > s.size()) return 0;
-  unsigned cp = c & (0x7F >> n);
-  for (std::size_t i = 1; i < n; ++i) {
-    if ((b(k + i) & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (b(k + i) & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return n;
-}
-
-}  // namespace
 
 std::string JsonString(std::string_view utf8) {
   std::string out = "\"";
   for (std::size_t k = 0; k < utf8.size();) {
     const char c = utf8[k];
-    const std::size_t n = SequenceLength(utf8, k);
+    char32_t cp = 0;
+    const std::size_t n = DecodeUtf8(utf8, k, cp);
     if (n == 0) {
       out += "\\ufffd";
       ++k;

@@ -1,5 +1,7 @@
 #include "formats/numbertext.h"
 
+#include <cstdio>
+
 namespace vorlix::formats {
 
 std::string CountText(std::uint64_t count) {
@@ -17,6 +19,18 @@ std::string SizeText(std::uint64_t bytes) {
     return CountText(bytes >> 20) + " MiB";
   if (bytes >= 1024 && bytes % 1024 == 0) return CountText(bytes >> 10) + " KiB";
   return CountText(bytes) + " Byte";
+}
+
+std::string HexText(std::uint64_t value, int digits) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "0x%0*llx", digits, static_cast<unsigned long long>(value));
+  return buf;
+}
+
+std::string ByteText(unsigned char byte) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "0x%02X", static_cast<unsigned>(byte));
+  return buf;
 }
 
 }  // namespace vorlix::formats

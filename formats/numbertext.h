@@ -10,4 +10,10 @@ namespace vorlix::formats {
 std::string SizeText(std::uint64_t bytes);
 std::string CountText(std::uint64_t count);
 
+// A number in hexadecimal as a file's bytes are named: "0x1a4", at least
+// `digits` digits, in small letters.
+std::string HexText(std::uint64_t value, int digits = 1);
+// A byte as a code page's table names it: "0xB9".
+std::string ByteText(unsigned char byte);
+
 }  // namespace vorlix::formats

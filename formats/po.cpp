@@ -394,8 +394,9 @@ TPoChanges ReadPoChanges(const std::string& bytes, const TTextTable& table, cons
     const auto name = Utf8ToCp1252(context);
     const auto found = name ? indexByName.find(*name) : indexByName.end();
     if (found == indexByName.end()) {
-      result.Problems.Add(line, "unbekannter Eintrag \"" + std::string(context) +
-                                    "\" (nicht in der Schlüsseldatei dieses Spiels)");
+      TFormatErrorFacts unknown = FormatFacts(TFormatErrorKind::UnknownEntry);
+      unknown.Key = WithControlPictures(context);
+      result.Problems.Add(line, FormatErrorText(unknown));
       continue;
     }
     if (po_message_msgid_plural(m)) {

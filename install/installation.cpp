@@ -9,6 +9,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <sys/stat.h>
 #endif
 
 namespace vorlix {
@@ -33,6 +35,32 @@ std::optional<TGame> FindGame(const std::optional<std::string>& givenDir) {
   TGame game;
   if (!FindInstallDir(*registry, game.Dir)) return std::nullopt;
   return game;
+}
+
+namespace {
+
+bool Exists(const std::string& path) {
+#ifdef _WIN32
+  return path.find('\0') == std::string::npos && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+#else
+  struct stat st {};
+  return path.find('\0') == std::string::npos && ::lstat(path.c_str(), &st) == 0;
+#endif
+}
+
+}  // namespace
+
+std::optional<TGameFolderFault> GameFolderFault(const std::string& dir) {
+  const auto exists = [](const std::string& path) { return Exists(ToNativePath(path)); };
+  if (exists(KeysFilePath(dir))) return std::nullopt;
+#ifdef _WIN32
+  // The folder may well be there; its files are out of reach.
+  if (KeysFilePath(dir).size() > LongestPath) return TGameFolderFault::TooLong;
+#endif
+  if (dir.empty() || !exists(dir)) return TGameFolderFault::Missing;
+  // An easy slip: the Text folder itself instead of the game's folder.
+  if (exists(dir + "\\text.dbg")) return TGameFolderFault::TextFolderGiven;
+  return TGameFolderFault::KeysFileMissing;
 }
 
 std::string LanguageCodeOf(const std::string& fileName) {

@@ -32,6 +32,20 @@ struct TGame {
 // game is not found.
 std::optional<TGame> FindGame(const std::optional<std::string>& givenDir);
 
+// What keeps a folder from being a game folder: one with Text\text.dbg.
+enum class TGameFolderFault {
+  Missing,          // the folder is not there
+  TextFolderGiven,  // it is the Text folder itself, not the folder above it
+  KeysFileMissing,  // it has no Text\text.dbg
+  TooLong,          // Windows: its path leaves no room for Text\text.dbg
+};
+// The fault of `dir` (in the code page of names), or nothing for a game folder.
+std::optional<TGameFolderFault> GameFolderFault(const std::string& dir);
+#ifdef _WIN32
+// The longest path the file functions of Windows take.
+inline constexpr std::size_t LongestPath = 259;
+#endif
+
 // The code a file name in the Text folder gives: its last three characters,
 // a-z upper-cased.
 std::string LanguageCodeOf(const std::string& fileName);

@@ -26,7 +26,8 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # Leaks inside the libraries we use (see the file) are not ours to find.
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 status=0
-for target in load registry journal csv po workbook workbookxml xliff memo; do
+# Every target the build made, as fuzz/CMakeLists.txt lists them.
+for target in $(cat "$out/fuzz/targets.txt"); do
   # The PO target runs the gettext library, whose own leaks are named by the
   # suppressions only with full stacks (the library has no frame pointers).
   unwind=""

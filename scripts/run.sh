@@ -23,17 +23,15 @@ done
 "$root/scripts/install-deps.sh"
 # Not scripts/test.sh's folder: its warnings-as-errors setting stays there.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORLIX_WERROR=OFF
-cmake --build "$build" --target vorlix vorlix_demo_game
+cmake --build "$build" --target vorlix vorlix-cli vorlix_demo_game
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "Kein Bildschirm gefunden (DISPLAY ist leer); das Fenster kann nicht erscheinen." >&2
   exit 1
 fi
 
-# The same key the editor opens; a 32-bit game may stand under Wow6432Node.
-reg="${WINEPREFIX:-$HOME/.wine}/system.reg"
-if [ "$demo" = 0 ] && [ -r "$reg" ] &&
-   grep -qi '^\[Software\\\\\(Wow6432Node\\\\\)\{0,1\}EA Games\\\\Need For Speed Hot Pursuit 2\]' "$reg"; then
+# Found as the editor finds it: vorlix-cli looks where the editor looks.
+if [ "$demo" = 0 ] && "$build/cli/vorlix-cli" languages >/dev/null 2>&1; then
   exec "$build/app/vorlix"
 fi
 

@@ -135,4 +135,9 @@ std::string ErrorPlace(const TErrorFacts& f) {
   return place;
 }
 
+std::string ErrorTextWithPlace(const TErrorFacts& facts) {
+  const std::string place = ErrorPlace(facts);
+  return ErrorText(facts) + (place.empty() ? "" : " (" + place + ")");
+}
+
 }  // namespace vorlix

@@ -87,5 +87,7 @@ std::string CurrentErrorText();
 // Where an offset or string went wrong, for messages of the command-line tool:
 // "Eintrag 5, Byte 0x1a4". Empty when the error has no position.
 std::string ErrorPlace(const TErrorFacts& facts);
+// The German text with its place, where it has one: "… (Eintrag 5, Byte 0x1a4)".
+std::string ErrorTextWithPlace(const TErrorFacts& facts);
 
 }  // namespace vorlix

@@ -166,17 +166,21 @@ void RefuseDevice(HANDLE h, const std::string& path) {
   if (GetFileType(h) != FILE_TYPE_DISK) ThrowFileError(TErrorKind::NotRegularFile, path);
 }
 
+// A regular file opened for reading, and with `forWriting` for writing too:
+// one marked read-only is then refused.
+std::unique_ptr<TFile> OpenRegular(const std::string& path, bool forWriting) {
+  if (forWriting) RefuseReadOnly(path);
+  HANDLE h = CreateFileA(SystemName(path), GENERIC_READ | (forWriting ? GENERIC_WRITE : 0),
+                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) ThrowSystem(GetLastError(), path);
+  auto file = std::make_unique<TWinFile>(h, path);
+  RefuseDevice(h, path);
+  return file;
+}
+
 class TWinFileSystem final : public TFileSystem {
 public:
-  std::unique_ptr<TFile> OpenExisting(const std::string& path) override {
-    RefuseReadOnly(path);
-    HANDLE h = CreateFileA(SystemName(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) ThrowSystem(GetLastError(), path);
-    auto file = std::make_unique<TWinFile>(h, path);
-    RefuseDevice(h, path);
-    return file;
-  }
+  std::unique_ptr<TFile> OpenExisting(const std::string& path) override { return OpenRegular(path, true); }
   std::unique_ptr<TFile> CreateNew(const std::string& path, const TFileIdentity* like) override {
     DWORD attrs = FILE_ATTRIBUTE_NORMAL;
     if (like && like->Exists)
@@ -258,14 +262,7 @@ std::unique_ptr<TFile> OpenDevice(const std::string& path) {
   return std::make_unique<TDevice<TWinFile>>(h, path);
 }
 
-std::unique_ptr<TFile> OpenReadOnly(const std::string& path) {
-  HANDLE h = CreateFileA(SystemName(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) ThrowSystem(GetLastError(), path);
-  auto file = std::make_unique<TWinFile>(h, path);
-  RefuseDevice(h, path);
-  return file;
-}
+std::unique_ptr<TFile> OpenReadOnly(const std::string& path) { return OpenRegular(path, false); }
 
 #else
 
@@ -369,22 +366,27 @@ private:
   std::string path_;
 };
 
+// A regular file opened for reading, and with `forWriting` for writing too.
+// Looked at before it is opened: a pipe would wait for a writer already when
+// it is opened, and opening a device may do something. Opened without
+// waiting in case it was swapped meanwhile, and looked at again.
+std::unique_ptr<TFile> OpenRegular(const std::string& path, bool forWriting) {
+  struct stat st {};
+  if (::stat(SystemName(path), &st) == 0) RefuseNotRegular(st, path);
+  const int fd = ::open(SystemName(path), (forWriting ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) ThrowSystem(errno, path);
+  auto file = std::make_unique<TPosixFile>(fd, path);
+  if (::fstat(fd, &st) != 0) ThrowSystem(errno, path);
+  RefuseNotRegular(st, path);
+  // A file nobody may write counts as marked read-only, as Wine maps that
+  // attribute; the game's own loader refuses it even for an administrator.
+  if (forWriting && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) ThrowFileError(TErrorKind::AccessDenied, path);
+  return file;
+}
+
 class TPosixFileSystem final : public TFileSystem {
 public:
-  std::unique_ptr<TFile> OpenExisting(const std::string& path) override {
-    // Looked at before it is opened: opening a device may already do something.
-    struct stat st {};
-    if (::stat(SystemName(path), &st) == 0) RefuseNotRegular(st, path);
-    const int fd = ::open(SystemName(path), O_RDWR | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) ThrowSystem(errno, path);
-    auto file = std::make_unique<TPosixFile>(fd, path);
-    if (::fstat(fd, &st) != 0) ThrowSystem(errno, path);
-    RefuseNotRegular(st, path);
-    // A file nobody may write counts as marked read-only, as Wine maps that
-    // attribute; the game's own loader refuses it even for an administrator.
-    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) ThrowFileError(TErrorKind::AccessDenied, path);
-    return file;
-  }
+  std::unique_ptr<TFile> OpenExisting(const std::string& path) override { return OpenRegular(path, true); }
   std::unique_ptr<TFile> CreateNew(const std::string& path, const TFileIdentity* like) override {
     // Only our own user may open it until it has the permissions it is to have.
     const bool keep = like && like->Exists && like->Known;
@@ -441,19 +443,7 @@ std::unique_ptr<TFile> OpenDevice(const std::string& path) {
   return std::make_unique<TDevice<TPosixFile>>(fd, path);
 }
 
-std::unique_ptr<TFile> OpenReadOnly(const std::string& path) {
-  // As for writing: a pipe would wait for a writer already when it is
-  // opened, and a device may do something then. Looked at first, and opened
-  // without waiting in case it was swapped meanwhile.
-  struct stat st {};
-  if (::stat(SystemName(path), &st) == 0) RefuseNotRegular(st, path);
-  const int fd = ::open(SystemName(path), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) ThrowSystem(errno, path);
-  auto file = std::make_unique<TPosixFile>(fd, path);
-  if (::fstat(fd, &st) != 0) ThrowSystem(errno, path);
-  RefuseNotRegular(st, path);
-  return file;
-}
+std::unique_ptr<TFile> OpenReadOnly(const std::string& path) { return OpenRegular(path, false); }
 
 #endif
 

@@ -1,6 +1,7 @@
 # Sourced by the Wine tests that register a copy of the game in the
 # prefix's registry, where the game's installer puts it.
-game_key='HKLM\SOFTWARE\EA Games\Need For Speed Hot Pursuit 2'
+# The key comes from the build (VORLIX_GAME_KEY), as the program spells it.
+game_key=${VORLIX_GAME_KEY:?VORLIX_GAME_KEY: der Registry-Schlüssel des Spiels, vom Build gesetzt}
 # register_game VIEW FOLDER: the game's folder in the registry's 32- or
 # 64-bit view.
 register_game() {
