@@ -106,13 +106,11 @@ std::string CurrentErrorText() {
   }
 }
 
-static std::string Describe(const TErrorFacts& f) {
+std::string FileErrorMessage(const TErrorFacts& f) {
   std::string text = ErrorText(f);
   if (!f.Path.empty()) text += ": " + f.Path;
   return text;
 }
-
-EFileError::EFileError(TErrorFacts facts) : std::runtime_error(Describe(facts)), facts_(std::move(facts)) {}
 
 void ThrowFileError(TErrorKind kind, const std::string& path, int code) {
   TErrorFacts f;

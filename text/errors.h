@@ -2,6 +2,8 @@
 // Errors of the text files. They carry facts (kind, file, entry, offset);
 // the German text is derived from the kind in ErrorText() alone.
 
+#include "install/errors.h"
+
 #include <cstdint>
 #include <exception>
 #include <optional>
@@ -61,15 +63,13 @@ std::string ForeignJournalNotice(const std::string& shownPath, TJournalDoubt dou
 // The German text for a kind, without the file name, e.g. "Datei nicht gefunden".
 std::string ErrorText(const TErrorFacts& facts);
 
-class EFileError : public std::runtime_error {
-public:
-  explicit EFileError(TErrorFacts facts);
-  const TErrorFacts& Facts() const noexcept { return facts_; }
-  TErrorKind Kind() const noexcept { return facts_.Kind; }
-  const std::string& Path() const noexcept { return facts_.Path; }
+// The text with the file's path after it, as what() holds it.
+std::string FileErrorMessage(const TErrorFacts& facts);
 
-private:
-  TErrorFacts facts_;
+class EFileError : public EWithFacts<TErrorFacts, FileErrorMessage> {
+public:
+  using EWithFacts::EWithFacts;
+  const std::string& Path() const noexcept { return Facts().Path; }
 };
 
 [[noreturn]] void ThrowFileError(TErrorKind kind, const std::string& path, int code = 0);

@@ -83,9 +83,8 @@ std::vector<std::string> ChangedSince(const TLanguageStamp& stamp) {
   return ChangedFiles(stamp, StampLanguageFiles(stamp.Files));
 }
 
-namespace {
-
-std::string ChangedText(const std::vector<std::string>& files) {
+std::string ChangedElsewhereText(const TChangedElsewhereFacts& facts) {
+  const std::vector<std::string>& files = facts.Files;
   std::string names;
   for (std::size_t i = 0; i < files.size(); ++i)
     names += (i == 0 ? "" : " und ") + NameToUtf8(files[i]);
@@ -94,11 +93,6 @@ std::string ChangedText(const std::vector<std::string>& files) {
          " nach dem Lesen von einem anderen Programm geändert; nichts wurde geschrieben. "
          "Bitte den Befehl erneut ausführen, damit er die neuen Texte liest";
 }
-
-}  // namespace
-
-EChangedElsewhere::EChangedElsewhere(std::vector<std::string> files)
-    : std::runtime_error(ChangedText(files)), files_(std::move(files)) {}
 
 void RefuseIfChanged(const TLanguageStamp& stamp) {
   auto changed = ChangedSince(stamp);

@@ -6,6 +6,7 @@
 // unchanged, and a file rewritten with other bytes is changed even when its
 // time was put back.
 
+#include "install/errors.h"
 #include "install/languagefiles.h"
 #include "text/fileio.h"
 
@@ -54,14 +55,18 @@ std::vector<std::string> ChangedFiles(const TLanguageStamp& then, const TLanguag
 // The same against the files as they are now.
 std::vector<std::string> ChangedSince(const TLanguageStamp& stamp);
 
-// Raised where no one can be asked (vorlix-cli import). The text is German, UTF-8.
-class EChangedElsewhere : public std::runtime_error {
-public:
-  explicit EChangedElsewhere(std::vector<std::string> files);
-  const std::vector<std::string>& Files() const noexcept { return files_; }
+// The files another program changed after they were read, named as
+// messages show them.
+struct TChangedElsewhereFacts {
+  std::vector<std::string> Files;
+};
+// Its German text (UTF-8), for where no one can be asked (vorlix-cli import).
+std::string ChangedElsewhereText(const TChangedElsewhereFacts& facts);
 
-private:
-  std::vector<std::string> files_;
+class EChangedElsewhere : public EWithFacts<TChangedElsewhereFacts, ChangedElsewhereText> {
+public:
+  explicit EChangedElsewhere(std::vector<std::string> files) : EWithFacts({std::move(files)}) {}
+  const std::vector<std::string>& Files() const noexcept { return Facts().Files; }
 };
 
 // Raises EChangedElsewhere when ChangedSince finds a file.
