@@ -141,31 +141,16 @@ std::string CodeArg(const std::string& code) {
   return *bytes;
 }
 
-namespace {
-
-// The format a name stands for, as an option value or a file's ending (lower case).
-std::optional<TFormat> FormatNamed(const std::string& name) {
-  if (name == "csv") return TFormat::Csv;
-  if (name == "po") return TFormat::Po;
-  if (name == "pot") return TFormat::Pot;
-  if (name == "xlsx") return TFormat::Xlsx;
-  if (name == "ods") return TFormat::Ods;
-  if (name == "xliff" || name == "xlf") return TFormat::Xliff;
-  return std::nullopt;
-}
-
-}  // namespace
-
 TFormat FormatOf(const std::string& formatOption, const std::string& fileName) {
   // "CSV" as well as "csv", as for the file's ending.
   if (!formatOption.empty()) {
-    if (const auto format = FormatNamed(LowerAscii(formatOption))) return *format;
+    if (const auto* format = FormatNamed(formatOption)) return format->Format;
     throw EUsageError(TUsageErrorKind::UnknownFormat, formatOption);
   }
   const auto dot = fileName.find_last_of('.');
   const auto slash = fileName.find_last_of("/\\");
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return TFormat::Csv;
-  if (const auto format = FormatNamed(LowerAscii(fileName.substr(dot + 1)))) return *format;
+  if (const auto* format = FormatNamed(fileName.substr(dot + 1))) return format->Format;
   // An .xls or .txt would get CSV under a name that promises something else.
   throw EUsageError(TUsageErrorKind::UnknownExtension, fileName.substr(dot + 1));
 }
@@ -187,8 +172,6 @@ std::string ReferenceCode(const TGame& game, const std::string& source) {
 
 namespace {
 
-bool IsPo(TFormat f) { return f == TFormat::Po || f == TFormat::Pot; }
-
 // The languages --context names, "CODE,CODE"; "all" is every other language of the game.
 void TakeContext(const std::string& spec, TExportRequest& request) {
   if (spec.empty()) return;
@@ -207,29 +190,19 @@ void TakeContext(const std::string& spec, TExportRequest& request) {
   }
 }
 
-// Refuses what the format cannot do; returns the format the export takes.
-TExportFormat ExportFormat(const TExportOptions& opt) {
+// Refuses what the format cannot do, as the table of formats says; returns
+// the format the export takes.
+TFormat ExportFormat(const TExportOptions& opt) {
   const TFormat format = FormatOf(opt.Format, opt.Output);
-  if (format == TFormat::Xliff) {
-    if (opt.Sorted) throw EUsageError(TUsageErrorKind::SortedNotForXliff);
-    if (opt.Excel) throw EUsageError(TUsageErrorKind::ExcelOnlyForCsv);
-    return TExportFormat::Xliff;
-  }
-  if (format == TFormat::Ods)
-    throw EUsageError(TUsageErrorKind::OdsOnlyRead);
-  if (format != TFormat::Csv && opt.Excel) throw EUsageError(TUsageErrorKind::ExcelOnlyForCsv);
-  if (IsPo(format)) {
-    if (opt.Sorted) throw EUsageError(TUsageErrorKind::SortedNotForPo);
-    if (format == TFormat::Pot && !opt.Source.empty())
-      throw EUsageError(TUsageErrorKind::SourceNotForPot);
-    return format == TFormat::Po ? TExportFormat::Po : TExportFormat::Pot;
-  }
-  if (format == TFormat::Xlsx) {
-    if (opt.Output.empty()) throw EUsageError(TUsageErrorKind::XlsxNeedsOutput);
-    return TExportFormat::Xlsx;
-  }
-  if (!opt.Source.empty()) throw EUsageError(TUsageErrorKind::SourceOnlyForPoAndXlsx);
-  return TExportFormat::Csv;
+  const TFormatInfo& info = InfoOf(format);
+  using K = TUsageErrorKind;
+  if (!info.Exports) throw EUsageError(K::OdsOnlyRead);
+  if (opt.Sorted && !info.TakesSorted) throw EUsageError(format == TFormat::Xliff ? K::SortedNotForXliff : K::SortedNotForPo);
+  if (opt.Excel && !info.TakesExcel) throw EUsageError(K::ExcelOnlyForCsv);
+  if (!opt.Source.empty() && !info.TakesSource)
+    throw EUsageError(format == TFormat::Pot ? K::SourceNotForPot : K::SourceOnlyForPoAndXlsx);
+  if (!info.ToStream && opt.Output.empty()) throw EUsageError(K::XlsxNeedsOutput);
+  return format;
 }
 
 }  // namespace
@@ -355,7 +328,7 @@ namespace {
 TImportRequest ImportRequest(const TGame& game, const TImportOptions& opt, const TCodePage& codePage, TFormat format) {
   TImportRequest request(codePage);
   request.Encoding = EncodingOf(opt.Encoding);
-  if (format != TFormat::Csv && !opt.Encoding.empty())
+  if (!InfoOf(format).TakesEncoding && !opt.Encoding.empty())
     throw EUsageError(TUsageErrorKind::EncodingOnlyForCsv);
   request.InstallDir = game.Dir;
   request.Code = CodeArg(opt.Code);
@@ -363,12 +336,9 @@ TImportRequest ImportRequest(const TGame& game, const TImportOptions& opt, const
   if (!opt.Language.empty()) request.ConfirmedLanguage = CodeArg(opt.Language);
   request.InputName = opt.Input == StandardStream ? std::string(StandardInputName) : opt.Input;
   if (opt.Input != StandardStream) request.FileName = opt.Input;
-  request.Format = IsPo(format)                 ? TImportFormat::Po
-                   : format == TFormat::Xlsx    ? TImportFormat::Xlsx
-                   : format == TFormat::Ods     ? TImportFormat::Ods
-                   : format == TFormat::Xliff   ? TImportFormat::Xliff
-                                                : TImportFormat::Csv;
-  if (opt.OnlyTranslated && format != TFormat::Xliff) throw EUsageError(TUsageErrorKind::OnlyTranslatedOnlyForXliff);
+  request.Format = format;
+  if (opt.OnlyTranslated && !InfoOf(format).TakesOnlyTranslated)
+    throw EUsageError(TUsageErrorKind::OnlyTranslatedOnlyForXliff);
   request.OnlyTranslated = opt.OnlyTranslated;
   request.IgnoreStart = opt.IgnoreStart;
   request.Conflicts = opt.Theirs ? TConflictRule::Theirs : opt.Ours ? TConflictRule::Ours : TConflictRule::Refuse;
@@ -383,7 +353,7 @@ void PrintImportSummary(const TImportOptions& opt, TFormat format, const TImport
   if (applied.BreaksRestored)
     out << "Zeilenumbrüche als CR LF wiederhergestellt: " << applied.BreaksRestored
         << (applied.BreaksRestored == 1 ? " Text.\n" : " Texte.\n");
-  if (IsPo(format) && (import.Untranslated || import.Fuzzy))
+  if (InfoOf(format).Gettext && (import.Untranslated || import.Fuzzy))
     out << "Übergangen: " << import.Untranslated << " ohne Übersetzung, " << import.Fuzzy << " unsicher (fuzzy).\n";
   if (format == TFormat::Xliff && (import.Untranslated || import.NotDone))
     out << "Übergangen: " << import.Untranslated << " ohne Übersetzung"

@@ -5,6 +5,7 @@
 #include "codepage/codepage.h"
 #include "formats/changes.h"
 #include "formats/destination.h"
+#include "formats/formattable.h"
 #include "install/installation.h"
 #include "text/table.h"
 
@@ -26,12 +27,11 @@ TGame FindCheckedGame(const std::optional<std::string>& installDir);
 // folder ("--install-dir", "--against"), "" for the registry's folder.
 void CheckGameFolder(const std::string& dir, const std::string& option);
 
-enum class TFormat { Csv, Po, Pot, Xlsx, Ods, Xliff };
+using formats::TFormat;
 
-// The format a --format value names ("csv", "po", "pot", "xlsx", "ods",
-// "xliff"; the extensions .xlf and .xliff name XLIFF), else the one the file
-// name's extension names, else (no extension) CSV. Raises EUsageError for an
-// unknown value or an extension no format has.
+// The format a --format value names, else the one the file name's extension
+// names (formats/formattable.h), else (no extension) CSV. Raises EUsageError
+// for an unknown value or an extension no format has.
 TFormat FormatOf(const std::string& formatOption, const std::string& fileName);
 
 struct TExportOptions {

@@ -89,9 +89,9 @@ void ExportXliff(const TExportRequest& request, const TDestination& to) {
 }  // namespace
 
 void Export(const TExportRequest& request, const TDestination& to) {
-  const TExportFormat format = request.Format;
-  if (format == TExportFormat::Xliff) return ExportXliff(request, to);
-  const bool po = format == TExportFormat::Po || format == TExportFormat::Pot;
+  const TFormat format = request.Format;
+  if (format == TFormat::Xliff) return ExportXliff(request, to);
+  const bool po = InfoOf(format).Gettext;
   const std::string& code = request.Code;
   const TCodePage& codePage = request.CodePage;
   auto table = LoadForReading(request.InstallDir, code);
@@ -108,7 +108,7 @@ void Export(const TExportRequest& request, const TDestination& to) {
       reference = ownReference.get();
     }
   }
-  const TExtrasTables extras = ExportExtras(request, *table, reference, sourceCode, format != TExportFormat::Csv);
+  const TExtrasTables extras = ExportExtras(request, *table, reference, sourceCode, format != TFormat::Csv);
   if (po) {
     WriteTo(to, BuildPo(*table, code, source.get(), sourceCode, codePage, extras.Extras));
     return;
@@ -117,14 +117,14 @@ void Export(const TExportRequest& request, const TDestination& to) {
   std::vector<int> slots;
   for (int i = 0; i < table->TextCount; ++i)
     if (extras.Extras.Includes(table->Texts[i].OrigIndex)) slots.push_back(i);
-  if (format == TExportFormat::Xlsx && to.IsStream()) {
+  if (!InfoOf(format).ToStream && to.IsStream()) {
     // libxlsxwriter writes only named files.
     const TScratchFile scratch(".xlsx");
     WriteXlsx(scratch.Path(), *table, slots, source.get(), codePage, extras.Extras, code);
     WriteTo(to, scratch.Read());
     return;
   }
-  if (format == TExportFormat::Xlsx) {
+  if (format == TFormat::Xlsx) {
     WriteXlsx(to.Path, *table, slots, source.get(), codePage, extras.Extras, code);
     return;
   }

@@ -4,6 +4,7 @@
 // other languages as context, length budgets, only the entries still to be
 // done). The counterpart of importing.h.
 
+#include "formats/formattable.h"
 #include "codepage/codepage.h"
 #include "formats/destination.h"
 
@@ -13,15 +14,13 @@
 
 namespace vorlix::formats {
 
-enum class TExportFormat { Csv, Po, Pot, Xlsx, Xliff };
-
 struct TExportRequest {
   explicit TExportRequest(const TCodePage& codePage) : CodePage(codePage) {}
   TCodePage CodePage;      // the code page of the run: the language's texts are in it
   std::string InstallDir;
   std::string Code;        // in the code page of names
   std::string SourceCode;  // the reference named (PO: msgid; .xlsx: a column; XLIFF: source), or ""
-  TExportFormat Format = TExportFormat::Csv;
+  TFormat Format = TFormat::Csv;
   bool Sorted = false;     // CSV and .xlsx ordered by key as in the editor
   bool Excel = false;      // CSV with byte-order mark and ';'
   // Other languages beside each text: those named (in the code page of names), or every

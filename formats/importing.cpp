@@ -64,12 +64,13 @@ TImport ReadImport(const TImportRequest& request, const std::function<std::strin
     std::vector<TChange> changes;
     TFileLanguage language;
     switch (request.Format) {
-      case TImportFormat::Csv: {
+      case TFormat::Csv: {
         const std::string text = CsvInputText(std::move(input), request.Encoding, request.CodePage);
         changes = ChangesFromRecords(ParseCsv(text, DetectSeparator(text)), problems, TRecordPlaces::Lines, request.CodePage);
         break;
       }
-      case TImportFormat::Po: {
+      case TFormat::Po:
+      case TFormat::Pot: {
         TPoChanges po = ReadPoChanges(input, table, request.CodePage);
         changes = std::move(po.Changes);
         problems = std::move(po.Problems);
@@ -78,7 +79,7 @@ TImport ReadImport(const TImportRequest& request, const std::function<std::strin
         import.Fuzzy = po.Fuzzy;
         break;
       }
-      case TImportFormat::Xliff: {
+      case TFormat::Xliff: {
         TXliffChanges xliff = ReadXliffChanges(input, table, request.OnlyTranslated, request.CodePage);
         changes = std::move(xliff.Changes);
         import.Untranslated = xliff.Untranslated;
@@ -86,9 +87,9 @@ TImport ReadImport(const TImportRequest& request, const std::function<std::strin
         language = {std::move(xliff.Language), "Notiz vorlix-start der XLIFF-Datei"};
         break;
       }
-      case TImportFormat::Xlsx:
-      case TImportFormat::Ods: {
-        const auto kind = request.Format == TImportFormat::Xlsx ? TWorkbookKind::Xlsx : TWorkbookKind::Ods;
+      case TFormat::Xlsx:
+      case TFormat::Ods: {
+        const auto kind = request.Format == TFormat::Xlsx ? TWorkbookKind::Xlsx : TWorkbookKind::Ods;
         TWorkbookContents workbook = ReadWorkbook(input, kind, request.CodePage);
         changes = ChangesFromRecords(workbook.Records, problems, TRecordPlaces::Cells, request.CodePage);
         language = {std::move(workbook.Language), std::string("Dokumenteigenschaft ") + LanguageProperty};

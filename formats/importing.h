@@ -3,6 +3,7 @@
 // is then saved. Split in two so that a caller can show or check the result
 // before anything is written.
 
+#include "formats/formattable.h"
 #include "formats/changes.h"
 #include "formats/csv.h"
 #include "formats/entrychecks.h"
@@ -17,8 +18,6 @@
 
 namespace vorlix::formats {
 
-enum class TImportFormat { Csv, Po, Xlsx, Ods, Xliff };
-
 struct TImportRequest {
   explicit TImportRequest(const TCodePage& codePage) : CodePage(codePage) {}
   TCodePage CodePage;      // the code page of the run: the language's texts are in it
@@ -27,7 +26,7 @@ struct TImportRequest {
   std::string SourceCode;  // the reference language for the line-break rule; empty: ENG when the game has it
   std::string InputName;   // the input as the user named it, for errors
   std::string FileName;    // the input's file name, for the language it names; empty for a pipe
-  TImportFormat Format = TImportFormat::Csv;
+  TFormat Format = TFormat::Csv;
   TCsvEncoding Encoding;  // nothing: UTF-8
   TConflictRule Conflicts = TConflictRule::Refuse;
   std::string ConfirmedLanguage;  // the language the user says the file holds (code page of names), or ""
