@@ -10,7 +10,7 @@
 #include "install/installation.h"
 #include "install/languagefiles.h"
 #include "codepage/systemcodepage.h"
-#include "text/errors.h"
+#include "files/errors.h"
 #include "text/filestamp.h"
 #include "text/reader.h"
 #include "text/table.h"

@@ -3,7 +3,7 @@
 #include "UMain/appearance.h"
 #include "codepage/codepage.h"
 #include "codepage/systemcodepage.h"
-#include "text/errors.h"
+#include "files/errors.h"
 
 #include <QAbstractButton>
 #include <QStringDecoder>

@@ -14,8 +14,8 @@
 #include "install/installation.h"
 #include "install/languagefiles.h"
 #include "install/paths.h"
-#include "text/errors.h"
-#include "text/fileio.h"
+#include "files/errors.h"
+#include "files/fileio.h"
 #include "text/writer.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "cli/usage.h"
 #include "codepage/codepage.h"
 #include "codepage/systemcodepage.h"
-#include "text/errors.h"
+#include "files/errors.h"
 #include "text/writer.h"
 
 #include <CLI/CLI.hpp>

@@ -8,7 +8,7 @@
 #include "formats/workbook.h"
 #include "formats/xliff.h"
 #include "install/installation.h"
-#include "text/errors.h"
+#include "files/errors.h"
 #include "text/ordering.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 #include "codepage/codepage.h"
 #include "install/installation.h"
 #include "install/languagefiles.h"
-#include "text/fileio.h"
+#include "files/fileio.h"
 #include "text/reader.h"
 #include "text/writer.h"
 

@@ -10,8 +10,8 @@
 #include "formats/xliff.h"
 #include "install/installation.h"
 #include "install/languagefiles.h"
-#include "text/errors.h"
-#include "text/fileio.h"
+#include "files/errors.h"
+#include "files/fileio.h"
 #include "text/reader.h"
 #include "text/writer.h"
 

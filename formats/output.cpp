@@ -1,8 +1,8 @@
 #include "formats/output.h"
 
 #include "formats/scratchfile.h"
-#include "text/errors.h"
-#include "text/transaction.h"
+#include "files/errors.h"
+#include "files/transaction.h"
 
 #include <exception>
 #include <filesystem>

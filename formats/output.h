@@ -4,7 +4,7 @@
 // the destination only when complete. A full disk or a refused write leaves
 // the earlier file as it was and no partial one.
 
-#include "text/fileio.h"
+#include "files/fileio.h"
 
 #include <functional>
 #include <ostream>

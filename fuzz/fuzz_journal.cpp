@@ -5,8 +5,8 @@
 
 #include "fuzz/check.h"
 #include "tests/support/memoryfiles.h"
-#include "text/errors.h"
-#include "text/transaction.h"
+#include "files/errors.h"
+#include "files/transaction.h"
 
 #include <cstdint>
 #include <map>

@@ -9,7 +9,7 @@
 #include "install/paths.h"
 #include "tests/support/loading.h"
 #include "tests/support/memoryfiles.h"
-#include "text/errors.h"
+#include "files/errors.h"
 #include "text/reader.h"
 #include "text/writer.h"
 

@@ -5,7 +5,7 @@
 
 #include "text/filestamp.h"
 #include "install/installation.h"
-#include "text/errors.h"
+#include "files/errors.h"
 #include "text/reader.h"
 #include "text/writer.h"
 #include "tests/support/failingfiles.h"

@@ -4,8 +4,8 @@
 #include "support/runcli.h"
 #include "support/textfiles.h"
 #include "support/zipfiles.h"
-#include "text/errors.h"
-#include "text/fileio.h"
+#include "files/errors.h"
+#include "files/fileio.h"
 
 #include <gtest/gtest.h>
 

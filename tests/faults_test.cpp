@@ -2,7 +2,7 @@
 // really full: the game's files stay byte for byte as they were, no
 // temporary is left in the Text folder, and the error has its German text.
 
-#include "text/errors.h"
+#include "files/errors.h"
 #include "text/reader.h"
 #include "tests/support/failingfiles.h"
 #include "tests/support/smalldisk.h"

@@ -3,7 +3,7 @@
 // bytes outside ASCII, very long names), loading, saving and listing touch
 // nothing outside the game's Text folder.
 
-#include "text/errors.h"
+#include "files/errors.h"
 #include "install/installation.h"
 #include "text/reader.h"
 #include "tests/support/textfiles.h"

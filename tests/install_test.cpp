@@ -1,4 +1,4 @@
-#include "text/errors.h"
+#include "files/errors.h"
 #include "install/installation.h"
 #include "install/paths.h"
 #include "text/reader.h"

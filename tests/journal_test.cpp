@@ -3,9 +3,9 @@
 // of the save left behind. And what else the save must never replace or remove.
 
 #include "install/languagefiles.h"
-#include "text/errors.h"
+#include "files/errors.h"
 #include "text/reader.h"
-#include "text/transaction.h"
+#include "files/transaction.h"
 #include "text/writer.h"
 #include "tests/support/failingfiles.h"
 #include "tests/support/textfiles.h"

@@ -4,7 +4,7 @@
 
 #include "formats/output.h"
 #include "formats/workbook.h"
-#include "text/errors.h"
+#include "files/errors.h"
 #include "tests/support/failingfiles.h"
 #include "tests/support/runcli.h"
 #include "tests/support/smalldisk.h"

@@ -1,4 +1,4 @@
-#include "text/errors.h"
+#include "files/errors.h"
 #include "text/table.h"
 
 #include <gtest/gtest.h>

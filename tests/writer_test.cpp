@@ -1,4 +1,4 @@
-#include "text/errors.h"
+#include "files/errors.h"
 #include "text/ordering.h"
 #include "text/reader.h"
 #include "tests/support/failingfiles.h"

@@ -3,8 +3,8 @@
 #include "codepage/codepage.h"
 #include "codepage/systemcodepage.h"
 #include "install/paths.h"
-#include "text/errors.h"
-#include "text/fileio.h"
+#include "files/errors.h"
+#include "files/fileio.h"
 #include "text/writer.h"
 
 #include <filesystem>

@@ -8,7 +8,7 @@
 
 #include "install/errors.h"
 #include "install/languagefiles.h"
-#include "text/fileio.h"
+#include "files/fileio.h"
 
 #include <cstdint>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 #include "text/reader.h"
 
 #include "install/installation.h"
-#include "text/errors.h"
+#include "files/errors.h"
 #include "text/tablefile.h"
 #include "text/writer.h"
 

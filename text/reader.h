@@ -2,7 +2,7 @@
 // Reading the keys file and a language file into the text table.
 
 #include "install/languagefiles.h"
-#include "text/fileio.h"
+#include "files/fileio.h"
 #include "text/table.h"
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 // failure instead of raising, so that a loader can stop at the first one and
 // a checker can report them all.
 
-#include "text/errors.h"
+#include "files/errors.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "text/writer.h"
 
 #include "install/installation.h"
-#include "text/errors.h"
+#include "files/errors.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,9 +2,9 @@
 // Saving a language into the game's language file and wide language file.
 
 #include "install/languagefiles.h"
-#include "text/fileio.h"
+#include "files/fileio.h"
 #include "text/table.h"
-#include "text/transaction.h"
+#include "files/transaction.h"
 
 #include <cstdint>
 #include <functional>

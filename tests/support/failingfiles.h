@@ -5,8 +5,8 @@
 // at the N-th operation. Every operation is recorded in
 // Log, as "write PATH", "rename FROM TO" and so on, in the order they ran.
 
-#include "text/errors.h"
-#include "text/fileio.h"
+#include "files/errors.h"
+#include "files/fileio.h"
 
 #include <memory>
 #include <string>

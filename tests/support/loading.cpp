@@ -1,7 +1,7 @@
 #include "tests/support/loading.h"
 
 #include "install/languagefiles.h"
-#include "text/errors.h"
+#include "files/errors.h"
 #include "text/tablefile.h"
 
 namespace vorlix::test {

@@ -3,7 +3,7 @@
 // them: resolved here into the language's files, then loaded, saved or
 // stamped as the program does with the files it resolved once.
 
-#include "text/fileio.h"
+#include "files/fileio.h"
 #include "text/filestamp.h"
 #include "text/reader.h"
 #include "text/writer.h"

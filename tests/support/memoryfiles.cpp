@@ -1,6 +1,6 @@
 #include "tests/support/memoryfiles.h"
 
-#include "text/errors.h"
+#include "files/errors.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // A file layer held in memory: the fuzz targets load and save through it
 // thousands of times a second without touching the disk.
 
-#include "text/fileio.h"
+#include "files/fileio.h"
 
 #include <map>
 #include <memory>

@@ -3,8 +3,8 @@
 // file half-written, and two files that belong together (a language's
 // 8-bit and wide file) are replaced together or not at all.
 
-#include "text/errors.h"
-#include "text/fileio.h"
+#include "files/errors.h"
+#include "files/fileio.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "text/fileio.h"
+#include "files/fileio.h"
 
-#include "text/errors.h"
+#include "files/errors.h"
 
 #include <filesystem>
 #include <optional>

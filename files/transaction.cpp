@@ -1,6 +1,6 @@
-#include "text/transaction.h"
+#include "files/transaction.h"
 
-#include "text/errors.h"
+#include "files/errors.h"
 
 #include <algorithm>
 #include <cstdint>
