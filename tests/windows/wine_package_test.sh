@@ -29,6 +29,8 @@ build=$1 demo=$2
 . "$here/../../scripts/wine.sh"
 work=$(mktemp -d)
 trap 'wine_stop; rm -rf "$work"' EXIT
+# Menu and data folders of this test alone: it judges only the entries it made.
+export VORLIX_WINE_DESKTOP="$work/desktop"
 wine_start
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -61,8 +63,8 @@ setup=$(ls "$build"/package/vorlix-*-windows-x64-setup.exe)
 unix() { winepath -u "$1" 2>/dev/null; }
 winvar() { wine cmd /c "echo %$1%" 2>/dev/null | tr -d '\r'; }
 version=$(basename "$zip" | sed 's/^vorlix-\(.*\)-windows-x64\.zip$/\1/')
-# Menu entries Wine would make for the desktop running the test.
-menus="${XDG_DATA_HOME:-$HOME/.local/share}/applications/wine"
+# Menu entries Wine would make for the desktop (this test's own folders).
+menus="$XDG_DATA_HOME/applications/wine"
 
 # 1. The zip, unpacked on C: as a user does.
 zipdir='C:\Vorlix aus dem Zip'
