@@ -51,7 +51,7 @@ accent_game "$work/ru" RUS "$line1" "\\r\\n$line2" "$line1\\r\\n$line2"
 lines() {
   QT_QPA_PLATFORM=xcb LC_ALL= LC_CTYPE= LANG=C.UTF-8 "$editor" --install-dir "$1" --codepage "$2" &
   pid=$!
-  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vorlix \.:\. BETA 2$' | head -n 1) || fail "kein Fenster"
+  wid=$(window_named '^Vorlix \.:\. BETA 2$' 20) || fail "kein Fenster"
   [ -n "$wid" ] || fail "kein Fenster"
   sleep 1
   xdotool mousemove --window "$wid" 164 36 click 1  # Öffnen
@@ -83,7 +83,7 @@ searched() {
   xdotool key ctrl+a
   xdotool type --delay 50 "$1"
   xdotool key Return
-  box=$(timeout 10 xdotool search --sync --onlyvisible --name '^Suche$' | head -n 1) || fail "keine Meldung"
+  box=$(window_named '^Suche$' 10) || fail "keine Meldung"
   sleep 0.5
   eval "$(xdotool getwindowgeometry --shell "$box")"
   echo "${WIDTH}x$HEIGHT" >"$2.size"
@@ -94,7 +94,7 @@ searched() {
 }
 QT_QPA_PLATFORM=xcb LC_ALL= LC_CTYPE= LANG=C.UTF-8 "$editor" --install-dir "$work/box" --codepage 1250 &
 pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vorlix \.:\. BETA 2$' | head -n 1) || fail "kein Fenster"
+wid=$(window_named '^Vorlix \.:\. BETA 2$' 20) || fail "kein Fenster"
 sleep 1
 xdotool mousemove --window "$wid" 164 36 click 1  # Öffnen
 sleep 1

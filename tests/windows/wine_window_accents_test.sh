@@ -60,7 +60,7 @@ started() {
   wine_start
   env -u LC_ALL -u LC_CTYPE LANG="$locale" wine "$editor" --install-dir "$(windows_path "$work/$dir")" "$@" &
   pid=$!
-  wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Vorlix \.:\. BETA 2$' 2>/dev/null | head -n 1) || true
+  wid=$(window_named '^Vorlix \.:\. BETA 2$') || true
   [ -n "$wid" ] || fail "kein Fenster ($locale $*)"
   sleep 2
   eval "$(xdotool getwindowgeometry --shell "$wid")"
@@ -119,7 +119,7 @@ searched() {
   xdotool key ctrl+v
   sleep 0.5
   xdotool key Return
-  box=$(timeout 20 xdotool search --sync --onlyvisible --name '^Suche$' 2>/dev/null | head -n 1) || true
+  box=$(window_named '^Suche$' 20) || true
   [ -n "$box" ] || fail "keine Meldung für Eintrag $1"
   # The pointer on the box's icon, off its button (and keys go where it is).
   xdotool mousemove --window "$box" 20 20
