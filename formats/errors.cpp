@@ -164,7 +164,7 @@ std::string FormatErrorText(const TFormatErrorFacts& f) {
 
     case K::ArgumentNotUtf8: return f.Name + ": ungültiges UTF-8";
     case K::ArgumentUnrepresentable:
-      return f.Name + ": das Zeichen " + CodePointName(f.CodePoint.value_or(0)) + " lässt sich in " + f.Other +
+      return f.Name + ": das Zeichen " + ShownCharacter(f.CodePoint.value_or(0)) + " lässt sich in " + f.Other +
              " nicht darstellen";
     case K::BadRegex: return "ungültiger regulärer Ausdruck \"" + f.Detail + "\"";
     case K::EmptySearch: return "SUCHE ist leer";
