@@ -226,7 +226,8 @@ namespace {
 TCsvEncoding EncodingOf(const std::string& name) {
   const std::string lower = LowerAscii(name);
   if (lower.empty() || lower == "utf-8" || lower == "utf8") return std::nullopt;
-  if (lower.starts_with("windows-") || lower.starts_with("cp"))
+  // The Windows code pages by name or, as --codepage takes them, by number alone.
+  if (lower.starts_with("windows-") || lower.starts_with("cp") || lower.find_first_not_of("0123456789") == std::string::npos)
     if (const auto cp = ParseCodePage(lower)) return cp;
   throw EUsageError(TUsageErrorKind::UnknownEncoding, name);
 }

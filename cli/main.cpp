@@ -217,7 +217,7 @@ TCommand AddImport(CLI::App& app) {
   cmd->add_option("--source", opt->Source,
                         "Vergleichssprache für die Zeilenumbrüche einzeiliger und leerer Einträge (Vorgabe: ENG)")
       ->type_name("CODE");
-  cmd->add_option("--encoding", opt->Encoding, "CSV: utf-8 (Vorgabe) oder windows-874, windows-1250 bis -1258")
+  cmd->add_option("--encoding", opt->Encoding, "CSV: utf-8 (Vorgabe) oder windows-874, windows-1250 bis -1258 (auch 1250 usw.)")
       ->type_name("KODIERUNG");
   cmd->add_flag("--only-translated", opt->OnlyTranslated,
                       "XLIFF: Einheiten übergehen, deren state nicht fertig sagt (etwa needs-translation)");
