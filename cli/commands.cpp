@@ -98,7 +98,9 @@ std::string ReadInputFile(const std::string& path) {
 
 TDestination DestinationOf(const std::string& path, std::ostream& out) {
   if (path.empty() || path == StandardStream) return {"", &out};
-  return {OutputPath(path), nullptr};
+  TDestination to{OutputPath(path), nullptr};
+  RefuseImpossibleOutput(to.Path, path);
+  return to;
 }
 
 int CmdLanguages(std::ostream& out) {

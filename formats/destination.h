@@ -15,6 +15,11 @@ struct TDestination {
   bool IsStream() const { return Path.empty(); }
 };
 
+// Refuses, before anything is read or written, an output file that cannot
+// be: one that is a folder, or one in a folder that does not exist. Raises
+// EPlacedError naming the path as the user gave it (`shown`, UTF-8).
+void RefuseImpossibleOutput(const std::string& path, const std::string& shown);
+
 // Writes what `write` puts into the stream it is handed. Raises EPlacedError
 // when the stream fails, EFileError for the file.
 void WriteTo(const TDestination& to, const std::function<void(std::ostream&)>& write);

@@ -6,6 +6,7 @@
 #include "formats/tocodepage.h"
 #include "formats/workbook.h"
 #include "install/installation.h"
+#include "text/errors.h"
 #include "text/table.h"
 
 namespace vorlix::formats {
@@ -32,6 +33,17 @@ std::string OtherWay(const TFormatErrorFacts& f) {
 }
 std::string InMember(const TFormatErrorFacts& f) {
   return " (Zeile " + Number(f.MemberLine) + ", Spalte " + Number(f.MemberColumn) + ")";
+}
+
+}  // namespace
+
+namespace {
+
+// The words the game's own files get for the same failure.
+std::string GameFileText(TErrorKind kind) {
+  TErrorFacts facts;
+  facts.Kind = kind;
+  return ErrorText(facts);
 }
 
 }  // namespace
@@ -209,12 +221,17 @@ std::string FormatErrorText(const TFormatErrorFacts& f) {
       return "die Datei ist größer als " + Size(f.Limit) + ", mehr als eine Sprache mit 4096 Einträgen braucht";
     case K::StandardInputNotReadable: return "die Standardeingabe lässt sich nicht lesen";
     case K::OutputNotWritable: return "die Ausgabe lässt sich nicht schreiben";
+    case K::OutputIsFolder: return "ist ein Ordner; bitte den Namen einer Datei darin nennen";
+    case K::OutputFolderMissing: return "den Ordner \"" + f.Detail + "\" gibt es nicht";
 
     case K::CannotCreate: return "lässt sich nicht anlegen";
     case K::CannotRead: return "lässt sich nicht lesen";
     case K::CannotWrite: return "lässt sich nicht schreiben" + (f.Detail.empty() ? "" : ": " + f.Detail);
     case K::NoTemporaryFile: return "Im temporären Ordner lässt sich keine Datei anlegen";
     case K::FileNotReadable: return "die Datei lässt sich nicht lesen";
+    case K::InputNotFound: return GameFileText(TErrorKind::NotFound);
+    case K::InputIsFolder: return "ist ein Ordner, keine Datei";
+    case K::InputAccessDenied: return GameFileText(TErrorKind::AccessDenied);
   }
   return f.Text;
 }
