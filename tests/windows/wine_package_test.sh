@@ -58,6 +58,10 @@ formal=$(awk '
     for (n in text) if (text[n] ~ /(^|[^A-Za-z])(Sie|Ihr|Ihre|Ihrem|Ihren|Ihnen)[^a-z]/) print n
   }' "/usr/share/nsis/Contrib/Language files/German.nlf" "$work/installer.nsi")
 [ -z "$formal" ] || fail "der Installer sagt \"Sie\": $(echo $formal)"
+# The components page lists each section by its name in a narrow box that
+# cuts what does not fit ("Eingabeaufforderung für v…"): 20 characters fit.
+long=$(sed -n 's/^Section "\([^"-][^"]*\)".*/\1/p' "$work/installer.nsi" | grep -vx Uninstall | awk 'length($0) > 20')
+[ -z "$long" ] || fail "Komponenten mit zu langem Namen: $long"
 setup=$(ls "$build"/package/vorlix-*-windows-x64-setup.exe)
 
 unix() { winepath -u "$1" 2>/dev/null; }
