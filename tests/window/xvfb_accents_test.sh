@@ -75,43 +75,62 @@ kill "$pid"; wait "$pid" 2>/dev/null || true
 
 # The message box of a search for "ŚĆŻ" against one for "SCZ": the rows in
 # which they differ are the accents, as many as memText shows between the
-# same letters.
-accent_game "$work/box" POL '\214\306\257' 'SCZ'
+# same letters. The term is copied from memText into txtSearch: letters
+# xdotool types beyond the keyboard's go through a key it remaps for the
+# moment, which a busy program may read after the moment has passed.
+accent_game "$work/box" POL '\214\306\257' 'SCZ' 'x'
+click() {
+  xdotool mousemove --window "$wid" "$1" "$2" click 1
+  sleep 0.5
+}
+# searched N OUT [keep]: entry N's text searched for from the last entry on;
+# the box that nothing was found grabbed, then closed.
 searched() {
-  xdotool mousemove --window "$wid" 208 228 click 1  # txtSearch
-  sleep 0.3
+  click 30 $((102 + 13 * $1))
+  click 250 100  # memText
   xdotool key ctrl+a
-  xdotool type --delay 50 "$1"
+  sleep 0.3
+  xdotool key ctrl+c
+  sleep 0.3
+  click 30 $((102 + 13 * 2))
+  click 208 228  # txtSearch
+  xdotool key ctrl+a
+  sleep 0.3
+  xdotool key ctrl+v
+  sleep 0.3
   xdotool key Return
-  box=$(window_named '^Suche$' 10) || fail "keine Meldung"
+  box=$(window_named '^Suche$' 20) || fail "keine Meldung"
+  # The pointer on the box's icon, off its button (and keys go where it is).
+  xdotool mousemove --window "$box" 20 20
   sleep 0.5
   eval "$(xdotool getwindowgeometry --shell "$box")"
   echo "${WIDTH}x$HEIGHT" >"$2.size"
   import -window "$box" -depth 8 "rgb:$2" || fail "kein Bild der Meldung"
-  [ "$3" = keep ] && convert -size "${WIDTH}x$HEIGHT" -depth 8 "rgb:$2" -scale 400% "$pictures/accents-message.png"
+  [ "${3:-}" = keep ] && convert -size "${WIDTH}x$HEIGHT" -depth 8 "rgb:$2" -scale 400% "$pictures/accents-message.png"
   xdotool key Return
   sleep 0.5
+  click 200 262  # Label1, which does nothing: the window is active again
 }
 QT_QPA_PLATFORM=xcb LC_ALL= LC_CTYPE= LANG=C.UTF-8 "$editor" --install-dir "$work/box" --codepage 1250 &
 pid=$!
 wid=$(window_named '^Vorlix \.:\. BETA 2$' 20) || fail "kein Fenster"
 sleep 1
-xdotool mousemove --window "$wid" 164 36 click 1  # Öffnen
-sleep 1
+click 164 36  # Öffnen
 for n in 0 1; do
-  xdotool mousemove --window "$wid" 30 $((102 + 13 * n)) click 1
-  sleep 0.5
+  click 30 $((102 + 13 * n))
   xdotool mousemove --window "$wid" 0 0
   sleep 0.3
   grab "$memo" "$work/letters-$n.rgb" || fail "kein Bild von memText"
 done
-searched 'ŚĆŻ' "$work/accented.rgb" keep
-searched 'SCZ' "$work/plain.rgb" -
+searched 0 "$work/accented.rgb" keep
+searched 1 "$work/plain.rgb"
 kill "$pid"; wait "$pid" 2>/dev/null || true
 cmp -s "$work/accented.rgb.size" "$work/plain.rgb.size" || fail "die Meldungen sind verschieden groß"
 memo_rows=$(differing_rows "$work/letters-0.rgb" "$work/letters-1.rgb" 185 | wc -l)
 read -r size <"$work/plain.rgb.size"
-box_rows=$(differing_rows "$work/accented.rgb" "$work/plain.rgb" "${size%x*}" | wc -l)
+# Only the box's top half, where the term's line stands, as under Wine.
+half=$((${size#*x} / 2))
+box_rows=$(differing_rows "$work/accented.rgb" "$work/plain.rgb" "${size%x*}" | awk -v h="$half" '$1 < h' | wc -l)
 [ "$memo_rows" -gt 0 ] || fail "memText zeigt keine Akzente"
 [ "$box_rows" = "$memo_rows" ] ||
   fail "die Meldung zeigt die Akzente von ŚĆŻ in $box_rows Pixelzeilen, memText in $memo_rows"
