@@ -8,8 +8,10 @@
 
 namespace vorlix::formats {
 
-void RefuseImpossibleOutput(const std::string& path, const std::string& shown) {
-  const std::filesystem::path file(path);
+void RefuseImpossibleOutput(const std::string&, const std::string& shown) {
+  // By the name as the user gave it, UTF-8: the file layer's name is in the
+  // system's code page, which a narrow path of the standard library does not read.
+  const std::filesystem::path file(std::u8string(shown.begin(), shown.end()));
   std::error_code ec;
   if (std::filesystem::is_directory(file, ec)) throw EPlacedError(FormatFacts(TFormatErrorKind::OutputIsFolder, 0, shown));
   const std::filesystem::path folder = file.parent_path();
