@@ -52,14 +52,10 @@ void EnsureTahoma() {
   for (const char* file : WineTahoma) {
     const QString path = HostPath(file);
     if (path.isEmpty()) continue;
-#ifdef _WIN32
-    // Windows' text drawing (Wine's) would cut the bitmaps; FreeType, which
-    // Qt draws with elsewhere, gives them their own box and draws them whole.
+    // The same face on every platform, with the line Windows gives Tahoma.
     QFile font(path);
-    if (font.open(QIODevice::ReadOnly)) QFontDatabase::addApplicationFontFromData(WithoutEmbeddedBitmaps(font.readAll()));
-#else
-    QFontDatabase::addApplicationFont(path);
-#endif
+    if (font.open(QIODevice::ReadOnly))
+      QFontDatabase::addApplicationFontFromData(WithWindowsLineMetrics(WithoutEmbeddedBitmaps(font.readAll())));
   }
 }
 
@@ -91,6 +87,28 @@ void PutBig16(QByteArray& data, qsizetype at, unsigned value) {
   data[at + 1] = static_cast<char>(value & 0xFF);
 }
 
+unsigned Big16(const QByteArray& data, qsizetype at) {
+  const auto* p = reinterpret_cast<const unsigned char*>(data.constData() + at);
+  return (unsigned(p[0]) << 8) | p[1];
+}
+
+// The offset of the table `tag`, when the font has it whole and at least
+// `size` bytes long; -1 otherwise.
+qsizetype TableAt(const QByteArray& sfnt, const char* tag, qsizetype size) {
+  constexpr qsizetype Header = 12, Record = 16;
+  if (sfnt.size() < Header) return -1;
+  const unsigned count = Big16(sfnt, 4);
+  if (sfnt.size() < Header + Record * qsizetype(count)) return -1;
+  for (unsigned i = 0; i < count; ++i) {
+    const qsizetype record = Header + Record * i;
+    if (sfnt.mid(record, 4) != tag) continue;
+    const qsizetype offset = Big32(sfnt, record + 8), length = Big32(sfnt, record + 12);
+    if (length < size || offset > sfnt.size() - size) return -1;
+    return offset;
+  }
+  return -1;
+}
+
 }  // namespace
 
 QByteArray WithoutEmbeddedBitmaps(const QByteArray& sfnt) {
@@ -118,6 +136,24 @@ QByteArray WithoutEmbeddedBitmaps(const QByteArray& sfnt) {
   PutBig16(out, 6, power * 16);
   PutBig16(out, 8, log);
   PutBig16(out, 10, kept * 16 - power * 16);
+  return out;
+}
+
+QByteArray WithWindowsLineMetrics(const QByteArray& sfnt) {
+  // OS/2: fsSelection at 62, the typographic ascender, descender and line
+  // gap at 68, winAscent and winDescent at 74. hhea: ascender, descender
+  // and line gap at 4.
+  const qsizetype os2 = TableAt(sfnt, "OS/2", 78), hhea = TableAt(sfnt, "hhea", 10);
+  if (os2 < 0 || hhea < 0) return sfnt;
+  const unsigned winAscent = Big16(sfnt, os2 + 74), winDescent = Big16(sfnt, os2 + 76);
+  if (winAscent == 0 || winAscent > 0x7FFF || winDescent > 0x7FFF) return sfnt;
+  QByteArray out = sfnt;
+  PutBig16(out, os2 + 62, Big16(sfnt, os2 + 62) & ~0x80u);  // USE_TYPO_METRICS off
+  for (const qsizetype at : {os2 + 68, hhea + 4}) {
+    PutBig16(out, at, winAscent);
+    PutBig16(out, at + 2, (0x10000u - winDescent) & 0xFFFF);
+    PutBig16(out, at + 4, 0);
+  }
   return out;
 }
 

@@ -47,6 +47,7 @@ const char* ProblemKind(formats::TCheckProblem::TKind kind) {
     case P::Unterminated: return "unterminated";
     case P::OffsetOutsideTexts: return "offset-outside-texts";
     case P::WideDiffers: return "wide-differs";
+    case P::WideIsUnicode: return "wide-is-unicode";
     case P::DuplicateKey: return "duplicate-key";
     case P::Text: return "text";
   }

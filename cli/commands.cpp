@@ -123,7 +123,9 @@ bool NamesTheConsole(std::string name) {
 
 TDestination DestinationOf(const std::string& path, std::ostream& out) {
   if (path.empty() || path == StandardStream || NamesTheConsole(path)) return {"", &out};
-  return {OutputPath(path), nullptr};
+  TDestination to{OutputPath(path), nullptr};
+  RefuseImpossibleOutput(to.Path, path);
+  return to;
 }
 
 int CmdLanguages(const TGame& game, std::ostream& out) {
@@ -226,7 +228,8 @@ namespace {
 TCsvEncoding EncodingOf(const std::string& name) {
   const std::string lower = LowerAscii(name);
   if (lower.empty() || lower == "utf-8" || lower == "utf8") return std::nullopt;
-  if (lower.starts_with("windows-") || lower.starts_with("cp"))
+  // The Windows code pages by name or, as --codepage takes them, by number alone.
+  if (lower.starts_with("windows-") || lower.starts_with("cp") || lower.find_first_not_of("0123456789") == std::string::npos)
     if (const auto cp = ParseCodePage(lower)) return cp;
   if (const auto encoding = TCodePage::FindFileEncoding(lower)) return encoding;
   throw EUsageError(TUsageErrorKind::UnknownEncoding, name);

@@ -148,7 +148,7 @@ TCommand AddLanguages(CLI::App& app) {
 
 TCommand AddExport(CLI::App& app) {
   auto opt = std::make_shared<TExportOptions>();
-  auto* cmd = app.add_subcommand("export", "Eine Sprache als Arbeitsmappe (.xlsx), CSV oder PO ausgeben");
+  auto* cmd = app.add_subcommand("export", "Eine Sprache als Arbeitsmappe (.xlsx), CSV, PO oder XLIFF ausgeben");
   cmd->footer("Beispiele:\n"
                     "  vorlix-cli export GER -o ger.xlsx                Arbeitsmappe, jede Zelle Text (\"@\")\n"
                     "  vorlix-cli export POL --source ENG -o pol.xlsx   dazu die Spalten source (Englisch) und Notiz\n"
@@ -159,8 +159,8 @@ TCommand AddExport(CLI::App& app) {
                     "  vorlix-cli export GER --format xlsx -o - | ...   Arbeitsmappe auf die Standardausgabe\n"
                     "  vorlix-cli export GER --context all -o ger.xlf   XLIFF für OmegaT, die anderen Sprachen als Notizen\n"
                     "  vorlix-cli export GER --untranslated -o rest.po  nur, was noch zu übersetzen ist\n"
-                    "PO, .xlsx und XLIFF tragen je Eintrag das Längenbudget: die meisten Zeichen und Zeilen,\n"
-                    "die eine der anderen Sprachen des Spiels für ihn hat.");
+                    "PO, .xlsx und XLIFF tragen je Eintrag das Längenbudget: die meisten Zeichen\n"
+                    "und Zeilen, die eine der anderen Sprachen des Spiels für ihn hat.");
   cmd->add_option("CODE", opt->Code, "Sprachcode, z. B. ENG")->required();
   cmd->add_option("-o,--output", opt->Output, "Zieldatei statt der Standardausgabe (- für die Standardausgabe)")
       ->type_name("DATEI");
@@ -183,7 +183,7 @@ TCommand AddExport(CLI::App& app) {
 TCommand AddImport(CLI::App& app) {
   auto opt = std::make_shared<TImportOptions>();
   auto* cmd =
-      app.add_subcommand("import", "Texte aus .xlsx, .ods, CSV oder PO übernehmen und die Sprache speichern");
+      app.add_subcommand("import", "Texte aus .xlsx, .ods, CSV, PO oder XLIFF übernehmen und die Sprache speichern");
   cmd->footer(".xlsx/.ods: erstes Blatt, Spalten index und text, key optional; jede Zelle muss\n"
                     "     Text sein (eine Zahl, ein Datum oder eine Formel wird mit Zeile und Spalte\n"
                     "     abgelehnt).\n"
@@ -219,7 +219,7 @@ TCommand AddImport(CLI::App& app) {
                     "speichert nichts.\n"
                     "DATEI - liest die Standardeingabe; dann ist --format nötig.");
   cmd->add_option("CODE", opt->Code, "Sprachcode, z. B. GER")->required();
-  cmd->add_option("DATEI", opt->Input, ".xlsx-, .ods-, CSV- oder PO-Datei; - für die Standardeingabe")
+  cmd->add_option("DATEI", opt->Input, ".xlsx-, .ods-, CSV-, PO- oder XLIFF-Datei; - für die Standardeingabe")
       ->required();
   cmd->add_option("--format", opt->Format, "csv, po, pot, xlsx, ods oder xliff; sonst nach der Endung von DATEI")
       ->type_name("FORMAT");
@@ -227,8 +227,8 @@ TCommand AddImport(CLI::App& app) {
                         "Vergleichssprache für die Zeilenumbrüche einzeiliger und leerer Einträge (Vorgabe: ENG)")
       ->type_name("CODE");
   cmd->add_option("--encoding", opt->Encoding,
-                  "CSV: utf-8 (Vorgabe; UTF-16 nach seiner Kennung), windows-874, windows-1250 bis -1258, "
-                  "iso-8859-1 bis -16, koi8-r, koi8-u")
+                  "CSV: utf-8 (Vorgabe; UTF-16 nach seiner Kennung), windows-874, windows-1250 bis -1258 "
+                  "(auch 1250 usw.), iso-8859-1 bis -16, koi8-r, koi8-u")
       ->type_name("KODIERUNG");
   cmd->add_flag("--only-translated", opt->OnlyTranslated,
                       "XLIFF: Einheiten übergehen, deren state nicht fertig sagt (etwa needs-translation)");
@@ -251,10 +251,12 @@ TCommand AddImport(CLI::App& app) {
 TCommand AddReplace(CLI::App& app) {
   auto opt = std::make_shared<TReplaceOptions>();
   auto* cmd = app.add_subcommand("replace", "In allen Texten einer Sprache suchen und ersetzen");
-  cmd->footer("SUCHE wird wörtlich gesucht, mit --regex als regulärer Ausdruck (ECMAScript; in ERSATZ\n"
-                     "stehen $1 … $9 für die Gruppen). \\n in SUCHE und ERSATZ ist der Zeilenumbruch des\n"
-                     "Eintrags (CR LF oder LF). Gespeichert wird wie bei import: bei einem Fehler nichts, und nicht,\n"
-                     "wenn ein anderes Programm die Dateien inzwischen geändert hat.\n"
+  cmd->footer("SUCHE wird wörtlich gesucht, mit --regex als regulärer Ausdruck (ECMAScript;\n"
+                     "in ERSATZ stehen $1 … $9 für die Gruppen). \\n in SUCHE und ERSATZ ist der\n"
+                     "Zeilenumbruch des Eintrags (CR LF oder LF). Mit -i sind Groß- und\n"
+                     "Kleinbuchstaben der Codepage gleich (Ą wie ą, Й wie й), und \\w und \\b kennen\n"
+                     "ihre Buchstaben. Gespeichert wird wie bei import: bei einem Fehler nichts, und\n"
+                     "nicht, wenn ein anderes Programm die Dateien inzwischen geändert hat.\n"
                      "Beispiele:\n"
                      "  vorlix-cli replace GER --dry-run Polizei Streife     zeigen, was sich ändern würde\n"
                      "  vorlix-cli replace GER --regex '(\\d+) €' '€ $1'      Gruppen in der Ersetzung\n"
@@ -263,7 +265,7 @@ TCommand AddReplace(CLI::App& app) {
   cmd->add_option("SUCHE", opt->Search, "Der gesuchte Text")->required();
   cmd->add_option("ERSATZ", opt->Replacement, "Der neue Text (darf leer sein)")->required();
   cmd->add_flag("--regex", opt->Regex, "SUCHE ist ein regulärer Ausdruck (ECMAScript)");
-  cmd->add_flag("-i,--ignore-case", opt->IgnoreCase, "a-z und A-Z gleich behandeln wie die Suche im Editor");
+  cmd->add_flag("-i,--ignore-case", opt->IgnoreCase, "Groß- und Kleinbuchstaben der Codepage gleich behandeln");
   cmd->add_option("--keys", opt->Keys, "Nur Einträge, deren Schlüssel so beginnt")->type_name("ANFANG");
   cmd->add_flag("--dry-run", opt->DryRun, "Zeigen, was sich ändern würde, aber nichts speichern");
   return {cmd, [opt](const TGame& game, const TCodePage& codePage) { return CmdReplace(game, *opt, codePage, std::cout); }};
@@ -406,9 +408,9 @@ int Run(const TProgramOptions& options, const std::vector<TCommand>& commands) {
 
 int main(int argc, char** argv) {
   const TStandardOutput output;
-  CLI::App app{"vorlix-cli – Texte von Need For Speed Hot Pursuit 2 exportieren, importieren, prüfen.\n"
-               "Für Übersetzer (PO für Poedit, Lokalize, Weblate), Tabellenkalkulation\n"
-               "(Arbeitsmappe, CSV) und Modder (Patches)."};
+  CLI::App app{"vorlix-cli – Texte von Need For Speed Hot Pursuit 2 exportieren, importieren,\n"
+               "prüfen. Für Übersetzer (PO für Poedit, Lokalize, Weblate; XLIFF für OmegaT),\n"
+               "Tabellenkalkulation (Arbeitsmappe, CSV) und Modder (Patches)."};
   TProgramOptions options;
   AddProgramOptions(app, options);
   const std::vector<TCommand> commands = AddCommands(app);

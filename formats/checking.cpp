@@ -130,10 +130,40 @@ std::string WideDifference(const TChecked<std::u16string>& wide, const std::stri
   return {};
 }
 
+// Whether the wide text is the 8-bit text turned into UTF-16 in `codePage`.
+bool IsUnicodeOf(const TChecked<std::u16string>& wide, const std::string& bytes, const TCodePage& codePage) {
+  if (wide.Fault || wide.Value.size() != bytes.size()) return false;
+  const char16_t* units = codePage.Utf16Units();
+  for (std::size_t k = 0; k < bytes.size(); ++k)
+    if (wide.Value[k] != units[static_cast<unsigned char>(bytes[k])]) return false;
+  return true;
+}
+
+// The code page in which every differing wide text is its 8-bit text in
+// UTF-16 (the run's own first), as another tool than the game's writes the
+// wide file; nothing when some entry differs otherwise.
+std::optional<TCodePage> UnicodeCodePage(const std::vector<std::pair<TChecked<std::u16string>, const std::string*>>& differing,
+                                         const TCodePage& runs) {
+  if (differing.empty()) return std::nullopt;
+  std::vector<TCodePage> candidates = {runs};
+  for (const int number : TCodePage::Numbers())
+    if (number != runs.Number()) candidates.push_back(*TCodePage::Find(number));
+  for (const auto& cp : candidates) {
+    bool all = true;
+    for (const auto& [wide, bytes] : differing)
+      if (!IsUnicodeOf(wide, *bytes, cp)) {
+        all = false;
+        break;
+      }
+    if (all) return cp;
+  }
+  return std::nullopt;
+}
+
 // The wide twin must hold each text of the 8-bit file with every byte widened.
 void CheckWideFile(const std::string& path, const std::string& name, const std::string& code,
                    const std::string& eightBitName, const TReadFile& eightBit,
-                   const std::vector<std::optional<std::string>>& keys, TReport& report) {
+                   const std::vector<std::optional<std::string>>& keys, const TCodePage& codePage, TReport& report) {
   const auto bytes = ReadBytes(path, name, code, report);
   if (!bytes) return;
   const TTableFile file(*bytes);
@@ -145,18 +175,37 @@ void CheckWideFile(const std::string& path, const std::string& name, const std::
                 name + " hat " + std::to_string(*count) + " Einträge, " + eightBitName + " aber " + std::to_string(texts));
     return;
   }
+  // The entries are reported once all are seen: a file that holds every
+  // text as UTF-16 is said once, not entry by entry.
+  std::vector<TCheckProblem> entries;
+  std::vector<std::pair<TChecked<std::u16string>, const std::string*>> differing;
+  TReport found(&entries);
   for (int i = 0; i < texts; ++i) {
     if (!eightBit.Strings[i]) continue;
     const std::string key = KeyOf(keys, i);
     const std::int64_t offset = file.WordAt(4LL * i, i).Value;
     if (offset < 4LL * *count || offset >= file.Size()) {
-      report.Entry(TCheckProblem::OffsetOutsideTexts, code, i, key,
-                   name + ": Offset " + Hex(offset, 1) + " liegt außerhalb der Texte", offset);
+      found.Entry(TCheckProblem::OffsetOutsideTexts, code, i, key,
+                  name + ": Offset " + Hex(offset, 1) + " liegt außerhalb der Texte", offset);
       continue;
     }
-    const std::string differs = WideDifference(file.WideStringAt(offset, i), *eightBit.Strings[i], eightBitName, offset);
-    if (!differs.empty()) report.Entry(TCheckProblem::WideDiffers, code, i, key, name + " " + differs, offset);
+    auto wide = file.WideStringAt(offset, i);
+    const std::string differs = WideDifference(wide, *eightBit.Strings[i], eightBitName, offset);
+    if (differs.empty()) continue;
+    found.Entry(TCheckProblem::WideDiffers, code, i, key, name + " " + differs, offset);
+    differing.emplace_back(std::move(wide), &*eightBit.Strings[i]);
   }
+  const bool onlyDiffering = differing.size() == entries.size();
+  if (const auto unicode = onlyDiffering ? UnicodeCodePage(differing, codePage) : std::nullopt) {
+    const auto n = differing.size();
+    report.File(TCheckProblem::WideIsUnicode, code,
+                name + " hält die Texte als UTF-16 (" + eightBitName + " in " + unicode->Name() +
+                    " gelesen, wie ein anderes Werkzeug es schreibt), nicht jedes Byte verbreitert, wie das Spiel sie hält (" +
+                    std::to_string(n) + (n == 1 ? " Eintrag" : " Einträge") +
+                    "); Speichern der Sprache (im Editor, mit import oder replace) schreibt sie, wie das Spiel sie hält");
+    return;
+  }
+  report.Append(entries);
 }
 
 // The files of each language, resolved once for the whole check.
@@ -276,8 +325,8 @@ void CheckLanguage(const TCheckRequest& request, const std::string& code, bool k
     report.File(TCheckProblem::CountsDiffer, code,
                 name + " hat " + std::to_string(lang.Strings.size()) + " Einträge, text.dbg aber " +
                     std::to_string(keys.size()));
-  CheckWideFile(files.Of(code).Wide, "unicodeText." + NameToUtf8(code),
-                code, name, lang, keys, report);
+  CheckWideFile(files.Of(code).Wide, "unicodeText." + NameToUtf8(code), code, name, lang, keys, request.CodePage,
+                report);
   const auto& refTexts = result.ReferenceTexts;
   const bool compare =
       result.Compared && UpperAscii(code) != UpperAscii(refCode) && lang.Strings.size() == refTexts.size();

@@ -29,6 +29,7 @@ struct TCheckProblem {
     Unterminated,         // its string does not end before the end of the file
     OffsetOutsideTexts,   // a wide entry's offset lies outside the texts
     WideDiffers,          // the wide text is not the 8-bit text widened
+    WideIsUnicode,        // the wide file holds the texts as UTF-16 of a code page, as another tool writes it
     DuplicateKey,         // a key named twice in the keys file
     Text,                 // a text the game would show wrong (entrychecks.h)
   };

@@ -15,6 +15,12 @@ struct TDestination {
   bool IsStream() const { return Path.empty(); }
 };
 
+// Refuses, before anything is read or written, an output file that cannot
+// be: one that is a folder, or one in a folder that does not exist. `path`
+// is the file layer's name of it, `shown` the path as the user gave it
+// (UTF-8), by which it is looked at and named. Raises EPlacedError.
+void RefuseImpossibleOutput(const std::string& path, const std::string& shown);
+
 // Writes what `write` puts into the stream it is handed. Raises EPlacedError
 // when the stream fails, EFileError for the file.
 void WriteTo(const TDestination& to, const std::function<void(std::ostream&)>& write);

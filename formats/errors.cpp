@@ -7,6 +7,7 @@
 #include "formats/tocodepage.h"
 #include "formats/workbook.h"
 #include "install/installation.h"
+#include "files/errors.h"
 #include "text/table.h"
 
 namespace vorlix::formats {
@@ -34,6 +35,17 @@ std::string OtherWay(const TFormatErrorFacts& f) {
 }
 std::string InMember(const TFormatErrorFacts& f) {
   return " (Zeile " + Number(f.MemberLine) + ", Spalte " + Number(f.MemberColumn) + ")";
+}
+
+}  // namespace
+
+namespace {
+
+// The words the game's own files get for the same failure.
+std::string GameFileText(TErrorKind kind) {
+  TErrorFacts facts;
+  facts.Kind = kind;
+  return ErrorText(facts);
 }
 
 }  // namespace
@@ -176,7 +188,7 @@ std::string FormatErrorText(const TFormatErrorFacts& f) {
 
     case K::ArgumentNotUtf8: return f.Name + ": ungültiges UTF-8";
     case K::ArgumentUnrepresentable:
-      return f.Name + ": das Zeichen " + CodePointName(f.CodePoint.value_or(0)) + " lässt sich in " + f.Other +
+      return f.Name + ": das Zeichen " + ShownCharacter(f.CodePoint.value_or(0)) + " lässt sich in " + f.Other +
              " nicht darstellen";
     case K::BadRegex: return "ungültiger regulärer Ausdruck \"" + f.Detail + "\"";
     case K::EmptySearch: return "SUCHE ist leer";
@@ -230,12 +242,17 @@ std::string FormatErrorText(const TFormatErrorFacts& f) {
       return "die Datei ist größer als " + Size(f.Limit) + ", mehr als eine Sprache mit 4096 Einträgen braucht";
     case K::StandardInputNotReadable: return "die Standardeingabe lässt sich nicht lesen";
     case K::OutputNotWritable: return "die Ausgabe lässt sich nicht schreiben";
+    case K::OutputIsFolder: return "ist ein Ordner; bitte den Namen einer Datei darin nennen";
+    case K::OutputFolderMissing: return "den Ordner \"" + f.Detail + "\" gibt es nicht";
 
     case K::CannotCreate: return "lässt sich nicht anlegen";
     case K::CannotRead: return "lässt sich nicht lesen";
     case K::CannotWrite: return "lässt sich nicht schreiben" + (f.Detail.empty() ? "" : ": " + f.Detail);
     case K::NoTemporaryFile: return "Im temporären Ordner lässt sich keine Datei anlegen";
     case K::FileNotReadable: return "die Datei lässt sich nicht lesen";
+    case K::InputNotFound: return GameFileText(TErrorKind::NotFound);
+    case K::InputIsFolder: return "ist ein Ordner, keine Datei";
+    case K::InputAccessDenied: return GameFileText(TErrorKind::AccessDenied);
   }
   return f.Text;
 }

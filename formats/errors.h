@@ -126,6 +126,8 @@ enum class TFormatErrorKind {
   InputTooLarge,            // Limit bytes
   StandardInputNotReadable,
   OutputNotWritable,
+  OutputIsFolder,           // File: the folder named as the output
+  OutputFolderMissing,      // File: the output, Detail: the folder it would be in
 
   // Files.
   CannotCreate,
@@ -133,6 +135,9 @@ enum class TFormatErrorKind {
   CannotWrite,              // Detail: the library's message, if any
   NoTemporaryFile,
   FileNotReadable,          // "die Datei lässt sich nicht lesen", for a file the message does not name
+  InputNotFound,            // as the game's files say it: "Datei nicht gefunden"
+  InputIsFolder,
+  InputAccessDenied,        // "Dateizugriff verweigert", as the game's files
 };
 
 struct TFormatErrorFacts {

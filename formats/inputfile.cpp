@@ -4,8 +4,10 @@
 #include "formats/errors.h"
 #include "formats/placederror.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -48,10 +50,26 @@ std::string ReadStandardInput(const std::string& name) {
   return all;
 }
 
-std::string ReadInputFile(const std::filesystem::path& path, const std::string& name) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw EPlacedError(FormatFacts(TFormatErrorKind::CannotRead, 0, name));
+namespace {
+
+// Why a file did not open, in the words the game's own files get.
+TFormatErrorKind UnopenedKind(const std::filesystem::path& path, int error) {
   std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(status)) return TFormatErrorKind::InputNotFound;
+  if (std::filesystem::is_directory(status)) return TFormatErrorKind::InputIsFolder;
+  if (error == EACCES || error == EPERM) return TFormatErrorKind::InputAccessDenied;
+  return TFormatErrorKind::CannotRead;
+}
+
+}  // namespace
+
+std::string ReadInputFile(const std::filesystem::path& path, const std::string& name) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw EPlacedError(FormatFacts(TFormatErrorKind::InputIsFolder, 0, name));
+  errno = 0;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw EPlacedError(FormatFacts(UnopenedKind(path, errno), 0, name));
   if (const auto size = std::filesystem::file_size(path, ec); !ec && size > static_cast<std::uintmax_t>(MaxInputBytes))
     throw InputTooLarge(name);
   std::string all = ReadBounded(name, [&](char* to, std::size_t n) {

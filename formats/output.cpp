@@ -79,6 +79,22 @@ void WriteToDevice(const std::string& path, const std::function<void(std::ostrea
   device->Close();
 }
 
+// A failure of the temporary beside the destination (a folder that refuses
+// new files, say) told of the destination, the file the user named.
+template <typename TWork>
+void AsTheDestination(const std::string& path, TWork work) {
+  try {
+    work();
+  } catch (const EFileError& e) {
+    const std::filesystem::path failed(e.Path()), wanted(path);
+    const std::string name = failed.filename().string();
+    if (e.Path() != path && failed.parent_path() == wanted.parent_path() && name.starts_with("~vorlix-") &&
+        name.ends_with(".tmp"))
+      ThrowFileError(e.Kind(), path, e.Facts().Code);
+    throw;
+  }
+}
+
 }  // namespace
 
 void WriteOutputFile(const std::string& path, const std::function<void(std::ostream& to)>& write, TFileSystem& fs) {
@@ -86,15 +102,17 @@ void WriteOutputFile(const std::string& path, const std::function<void(std::ostr
     WriteToDevice(path, write);
     return;
   }
-  TFileTransaction save(fs);
-  save.Stage(path, [&](const TPut& put) {
-    TPutBuffer buffer(put);
-    std::ostream to(&buffer);
-    write(to);
-    to.flush();
-    buffer.Finish();
+  AsTheDestination(path, [&] {
+    TFileTransaction save(fs);
+    save.Stage(path, [&](const TPut& put) {
+      TPutBuffer buffer(put);
+      std::ostream to(&buffer);
+      write(to);
+      to.flush();
+      buffer.Finish();
+    });
+    save.Commit();
   });
-  save.Commit();
 }
 
 void WriteOutputFileByName(const std::string& path, const std::function<void(const std::string& file)>& write,
@@ -108,9 +126,11 @@ void WriteOutputFileByName(const std::string& path, const std::function<void(con
     WriteOutputFile(path, [&](std::ostream& to) { to.write(bytes.data(), static_cast<std::streamsize>(bytes.size())); }, fs);
     return;
   }
-  TFileTransaction save(fs);
-  save.StageWrittenBy(path, write);
-  save.Commit();
+  AsTheDestination(path, [&] {
+    TFileTransaction save(fs);
+    save.StageWrittenBy(path, write);
+    save.Commit();
+  });
 }
 
 }  // namespace vorlix::formats

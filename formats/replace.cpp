@@ -3,24 +3,65 @@
 #include "formats/errors.h"
 #include "formats/placederror.h"
 #include "codepage/codepage.h"
+#include "codepage/letters.h"
 #include "text/writer.h"
 
 #include <pthread.h>
 
+#include <algorithm>
+#include <array>
 #include <exception>
 #include <functional>
+#include <locale>
+#include <map>
+#include <mutex>
 #include <regex>
 
 namespace vorlix::formats {
 
 namespace {
 
-char Fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+// The regular expressions' view of the code page: its letters, beyond
+// ASCII too, are letters of \w, \b and [[:alpha:]], and case is ignored
+// as the code page's letters have it. std::regex asks the ctype facet of its
+// locale for all of that.
+class TCodePageCtype final : public std::ctype<char> {
+public:
+  explicit TCodePageCtype(const TCodePage& codePage)
+      : std::ctype<char>(MasksOf(codePage).data()), codePage_(codePage) {}
 
-std::string Folded(std::string s) {
-  for (char& c : s) c = Fold(c);
-  return s;
-}
+protected:
+  char do_tolower(char c) const override { return static_cast<char>(FoldedCase(codePage_, static_cast<unsigned char>(c))); }
+  const char* do_tolower(char* from, const char* to) const override {
+    for (; from != to; ++from) *from = do_tolower(*from);
+    return to;
+  }
+  char do_toupper(char c) const override { return static_cast<char>(CapitalCase(codePage_, static_cast<unsigned char>(c))); }
+  const char* do_toupper(char* from, const char* to) const override {
+    for (; from != to; ++from) *from = do_toupper(*from);
+    return to;
+  }
+
+private:
+  // One table per code page for the program's run: the facet only points at it.
+  static const std::array<mask, table_size>& MasksOf(const TCodePage& codePage) {
+    static std::mutex lock;
+    static std::map<int, std::array<mask, table_size>> made;
+    const std::lock_guard<std::mutex> hold(lock);
+    auto it = made.find(codePage.Number());
+    if (it != made.end()) return it->second;
+    std::array<mask, table_size> masks{};
+    std::copy(classic_table(), classic_table() + table_size, masks.begin());
+    for (std::size_t b = 0x80; b < table_size; ++b) {
+      const TLetterKind kind = LetterOf(codePage, static_cast<unsigned char>(b));
+      if (kind == TLetterKind::None) continue;
+      masks[b] = static_cast<mask>(alpha | print | graph | (kind == TLetterKind::Capital ? upper : kind == TLetterKind::Small ? lower : mask{}));
+    }
+    return made.emplace(codePage.Number(), masks).first->second;
+  }
+
+  TCodePage codePage_;
+};
 
 std::string InCodePage(const std::string& utf8, const char* what, const TCodePage& codePage) {
   TEncodeFailure failure;
@@ -62,10 +103,10 @@ std::string WithBreaks(const std::string& typed, const std::string& lineBreak, b
 }
 
 std::string ReplaceLiteral(const std::string& text, const std::string& search, const std::string& replacement,
-                           bool ignoreCase) {
+                           bool ignoreCase, const TCodePage& codePage) {
   if (search.empty()) return text;
-  const std::string hay = ignoreCase ? Folded(text) : text;
-  const std::string needle = ignoreCase ? Folded(search) : search;
+  const std::string hay = ignoreCase ? FoldedCase(codePage, text) : text;
+  const std::string needle = ignoreCase ? FoldedCase(codePage, search) : search;
   std::string out;
   std::size_t from = 0;
   for (std::size_t at; (at = hay.find(needle, from)) != std::string::npos; from = at + needle.size())
@@ -86,7 +127,10 @@ std::regex Compile(const std::string& pattern, bool ignoreCase, const TCodePage&
   auto flags = std::regex::ECMAScript;
   if (ignoreCase) flags |= std::regex::icase;
   try {
-    return std::regex(pattern, flags);
+    std::regex regex;
+    regex.imbue(std::locale(std::locale::classic(), new TCodePageCtype(codePage)));
+    regex.assign(pattern, flags);
+    return regex;
   } catch (const std::regex_error& e) {
     TFormatErrorFacts f = FormatFacts(TFormatErrorKind::BadRegex);
     f.Detail = codePage.ToUtf8(pattern);
@@ -145,7 +189,8 @@ namespace {
 TApplied ReplaceInTextsHere(TTextTable& table, const TReplaceRequest& request) {
   const std::string search = InCodePage(request.Search, "SUCHE", request.CodePage);
   const std::string replacement = InCodePage(request.Replacement, "ERSATZ", request.CodePage);
-  const std::string prefix = Folded(InCodePage(request.KeyPrefix, "--keys", request.CodePage));
+  // Keys keep the game's own case rule, a-z and A-Z.
+  const std::string prefix = UpperAscii(InCodePage(request.KeyPrefix, "--keys", request.CodePage));
   if (search.empty()) throw EPlacedError(FormatFacts(TFormatErrorKind::EmptySearch));
   TPatterns patterns;
   if (request.Regex) {
@@ -169,7 +214,7 @@ TApplied ReplaceInTextsHere(TTextTable& table, const TReplaceRequest& request) {
       throw EPlacedError(std::move(f));
     };
     std::string result = entry.Text;
-    if (Folded(entry.Key).starts_with(prefix)) {
+    if (UpperAscii(entry.Key).starts_with(prefix)) {
       const std::string lineBreak = BreakOf(entry.Text);
       if (request.Regex) {
         if (entry.Text.size() > RegexTextBytes) refuse(TFormatErrorKind::RegexTextTooLong, static_cast<std::int64_t>(RegexTextBytes));
@@ -180,7 +225,7 @@ TApplied ReplaceInTextsHere(TTextTable& table, const TReplaceRequest& request) {
         }
       } else {
         result = ReplaceLiteral(entry.Text, WithBreaks(search, lineBreak, false), WithBreaks(replacement, lineBreak, false),
-                                request.IgnoreCase);
+                                request.IgnoreCase, request.CodePage);
       }
     }
     if (result.find('\0') != std::string::npos) refuse(TFormatErrorKind::ZeroInResult);

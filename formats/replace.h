@@ -1,7 +1,8 @@
 #pragma once
 // Search and replace in every text of one language, as the workbench's
-// `replace` does: literal or ECMAScript regular expression, the program's
-// case rule (a-z folded to A-Z), limited to keys of one beginning.
+// `replace` does: literal or ECMAScript regular expression, case ignored as
+// the run's code page has its letters (Ą and ą, Й and й) and \w and \b
+// knowing them, limited to keys of one beginning (a-z and A-Z alike).
 
 #include "codepage/codepage.h"
 #include "formats/changes.h"

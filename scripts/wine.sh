@@ -9,6 +9,19 @@
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 
+# The desktop's menu and data folders (XDG_DATA_HOME, XDG_CONFIG_HOME), where
+# Wine puts menu entries, file types and icons, are folders of the prefix's
+# own, VORLIX_WINE_DESKTOP (default: $WINEPREFIX/desktop), set by
+# wine_start: whatever a program under test makes there all the same stays
+# out of the desktop running the build, and what another Wine prefix of the
+# same user made there (an install of Vorlix, say) is no finding of a test.
+# A test that judges what its programs made gives itself a fresh one.
+wine_desktop() {
+  : "${VORLIX_WINE_DESKTOP:=$WINEPREFIX/desktop}"
+  export VORLIX_WINE_DESKTOP XDG_DATA_HOME="$VORLIX_WINE_DESKTOP/data" XDG_CONFIG_HOME="$VORLIX_WINE_DESKTOP/config"
+  mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
+}
+
 # A Wine server ends by itself 3 s after its last program, and a program
 # started in the moment it does so dies at its first call ("wine client
 # error:0: recvmsg: Connection reset by peer"); on a slow machine, between
@@ -23,6 +36,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 # Linux) and a fresh server for what comes next. The server holds none of
 # the caller's output, so that nothing waits on it for the end of a pipe.
 wine_start() {
+  wine_desktop
   wine_stop
   wineserver -p 2>/dev/null
 }

@@ -97,7 +97,25 @@ TEST(CliCheck, FindsEachKindOfDamage) {
          wide.replace(wide.find(std::string("\x80\0", 2)), 2, "\xac\x20");
          g.Write("unicodeText.GER", wide);
        },
-       "GER 2 c: unicodeText.GER weicht von text.GER ab, Zeichen 13: 0x20ac statt 0x0080"},
+       // Said once for the file, as what it is.
+       "GER: unicodeText.GER hält die Texte als UTF-16 (text.GER in Windows-1252 gelesen, wie ein anderes Werkzeug es "
+       "schreibt), nicht jedes Byte verbreitert, wie das Spiel sie hält (1 Eintrag); Speichern der Sprache (im Editor, "
+       "mit import oder replace) schreibt sie, wie das Spiel sie hält"},
+      {"wide file in UTF-16 of Windows-1250, every text",
+       [](const TGameDir& g) {
+         // "Łódź", "Gęś", "%d Żółw" in Windows-1250; the wide file holds them as UTF-16.
+         const std::vector<std::string> texts = {"%d \xaf\xf3\xb3w", "G\xea\x9c", "\xa3\xf3" "d\x9f"};
+         g.Write("text.GER", OffsetTableFile(texts));
+         WriteTexts(g, "ENG", {"%d x", "y", "z"});
+         std::string wide = OffsetTableFile({"%d \xaf\xf3\xb3w", "G\xea\x9c", "\xa3\xf3" "d\x9f"}, true);
+         for (const auto& [from, to] : std::vector<std::pair<char, char16_t>>{
+                  {'\xaf', u'\u017b'}, {'\xb3', u'\u0142'}, {'\xea', u'\u0119'}, {'\x9c', u'\u015b'},
+                  {'\xa3', u'\u0141'}, {'\x9f', u'\u017a'}})
+           for (std::size_t at; (at = wide.find(std::string{from, '\0'}, 12)) != std::string::npos;)
+             wide.replace(at, 2, std::string{static_cast<char>(to & 0xff), static_cast<char>(to >> 8)});
+         g.Write("unicodeText.GER", wide);
+       },
+       "GER: unicodeText.GER hält die Texte als UTF-16 (text.GER in Windows-1250 gelesen", {"--codepage", "1250"}},
       {"wide file cut inside its last text",
        [](const TGameDir& g) {
          std::string wide = OffsetTableFile(Ger, true);

@@ -199,6 +199,7 @@ TEST(CliCodePage, CsvInAnyWindowsCodePage) {
   const std::vector<TCase> cases = {
       {{"--encoding", "windows-1250"}, "index;text\r\n0;\xb9\xea\r\n", "\xb9\xea"},
       {{"--encoding", "cp1250"}, "index;text\r\n0;\xb9\xea\r\n", "\xb9\xea"},
+      {{"--encoding", "1250"}, "index;text\r\n0;\xb9\xea\r\n", "\xb9\xea"},  // the number alone, as --codepage
       // A Czech file into a Polish game: both letters exist in 1250.
       {{"--encoding", "WINDOWS-1250"}, "index,text\r\n0,\x9e\r\n", "\x9e"},
       // Greek ANSI: only what Windows-1250 holds arrives; here an ASCII text.

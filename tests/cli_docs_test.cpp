@@ -73,4 +73,13 @@ TEST(CliDocs, ReadmeAndLiesmichTellTheFourSteps) {
   }
 }
 
+// The Windows reader learns where the code page comes from, that a Windows
+// of the language's own needs no option, how to check it and how to name one.
+TEST(CliDocs, LiesmichTellsTheCodePage) {
+  const std::string text = Source("packaging/windows/LIESMICH.txt");
+  for (const char* said : {"Windows-1250", "Windows-1251", "ohne Option", "Sprache für Unicode-inkompatible",
+                           "falsche Codepage", "vorlix-cli --codepage 1250", "vorlix.exe --codepage 1250"})
+    EXPECT_NE(text.find(said), std::string::npos) << said;
+}
+
 }  // namespace

@@ -47,6 +47,45 @@ TEST(CliReplace, ChangesWhatItShould) {
   }
 }
 
+// Case and word letters are the run's code page's: -i folds Ą and ą, Й and
+// й; \w and \b know them. Keys keep a-z and A-Z.
+TEST(CliReplace, CaseAndLettersAreTheCodePagesOwn) {
+  struct TCase {
+    const char* name;
+    std::string codePage;
+    std::vector<std::string> texts;  // in the code page
+    std::vector<std::string> args;   // UTF-8, as typed
+    std::vector<std::string> want;
+  };
+  // Windows-1250: "Okrążenie 1", "OKRĄŻENIE", "Ż\xF3łw".
+  const std::vector<std::string> pol = {"Okr\xB9\xBF" "enie 1", "OKR\xA5\xAF" "ENIE", "\xAF\xF3\xB3w"};
+  // Windows-1251: "гонка", "ГОНКА началась", "Главное меню", "менюшка".
+  const std::vector<std::string> rus = {"\xE3\xEE\xED\xEA\xE0", "\xC3\xCE\xCD\xCA\xC0 \xED\xE0\xF7\xE0\xEB\xE0\xF1\xFC",
+                                        "\xC3\xEB\xE0\xE2\xED\xEE\xE5 \xEC\xE5\xED\xFE", "\xEC\xE5\xED\xFE\xF8\xEA\xE0"};
+  const std::vector<TCase> cases = {
+      {"-i, Polish", "1250", pol, {"-i", "OKRĄŻENIE", "Runda"}, {"Runda 1", "Runda", pol[2]}},
+      {"-i, Polish, small typed", "1250", pol, {"-i", "okrążenie", "Runda"}, {"Runda 1", "Runda", pol[2]}},
+      {"-i, Russian", "1251", rus, {"-i", "ГОНКА", "X"}, {"X", "X \xED\xE0\xF7\xE0\xEB\xE0\xF1\xFC", rus[2], rus[3]}},
+      {"case kept without -i", "1251", rus, {"ГОНКА", "X"}, {rus[0], "X \xED\xE0\xF7\xE0\xEB\xE0\xF1\xFC", rus[2], rus[3]}},
+      {"\\b around a Cyrillic word", "1251", rus, {"--regex", "\\bменю\\b", "X"}, {rus[0], rus[1], "\xC3\xEB\xE0\xE2\xED\xEE\xE5 X", rus[3]}},
+      {"\\w+ a whole Polish word", "1250", pol, {"--regex", "^\\w+$", "X"}, {pol[0], "X", "X"}},
+      {"--regex -i, Russian", "1251", rus, {"--regex", "-i", "^гонка", "X"}, {"X", "X \xED\xE0\xF7\xE0\xEB\xE0\xF1\xFC", rus[2], rus[3]}},
+      {"[[:upper:]] in Polish", "1250", pol, {"--regex", "[[:upper:]]+", "X"}, {"Xkr\xB9\xBF" "enie 1", "X", "X\xF3\xB3w"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TGameDir game;
+    std::vector<std::string> keys;
+    for (std::size_t i = 0; i < c.texts.size(); ++i) keys.push_back("K" + std::to_string(i));
+    game.WriteLanguage("POL", keys, c.texts);
+    std::vector<std::string> args = {"--install-dir", game.Dir(), "--codepage", c.codePage, "replace", "POL"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto r = Cli(args);
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(game.Read("text.POL"), OffsetTableFile(c.want));
+  }
+}
+
 TEST(CliReplace, DryRunShowsAndLeavesEveryFile) {
   TGameDir game;
   game.WriteLanguage("GER", Keys, Ger);
@@ -86,7 +125,8 @@ TEST(CliReplace, RefusesWritingNothing) {
     std::string wantErr;
   };
   const std::vector<TCase> cases = {
-      {"not in the code page", {"Polizei", "\xE2\x98\xBA"}, 1, "U+263A lässt sich in Windows-1252 nicht darstellen"},
+      {"not in the code page", {"Polizei", "\xE2\x98\xBA"}, 1,
+       "ERSATZ: das Zeichen „\xE2\x98\xBA“ (U+263A) lässt sich in Windows-1252 nicht darstellen"},
       {"bad regex", {"--regex", "(", "x"}, 1, "ungültiger regulärer Ausdruck"},
       {"empty search", {"", "x"}, 1, "SUCHE ist leer"},
       {"missing replacement", {"Polizei"}, 2, ""},

@@ -108,3 +108,19 @@ TEST(CliStdio, ExportToStandardOutputIsTheFilesBytes) {
 }
 
 }  // namespace
+
+#ifdef _WIN32
+// A program that cannot be started says why, in place of its own output:
+// a test that sees status -1 names the Windows error.
+TEST(CliStdio, AFailedStartNamesTheWindowsError) {
+  TScratchDir dir;
+  const std::string missing = dir.Str() + "\\no-such-program.exe";
+  const auto run = vorlix::test::Run(missing, {"--help"});
+  EXPECT_EQ(run.Status, -1);
+  EXPECT_EQ(run.Err.rfind("CreateProcessW: Windows-Fehler 2: ", 0), 0u) << run.Err;
+  const auto piped = RunPiped(missing, {"a"}, {"b"});
+  EXPECT_EQ(piped.From.Err.rfind("CreateProcessW: Windows-Fehler 2: ", 0), 0u) << piped.From.Err;
+  const auto fed = RunWithInput(missing, {}, "x");
+  EXPECT_EQ(fed.Err.rfind("CreateProcessW: Windows-Fehler 2: ", 0), 0u) << fed.Err;
+}
+#endif

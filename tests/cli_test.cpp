@@ -192,8 +192,20 @@ TEST(Cli, PrintsEachErrorOnceWithItsPlace) {
        [](const TGameDir&, const std::string& dir) { WriteFileBytes(dir + "/bad.csv", "index,text\r\n0,x\r\n0,y\r\n"); },
        {"import", "ENG", "@/bad.csv"},
        "@/bad.csv:3: Schlüssel \"b.menu\": Index 0 steht schon in Zeile 2\n"},
+      // A missing file says what a missing language file says.
       {"file without a line", [](const TGameDir&, const std::string&) {}, {"import", "ENG", "@/none.csv"},
-       "@/none.csv: lässt sich nicht lesen\n"},
+       "@/none.csv: Datei nicht gefunden\n"},
+      {"missing language file", [](const TGameDir&, const std::string&) {}, {"export", "GER"},
+       "#" + Sep + "Text" + Sep + "text.GER: Datei nicht gefunden\n"},
+      {"a folder to import", [](const TGameDir&, const std::string& dir) { std::filesystem::create_directory(dir + "/in"); },
+       {"import", "ENG", "@/in", "--format", "csv"}, "@/in: ist ein Ordner, keine Datei\n"},
+      // An output names the folder that is missing, or that it is one, never a temporary.
+      {"output in a missing folder", [](const TGameDir&, const std::string&) {}, {"export", "ENG", "-o", "@/none/eng.po"},
+       "@/none/eng.po: den Ordner \"@/none\" gibt es nicht\n"},
+      {"workbook in a missing folder", [](const TGameDir&, const std::string&) {}, {"export", "ENG", "-o", "@/none/eng.xlsx"},
+       "@/none/eng.xlsx: den Ordner \"@/none\" gibt es nicht\n"},
+      {"output a folder", [](const TGameDir&, const std::string& dir) { std::filesystem::create_directory(dir + "/out"); },
+       {"export", "ENG", "-o", "@/out"}, "@/out: ist ein Ordner; bitte den Namen einer Datei darin nennen\n"},
   };
   const auto fill = [](std::string s, const std::string& scratch, const std::string& gameDir) {
     for (std::size_t at; (at = s.find('@')) != std::string::npos;) s.replace(at, 1, scratch);

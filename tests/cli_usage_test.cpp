@@ -115,7 +115,53 @@ TEST(CliUsage, HelpNamesTheProgramAndEveryFormat) {
     const std::string usage = "Aufruf: vorlix-cli " + (command.empty() ? "" : command + " ") + "[OPTIONEN]";
     EXPECT_NE(r.Out.find("\n" + usage), std::string::npos) << r.Out;
     if (command == "export" || command == "import") {
-      for (const char* format : {"csv", "po", "xlsx"}) EXPECT_NE(r.Out.find(format), std::string::npos) << format;
+      for (const char* format : {"csv", "po", "xlsx", "xliff"}) EXPECT_NE(r.Out.find(format), std::string::npos) << format;
+    }
+    // Named in the words of each command's line too, not only among the values of --format.
+    if (command.empty()) {
+      EXPECT_NE(r.Out.find("XLIFF für OmegaT"), std::string::npos) << r.Out;
+      EXPECT_NE(r.Out.find("PO oder XLIFF ausgeben"), std::string::npos) << r.Out;
+      EXPECT_NE(r.Out.find("CSV, PO oder XLIFF\n"), std::string::npos) << r.Out;
+    }
+    if (command == "import") {
+      EXPECT_NE(r.Out.find("PO- oder XLIFF-Datei"), std::string::npos) << r.Out;
+    }
+  }
+}
+
+// Prose is wrapped once, to the console's 80 columns: a line of a paragraph
+// that would have taken the next line's first word was broken by hand and
+// then again (lines of one word: "ERSATZ", "des", "Zeilen,").
+TEST(CliUsage, HelpParagraphsAreWrappedOnce) {
+  const auto chars = [](const std::string& s) {
+    std::size_t n = 0;
+    for (const char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+  };
+  for (const std::string command : {"", "languages", "export", "import", "replace", "check", "stats", "diff"}) {
+    SCOPED_TRACE(command);
+    std::vector<std::string> args = {"--help"};
+    if (!command.empty()) args.insert(args.begin(), command);
+    const auto r = Cli(args);
+    ASSERT_EQ(r.Status, 0);
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; at < r.Out.size(); at = end + 1) {
+      end = r.Out.find('\n', at);
+      if (end == std::string::npos) end = r.Out.size();
+      lines.push_back(r.Out.substr(at, end - at));
+    }
+    for (const auto& line : lines) EXPECT_LE(chars(line), 79u) << line;
+    // The rest of a line broken by hand past the 80 columns and then again:
+    // a short piece of a sentence between two lines of the same paragraph,
+    // after a full one.
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+      const std::string &before = lines[i - 1], &line = lines[i], &after = lines[i + 1];
+      const auto atMargin = [](const std::string& l) { return !l.empty() && l[0] != ' '; };
+      if (!atMargin(before) || !atMargin(line) || !atMargin(after)) continue;
+      const char last = line.back();
+      const bool endsSentence = last == '.' || last == ':' || last == ';' || last == ')' || last == '!';
+      EXPECT_FALSE(chars(before) >= 70 && chars(line) < 40 && !endsSentence)
+          << "\"" << line << "\" is the rest of a line broken twice";
     }
   }
 }

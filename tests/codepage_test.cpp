@@ -1,4 +1,5 @@
 #include "codepage/codepage.h"
+#include "codepage/letters.h"
 #include "codepage/systemcodepage.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +184,38 @@ TEST(Codepage, TextsOfEveryLanguageRoundTrip) {
   EXPECT_FALSE(TCodePage::Find(1251)->FromUtf8("ą", &f));
   EXPECT_EQ(f.CodePoint, 0x0105u);
   EXPECT_FALSE(TCodePage::Find(1252)->FromUtf8("ą"));
+}
+
+// Case folds as each language has it, within the code page: both cases of a
+// letter give the same byte, and a letter whose other case the code page
+// lacks stays itself.
+TEST(Codepage, LettersFoldTheirCaseInTheirCodePage) {
+  struct TCase {
+    int codePage;
+    const char* capital;  // UTF-8
+    const char* small;
+  };
+  const TCase cases[] = {
+      {1250, "ŚĆŻŹĄĘŁŃÓ ČŘŠŽŐŰ", "śćżźąęłńó čřšžőű"}, {1251, "ЙЁГОНКАЇЎ", "йёгонкаїў"},
+      {1252, "ÀÉÑÖŸŒŠ", "àéñöÿœš"},                  {1253, "ΣΣΆΩ", "σςάω"},
+      {1254, "IĞŞ", "ığş"},                              {1257, "ĀČĖĢĶŅŠŪŽ", "āčėģķņšūž"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.codePage);
+    const auto cp = *vorlix::TCodePage::Find(c.codePage);
+    const std::string capital = *cp.FromUtf8(c.capital), small = *cp.FromUtf8(c.small);
+    EXPECT_EQ(vorlix::FoldedCase(cp, capital), vorlix::FoldedCase(cp, small));
+    for (const char b : capital) {
+      if (b == ' ') continue;
+      EXPECT_EQ(vorlix::LetterOf(cp, static_cast<unsigned char>(b)), vorlix::TLetterKind::Capital) << b;
+    }
+  }
+  const auto cp1250 = *vorlix::TCodePage::Find(1250);
+  EXPECT_EQ(vorlix::FoldedCase(cp1250, *cp1250.FromUtf8("ß")), *cp1250.FromUtf8("ß"));  // no one-letter capital
+  EXPECT_EQ(vorlix::FoldedCase(cp1250, *cp1250.FromUtf8("A1 €")), *cp1250.FromUtf8("a1 €"));
+  EXPECT_EQ(vorlix::LetterOf(cp1250, static_cast<unsigned char>(cp1250.FromUtf8("€")->front())), vorlix::TLetterKind::None);
+  const auto cp1255 = *vorlix::TCodePage::Find(1255);
+  EXPECT_EQ(vorlix::LetterOf(cp1255, static_cast<unsigned char>(cp1255.FromUtf8("א")->front())), vorlix::TLetterKind::Caseless);
 }
 
 TEST(Codepage, OnlyTheSingleByteWindowsCodePagesAreKnown) {

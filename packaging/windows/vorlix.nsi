@@ -107,7 +107,9 @@ SectionEnd
 ; exported files may be written (the program's folder under Program Files is
 ; not), with vorlix-cli found by name in that window only. The PATH of the
 ; user or the system stays untouched, so nothing can be lost there.
-Section "Eingabeaufforderung für vorlix-cli im Startmenü" SecConsole
+; The name short enough for the components page's list, which cuts what
+; does not fit; its description below says the rest.
+Section "Eingabeaufforderung" SecConsole
   CreateDirectory "${MENU}"
   CreateShortcut "${MENU}\Vorlix-Eingabeaufforderung.lnk" "$SYSDIR\cmd.exe" \
     '/k "set "PATH=$INSTDIR;%PATH%" & cd /d "%USERPROFILE%" & vorlix-cli --help"' \

@@ -41,6 +41,42 @@ std::wstring QuoteArg(const std::wstring& arg) {
   return out + L"\"";
 }
 
+// "CALL: Windows-Fehler N: TEXT" for the last error of this thread, as a
+// failed start or wait is reported in place of the program's own output.
+std::string WindowsError(const char* call) {
+  const DWORD code = GetLastError();
+  wchar_t* text = nullptr;
+  FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                 code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string message = std::string(call) + ": Windows-Fehler " + std::to_string(code);
+  if (text) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string utf8(n > 0 ? static_cast<std::size_t>(n - 1) : 0, '\0');
+    if (n > 1) WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), n, nullptr, nullptr);
+    LocalFree(text);
+    while (!utf8.empty() && (utf8.back() == '\n' || utf8.back() == '\r' || utf8.back() == ' ')) utf8.pop_back();
+    message += ": " + utf8;
+  }
+  return message + "\n";
+}
+
+// The exit status of a started process, once it has ended; -1 and the
+// reason in `failure` when waiting for it or asking it fails.
+int Wait(HANDLE process, std::string& failure) {
+  int status = -1;
+  if (WaitForSingleObject(process, INFINITE) != WAIT_OBJECT_0) {
+    failure += WindowsError("WaitForSingleObject");
+  } else {
+    DWORD code = 0;
+    if (GetExitCodeProcess(process, &code))
+      status = static_cast<int>(code);
+    else
+      failure += WindowsError("GetExitCodeProcess");
+  }
+  CloseHandle(process);
+  return status;
+}
+
 HANDLE Inheritable(const std::filesystem::path& path, bool write) {
   SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
   return CreateFileW(path.wstring().c_str(), write ? GENERIC_WRITE : GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -83,17 +119,19 @@ TRun Run(const std::string& program, const std::vector<std::string>& args, const
   si.hStdError = Inheritable(io.Path() / "err", true);
   PROCESS_INFORMATION pi{};
   TRun r;
+  std::string failure;
+  for (HANDLE h : {si.hStdInput, si.hStdOutput, si.hStdError})
+    if (h == INVALID_HANDLE_VALUE) failure += WindowsError("CreateFileW");
   if (CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW,
                      block.data(), nullptr, &si, &pi)) {
-    WaitForSingleObject(pi.hProcess, INFINITE);
-    DWORD code = 0;
-    if (GetExitCodeProcess(pi.hProcess, &code)) r.Status = static_cast<int>(code);
     CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
+    r.Status = Wait(pi.hProcess, failure);
+  } else {
+    failure += WindowsError("CreateProcessW");
   }
   for (HANDLE h : {si.hStdInput, si.hStdOutput, si.hStdError}) CloseHandle(h);
   r.Out = ReadFileBytes(io.Path() / "out");
-  r.Err = ReadFileBytes(io.Path() / "err");
+  r.Err = failure + ReadFileBytes(io.Path() / "err");
   return r;
 }
 
@@ -106,8 +144,10 @@ std::wstring CommandLine(const std::string& program, const std::vector<std::stri
   return cmd;
 }
 
-// Starts `program` with the given handles; the process handle, or null.
-HANDLE Start(const std::string& program, const std::vector<std::string>& args, HANDLE in, HANDLE out, HANDLE err) {
+// Starts `program` with the given handles; the process handle, or null and
+// the reason in `failure`.
+HANDLE Start(const std::string& program, const std::vector<std::string>& args, HANDLE in, HANDLE out, HANDLE err,
+             std::string& failure) {
   std::wstring cmd = CommandLine(program, args);
   STARTUPINFOW si{};
   si.cb = sizeof si;
@@ -116,20 +156,15 @@ HANDLE Start(const std::string& program, const std::vector<std::string>& args, H
   si.hStdOutput = out;
   si.hStdError = err;
   PROCESS_INFORMATION pi{};
-  if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi))
+  if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi)) {
+    failure += WindowsError("CreateProcessW");
     return nullptr;
+  }
   CloseHandle(pi.hThread);
   return pi.hProcess;
 }
 
-int Wait(HANDLE process) {
-  if (!process) return -1;
-  WaitForSingleObject(process, INFINITE);
-  DWORD code = 0;
-  const int status = GetExitCodeProcess(process, &code) ? static_cast<int>(code) : -1;
-  CloseHandle(process);
-  return status;
-}
+int WaitStarted(HANDLE process, std::string& failure) { return process ? Wait(process, failure) : -1; }
 
 }  // namespace
 
@@ -147,19 +182,20 @@ TPipeline RunPiped(const std::string& program, const std::vector<std::string>& f
   // Each end goes to its own program alone: a reader that held the writing
   // end too would never see the pipe's end.
   SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-  HANDLE from = Start(program, fromArgs, in, writeEnd, err1);
+  std::string fromFailure, toFailure;
+  HANDLE from = Start(program, fromArgs, in, writeEnd, err1, fromFailure);
   SetHandleInformation(writeEnd, HANDLE_FLAG_INHERIT, 0);
   SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
-  HANDLE to = Start(program, toArgs, readEnd, out, err2);
+  HANDLE to = Start(program, toArgs, readEnd, out, err2, toFailure);
   // Only the two programs hold the pipe now: the reader sees its end when the writer ends.
   CloseHandle(writeEnd);
   CloseHandle(readEnd);
-  p.From.Status = Wait(from);
-  p.To.Status = Wait(to);
+  p.From.Status = WaitStarted(from, fromFailure);
+  p.To.Status = WaitStarted(to, toFailure);
   for (HANDLE h : {in, out, err1, err2}) CloseHandle(h);
   p.To.Out = ReadFileBytes(io.Path() / "out");
-  p.From.Err = ReadFileBytes(io.Path() / "err1");
-  p.To.Err = ReadFileBytes(io.Path() / "err2");
+  p.From.Err = fromFailure + ReadFileBytes(io.Path() / "err1");
+  p.To.Err = toFailure + ReadFileBytes(io.Path() / "err2");
   return p;
 }
 
@@ -171,17 +207,18 @@ TRun RunWithInput(const std::string& program, const std::vector<std::string>& ar
   if (!CreatePipe(&readEnd, &writeEnd, &sa, 0)) return r;
   SetHandleInformation(writeEnd, HANDLE_FLAG_INHERIT, 0);
   HANDLE out = Inheritable(io.Path() / "out", true), err = Inheritable(io.Path() / "err", true);
-  HANDLE process = Start(program, args, readEnd, out, err);
+  std::string failure;
+  HANDLE process = Start(program, args, readEnd, out, err, failure);
   CloseHandle(readEnd);
   DWORD written = 0;
   for (std::size_t at = 0; process && at < input.size(); at += written)
     if (!WriteFile(writeEnd, input.data() + at, static_cast<DWORD>(input.size() - at), &written, nullptr)) break;
   CloseHandle(writeEnd);
-  r.Status = Wait(process);
+  r.Status = WaitStarted(process, failure);
   CloseHandle(out);
   CloseHandle(err);
   r.Out = ReadFileBytes(io.Path() / "out");
-  r.Err = ReadFileBytes(io.Path() / "err");
+  r.Err = failure + ReadFileBytes(io.Path() / "err");
   return r;
 }
 

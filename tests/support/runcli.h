@@ -12,6 +12,8 @@ inline const std::string NoStartLine =
     "Die Datei nennt nicht, von welchem Text ihre Einträge ausgingen (Spalte start, Kommentar vorlix-start): "
     "jeder Text wird übernommen wie bisher.\n";
 
+// Status is -1 when the program could not be started or waited for; Err
+// then begins with the Windows error that said why.
 struct TRun {
   int Status = -1;
   std::string Out;

@@ -132,6 +132,14 @@ void TestCodePage::lettersOfAnotherCodePageAreRefusedNamingIt() {
   QCOMPARE(messages.Shown.size(), 1u);
   const QString text = messages.Shown[0].Message.Text;
   QVERIFY2(text.contains(QStringLiteral("ą (U+0105) gibt es in Windows-1251 nicht")), qPrintable(text));
+  // And how to start the editor in a code page that has it.
+#ifdef _WIN32
+  const QString start = QStringLiteral("\"vorlix.exe --codepage 1250\"");
+#else
+  const QString start = QStringLiteral("\"vorlix --codepage 1250\"");
+#endif
+  QVERIFY2(text.contains(QStringLiteral("Es steht in Windows-1250 (auch in 1257).")), qPrintable(text));
+  QVERIFY2(text.contains(QStringLiteral("Vorlix in dieser Codepage starten: ") + start), qPrintable(text));
 }
 
 QTEST_MAIN(TestCodePage)

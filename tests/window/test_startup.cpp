@@ -46,6 +46,7 @@ private slots:
   void enableEditSwitchesBothStates();
   void label2OpensTheUpdatePage();
   void fontWithoutEmbeddedBitmapsKeepsItsOutlines();
+  void windowFontsLinesHoldEveryAccentedCapital();
   void label2OpensOnPressAndReleaseOnItOnce_data();
   void label2OpensOnPressAndReleaseOnItOnce();
   void realBoxShowsItsTextAsPlainText_data();
@@ -346,6 +347,28 @@ void TestStartup::label2OpensTheUpdatePage() {
   QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral(VORLIX_UPDATE_URL "/"))});
   QTest::mouseClick(Find<QLabel>(*window, "Label1"), Qt::LeftButton);
   QCOMPARE(opened.size(), 1);
+}
+
+// Every accented capital of the languages the code pages serve lies within
+// the line the window's font reports, so that a memo's line and a label give
+// it room: Windows' 11 + 2 pixels for Tahoma at 11. Data without the tables
+// stays as it is.
+void TestStartup::windowFontsLinesHoldEveryAccentedCapital() {
+  const QFont font = WindowFont();
+  const QFontMetrics metrics(font);
+  if (QFontInfo(font).family() == QStringLiteral("Tahoma")) {
+    QCOMPARE(metrics.ascent(), 11);
+    QCOMPARE(metrics.descent(), 2);
+  }
+  QVERIFY(metrics.lineSpacing() >= metrics.height());
+  const QString capitals = QStringLiteral("ŚĆŻŹŃÓŁĘĄ ČŘŠŽĚŮŇŤĎÝ ŐŰÁÉÍÚÖÜ ÂĂÎȘȚ ЙЁЇЎ ÄÅÑ");
+  for (const QChar c : capitals) {
+    if (c == QLatin1Char(' ')) continue;
+    const QRect ink = metrics.tightBoundingRect(QString(c));
+    QVERIFY2(-ink.top() <= metrics.ascent(), qPrintable(QString(c) + QStringLiteral(" rises above the line")));
+    QVERIFY2(ink.bottom() < metrics.descent(), qPrintable(QString(c) + QStringLiteral(" reaches below the line")));
+  }
+  QCOMPARE(WithWindowsLineMetrics(QByteArrayLiteral("no font")), QByteArrayLiteral("no font"));
 }
 
 // Wine's Tahoma without its bitmap tables: every other table stays where it

@@ -29,6 +29,8 @@ build=$1 demo=$2
 . "$here/../../scripts/wine.sh"
 work=$(mktemp -d)
 trap 'wine_stop; rm -rf "$work"' EXIT
+# Menu and data folders of this test alone: it judges only the entries it made.
+export VORLIX_WINE_DESKTOP="$work/desktop"
 wine_start
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -56,13 +58,17 @@ formal=$(awk '
     for (n in text) if (text[n] ~ /(^|[^A-Za-z])(Sie|Ihr|Ihre|Ihrem|Ihren|Ihnen)[^a-z]/) print n
   }' "/usr/share/nsis/Contrib/Language files/German.nlf" "$work/installer.nsi")
 [ -z "$formal" ] || fail "der Installer sagt \"Sie\": $(echo $formal)"
+# The components page lists each section by its name in a narrow box that
+# cuts what does not fit ("Eingabeaufforderung für v…"): 20 characters fit.
+long=$(sed -n 's/^Section "\([^"-][^"]*\)".*/\1/p' "$work/installer.nsi" | grep -vx Uninstall | awk 'length($0) > 20')
+[ -z "$long" ] || fail "Komponenten mit zu langem Namen: $long"
 setup=$(ls "$build"/package/vorlix-*-windows-x64-setup.exe)
 
 unix() { winepath -u "$1" 2>/dev/null; }
 winvar() { wine cmd /c "echo %$1%" 2>/dev/null | tr -d '\r'; }
 version=$(basename "$zip" | sed 's/^vorlix-\(.*\)-windows-x64\.zip$/\1/')
-# Menu entries Wine would make for the desktop running the test.
-menus="${XDG_DATA_HOME:-$HOME/.local/share}/applications/wine"
+# Menu entries Wine would make for the desktop (this test's own folders).
+menus="$XDG_DATA_HOME/applications/wine"
 
 # 1. The zip, unpacked on C: as a user does.
 zipdir='C:\Vorlix aus dem Zip'

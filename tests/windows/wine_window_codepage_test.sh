@@ -63,7 +63,7 @@ shown() {
   wine_start
   env -u LC_ALL -u LC_CTYPE LANG="$locale" wine "$editor" --install-dir "$(windows_path "$work/$dir")" "$@" &
   pid=$!
-  wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Vorlix \.:\. BETA 2$' 2>/dev/null | head -n 1) || true
+  wid=$(window_named '^Vorlix \.:\. BETA 2$') || true
   [ -n "$wid" ] || fail "kein Fenster ($locale $*)"
   sleep 2
   eval "$(xdotool getwindowgeometry --shell "$wid")"

@@ -55,7 +55,7 @@ fail() {
 }
 # The window with exactly this title, within 60 s (Wine starts slowly).
 find_window() {
-  timeout 60 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1
+  window_named "$1"
 }
 # Clicks at x,y of the window's client area.
 click() {
