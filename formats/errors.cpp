@@ -85,13 +85,19 @@ std::string FormatErrorText(const TFormatErrorFacts& f) {
     case K::ZipUnpacksOther:
       return Member(f) + " gibt an, " + Size(f.Value) + " zu enthalten, entpackt sich aber zu " + Size(f.Found);
 
-    case K::XmlNoMemory: return Unreadable(f) + "für das XML von " + f.Name + " fehlt der Speicher";
-    case K::XmlDoctype: return Unreadable(f) + f.Name + " enthält eine Dokumenttyp-Deklaration";
+    // The XML of a workbook's member (Name), or of an XLIFF file (no Name).
+    case K::XmlNoMemory:
+      return f.Name.empty() ? "zu wenig Speicher" : Unreadable(f) + "für das XML von " + f.Name + " fehlt der Speicher";
+    case K::XmlDoctype:
+      return f.Name.empty() ? "eine Dokumenttyp-Deklaration (<!DOCTYPE>) ist nicht erlaubt"
+                            : Unreadable(f) + f.Name + " enthält eine Dokumenttyp-Deklaration";
     case K::XmlUnknownEntity:
       return Unreadable(f) + f.Name + " enthält die unbekannte XML-Entität \"" + f.Detail +
              "\"; erlaubt sind nur &lt; &gt; &amp; &quot; &apos; und Zeichennummern";
     case K::XmlUnknownEntityAt: return Unreadable(f) + f.Name + " enthält eine unbekannte XML-Entität" + InMember(f);
-    case K::XmlMalformed: return Unreadable(f) + f.Name + " ist kein fehlerfreies XML" + InMember(f);
+    case K::XmlMalformed:
+      return f.Name.empty() ? "fehlerhaftes XML: " + f.Detail
+                            : Unreadable(f) + f.Name + " ist kein fehlerfreies XML" + InMember(f);
     case K::MemberMissing: return Unreadable(f) + f.Name + " fehlt im Archiv";
     case K::NoWorkbookPart: return Unreadable(f) + "das Archiv enthält keine Arbeitsmappe (" + f.Name + " fehlt)";
     case K::NoFirstSheetFile: return Unreadable(f) + f.Name + " nennt für die erste Tabelle keine Datei im Archiv";
@@ -157,8 +163,6 @@ std::string FormatErrorText(const TFormatErrorFacts& f) {
     case K::PoCharset:
       return "die PO-Datei ist im Zeichensatz \"" + f.Name + "\" gespeichert; bitte als UTF-8 speichern";
     case K::XliffTooLarge: return "die Datei ist zu groß";
-    case K::XliffNoMemory: return "zu wenig Speicher";
-    case K::XliffMalformed: return "fehlerhaftes XML: " + f.Detail;
     case K::NotXliff: return "keine XLIFF-Datei";
     case K::NotXliffRoot: return "keine XLIFF-Datei (das äußerste Element ist <" + f.Name + ">)";
     case K::XliffTooDeep: return "die Elemente sind tiefer als " + Number(f.Limit) + " Ebenen verschachtelt";
@@ -170,7 +174,6 @@ std::string FormatErrorText(const TFormatErrorFacts& f) {
       return "mehr als " + Number(f.Limit) + " trans-units; eine Sprache hat höchstens " + Number(f.Limit) +
              " Einträge";
     case K::XliffTwoTargets: return "die trans-unit hat mehr als ein <target>";
-    case K::XliffDoctype: return "eine Dokumenttyp-Deklaration (<!DOCTYPE>) ist nicht erlaubt";
     case K::UnitWithoutId: return "trans-unit ohne id; jeder Eintrag wird über seine id (seinen Namen) gefunden";
     case K::UnknownEntry: return "unbekannter Eintrag \"" + f.Key + "\" (nicht in der Schlüsseldatei dieses Spiels)";
 

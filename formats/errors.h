@@ -37,11 +37,12 @@ enum class TFormatErrorKind {
   ZipUnpacksOther,      // Value claimed, Found unpacked
 
   // The XML of a workbook's member (Name), Format as above.
+  // The XML of a workbook's member (Name, Format), or of an XLIFF file (no Name; Line).
   XmlNoMemory,
   XmlDoctype,
   XmlUnknownEntity,     // Detail: the entity as written
   XmlUnknownEntityAt,   // MemberLine, MemberColumn
-  XmlMalformed,         // MemberLine, MemberColumn
+  XmlMalformed,         // a member's: MemberLine, MemberColumn; XLIFF's: Detail, expat's message
   MemberMissing,        // Name
   NoWorkbookPart,       // Name: the workbook's part
   NoFirstSheetFile,     // Name: the workbook's part
@@ -80,8 +81,6 @@ enum class TFormatErrorKind {
   PoZeroCharacter,
   PoCharset,            // Name: the charset
   XliffTooLarge,
-  XliffNoMemory,
-  XliffMalformed,       // Detail: expat's message
   NotXliff,             // no element at all
   NotXliffRoot,         // Name: the outermost element
   XliffTooDeep,         // Limit levels
@@ -89,7 +88,6 @@ enum class TFormatErrorKind {
   XliffMisplaced,       // Name: the element, Other: where it stands
   XliffTooManyUnits,    // Limit
   XliffTwoTargets,
-  XliffDoctype,
   UnitWithoutId,
   UnknownEntry,         // Key
 

@@ -4,8 +4,7 @@
 #include "formats/errors.h"
 #include "formats/placederror.h"
 #include "formats/workbook.h"
-
-#include <expat.h>
+#include "formats/xmlreader.h"
 
 #include <algorithm>
 #include <exception>
@@ -40,108 +39,53 @@ std::string CellName(std::int64_t row, std::int64_t col, std::int64_t rowCap) {
 }
 
 // ---------------------------------------------------------------------------
-// expat, with the names of elements and attributes by their local part.
+// The XML of a member, elements and attributes by their local part alone.
 
-using TAttributes = const XML_Char**;
-
-std::string_view LocalName(const XML_Char* name) {
-  const std::string_view n(name);
-  const auto bar = n.rfind('|');
-  return bar == std::string_view::npos ? n : n.substr(bar + 1);
-}
+using TAttributes = TXmlAttributes;
 
 std::optional<std::string_view> Attribute(TAttributes attributes, std::string_view local) {
-  for (; *attributes; attributes += 2)
-    if (LocalName(attributes[0]) == local) return std::string_view(attributes[1]);
-  return std::nullopt;
+  return XmlAttribute(attributes, local, true);
 }
 
-class TXmlHandler {
+class TSheetHandler {
 public:
-  virtual ~TXmlHandler() = default;
+  virtual ~TSheetHandler() = default;
   virtual void Start(std::string_view name, TAttributes attributes) = 0;
   virtual void End(std::string_view name) = 0;
   virtual void Text(std::string_view) {}
 };
 
-struct TXmlRun {
-  XML_Parser Parser;
-  TXmlHandler& Handler;
-  std::exception_ptr Error;
-  bool Doctype = false;
+class TByLocalName final : public TXmlHandler {
+public:
+  explicit TByLocalName(TSheetHandler& handler) : handler_(handler) {}
+  void Start(TXmlName name, TXmlAttributes attributes) override { handler_.Start(name.Local, attributes); }
+  void End(TXmlName name) override { handler_.End(name.Local); }
+  void Text(std::string_view text) override { handler_.Text(text); }
+
+private:
+  TSheetHandler& handler_;
 };
 
-// Callbacks run inside expat's C code: what they raise waits there until expat has returned.
-template <typename F>
-void Guarded(void* data, F&& f) {
-  auto& run = *static_cast<TXmlRun*>(data);
-  if (run.Error) return;
-  try {
-    f(run);
-  } catch (...) {
-    run.Error = std::current_exception();
-    XML_StopParser(run.Parser, XML_FALSE);
+void ParseXml(std::string_view xml, const std::string& member, const std::string& format, TSheetHandler& handler) {
+  TByLocalName byLocal(handler);
+  const auto fault = ReadXml(xml, byLocal);
+  if (!fault) return;
+  switch (fault->Kind) {
+    case TXmlFault::NoMemory: RefuseMember(TFormatErrorKind::XmlNoMemory, format, member);
+    case TXmlFault::Doctype: RefuseMember(TFormatErrorKind::XmlDoctype, format, member);
+    case TXmlFault::Malformed:
+    case TXmlFault::UnknownEntity: break;
   }
-}
-
-void ParseXml(std::string_view xml, const std::string& member, const std::string& format, TXmlHandler& handler) {
-  const XML_Parser parser = XML_ParserCreateNS(nullptr, '|');
-  if (!parser) RefuseMember(TFormatErrorKind::XmlNoMemory, format, member);
-  struct TFree {
-    XML_Parser p;
-    ~TFree() { XML_ParserFree(p); }
-  } free{parser};
-  TXmlRun run{parser, handler, nullptr};
-  XML_SetUserData(parser, &run);
-  XML_SetElementHandler(
-      parser,
-      [](void* data, const XML_Char* name, const XML_Char** attributes) {
-        Guarded(data, [&](TXmlRun& r) { r.Handler.Start(LocalName(name), attributes); });
-      },
-      [](void* data, const XML_Char* name) { Guarded(data, [&](TXmlRun& r) { r.Handler.End(LocalName(name)); }); });
-  XML_SetCharacterDataHandler(parser, [](void* data, const XML_Char* s, int length) {
-    Guarded(data, [&](TXmlRun& r) { r.Handler.Text(std::string_view(s, static_cast<std::size_t>(length))); });
-  });
-  // No workbook needs a document type; without one no entity can be declared.
-  XML_SetStartDoctypeDeclHandler(parser, [](void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
-    auto& r = *static_cast<TXmlRun*>(data);
-    r.Doctype = true;
-    XML_StopParser(r.Parser, XML_FALSE);
-  });
-  XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
-
-  constexpr std::size_t Piece = 1 << 20;
-  std::size_t at = 0;
-  XML_Status status = XML_STATUS_OK;
-  do {
-    const std::size_t n = std::min(Piece, xml.size() - at);
-    status = XML_Parse(parser, xml.data() + at, static_cast<int>(n), at + n == xml.size());
-    at += n;
-  } while (status == XML_STATUS_OK && at < xml.size());
-  if (run.Error) std::rethrow_exception(run.Error);
-  if (run.Doctype) RefuseMember(TFormatErrorKind::XmlDoctype, format, member);
-  if (status == XML_STATUS_OK) return;
-  const XML_Error code = XML_GetErrorCode(parser);
-  TFormatErrorFacts fault = FormatFacts(TFormatErrorKind::XmlMalformed);
-  fault.Format = format;
-  fault.Name = member;
-  fault.MemberLine = static_cast<std::int64_t>(XML_GetCurrentLineNumber(parser));
-  fault.MemberColumn = static_cast<std::int64_t>(XML_GetCurrentColumnNumber(parser) + 1);
-  if (code == XML_ERROR_UNDEFINED_ENTITY) {
-    const auto byte = XML_GetCurrentByteIndex(parser);
-    std::string shown = byte >= 0 && static_cast<std::size_t>(byte) < xml.size()
-                            ? std::string(xml.substr(static_cast<std::size_t>(byte), 16))
-                            : std::string();
-    if (const auto semi = shown.find(';'); semi != std::string::npos) shown.resize(semi + 1);
-    fault.Kind = TFormatErrorKind::XmlUnknownEntityAt;
-    if (shown.starts_with('&')) {
-      fault.Kind = TFormatErrorKind::XmlUnknownEntity;
-      fault.Detail = shown;
-    }
-    Refuse(std::move(fault));
+  TFormatErrorFacts f = FormatFacts(TFormatErrorKind::XmlMalformed);
+  f.Format = format;
+  f.Name = member;
+  f.MemberLine = fault->Line;
+  f.MemberColumn = fault->Column;
+  if (fault->Kind == TXmlFault::UnknownEntity) {
+    f.Kind = fault->Entity.empty() ? TFormatErrorKind::XmlUnknownEntityAt : TFormatErrorKind::XmlUnknownEntity;
+    f.Detail = fault->Entity;
   }
-  if (code == XML_ERROR_NO_MEMORY) RefuseMember(TFormatErrorKind::XmlNoMemory, format, member);
-  Refuse(std::move(fault));
+  Refuse(std::move(f));
 }
 
 // ---------------------------------------------------------------------------
@@ -243,7 +187,7 @@ TAddress ParseAddress(std::string_view a) {
 
 // The target of one relationship: the one with the id, or else the first of
 // a type ending in "/type".
-class TRelationship final : public TXmlHandler {
+class TRelationship final : public TSheetHandler {
 public:
   TRelationship(std::string_view id, std::string_view type) : id_(id), type_("/" + std::string(type)) {}
   std::optional<std::string> Target;
@@ -299,7 +243,7 @@ std::optional<std::string> Related(const TMemberReader& member, std::string_view
 }
 
 // The id of the relationship of the workbook's first sheet.
-class TFirstSheet final : public TXmlHandler {
+class TFirstSheet final : public TSheetHandler {
 public:
   std::optional<std::string> Id;
   void Start(std::string_view name, TAttributes a) override {
@@ -340,7 +284,7 @@ private:
   int phonetic_ = 0;
 };
 
-class TSharedStrings final : public TXmlHandler {
+class TSharedStrings final : public TSheetHandler {
 public:
   std::vector<std::string> All;
   void Start(std::string_view name, TAttributes) override {
@@ -371,7 +315,7 @@ private:
   TRichText text_;
 };
 
-class TXlsxSheet final : public TXmlHandler {
+class TXlsxSheet final : public TSheetHandler {
 public:
   TXlsxSheet(const std::vector<std::string>& strings, std::string member) : strings_(strings), member_(std::move(member)) {}
   TCells Cells;
@@ -466,7 +410,7 @@ private:
 // ---------------------------------------------------------------------------
 // .ods: the first table of content.xml.
 
-class TOdsTable final : public TXmlHandler {
+class TOdsTable final : public TSheetHandler {
 public:
   TCells Cells;
 
@@ -581,7 +525,7 @@ private:
 };
 
 // The text of one custom document property, its value element included.
-class TProperty final : public TXmlHandler {
+class TProperty final : public TSheetHandler {
 public:
   explicit TProperty(std::string_view name) : name_(name) {}
   std::optional<std::string> Value;

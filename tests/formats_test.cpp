@@ -140,7 +140,7 @@ TEST(FormatErrors, EachFaultRaisesItsKindWithItsFacts) {
        }},
       {"XLIFF of another root", [] { ParseXliffUnits("<html/>"); }, K::NotXliffRoot,
        [](const auto& f) { EXPECT_EQ(f.Name, "html"); }},
-      {"XLIFF empty", [] { ParseXliffUnits(""); }, K::XliffMalformed,
+      {"XLIFF empty", [] { ParseXliffUnits(""); }, K::XmlMalformed,
        [](const auto& f) { EXPECT_FALSE(f.Detail.empty()); }},
       {"XLIFF 2", [] { ParseXliffUnits("<xliff xmlns=\"urn:oasis:names:tc:xliff:document:2.0\"/>"); }, K::Xliff2, none},
       {"XLIFF markup in a text", [&] { ParseXliffUnits(unit + "<source>a<b/></source>"); }, K::XliffMisplaced,
@@ -150,7 +150,7 @@ TEST(FormatErrors, EachFaultRaisesItsKindWithItsFacts) {
          EXPECT_EQ(f.Line, 1);
        }},
       {"XLIFF two targets", [&] { ParseXliffUnits(unit + "<target/><target/>"); }, K::XliffTwoTargets, none},
-      {"XLIFF document type", [] { ParseXliffUnits("<!DOCTYPE x><xliff/>"); }, K::XliffDoctype, none},
+      {"XLIFF document type", [] { ParseXliffUnits("<!DOCTYPE x><xliff/>"); }, K::XmlDoctype, none},
       {"code page unknown", [] { RefuseOtherCodePage(" 9999 ", kCp1252); }, K::UnknownCodePage,
        [](const auto& f) { EXPECT_EQ(f.Name, "9999"); }},
       {"code page other", [] { RefuseOtherCodePage("1250", kCp1252); }, K::OtherCodePage,
