@@ -2,7 +2,8 @@
 # Whole vorlix-cli commands on the worst-case language, side by side in one
 # hyperfine run with the least any program must do for the same files:
 #   export ENG  beside  cat of text.dbg and text.ENG into a file;
-#   import ENG  beside  copying text.ENG and unicodeText.ENG and flushing them.
+#   import ENG  (two texts changed, both files written)  beside  copying
+#               text.ENG and unicodeText.ENG and flushing them.
 # Usage: bench/whole_commands.sh BUILD_DIR [RUNS] [OTHER_BUILD_DIR ...]
 # (Release builds). The vorlix-cli of each OTHER_BUILD_DIR runs in the same
 # hyperfine run too, to compare versions on the same load.
@@ -19,7 +20,9 @@ trap 'rm -rf "$tmp"' EXIT
 "$build/bench/vorlix_write_game" "$tmp/game"
 text=$tmp/game/Text
 mkdir "$tmp/copy"
-"$cli" --install-dir "$tmp/game" export ENG -o "$tmp/eng.csv"
+# An import that changes a text, so that both files are written: one that
+# changes nothing writes nothing.
+printf 'index,text\n0,ge\303\244ndert\n1,noch einer\n' > "$tmp/eng.csv"
 
 # compare REPORT FLOOR_NAME FLOOR_COMMAND VORLIX_CLI_ARGUMENTS
 compare() {
