@@ -13,7 +13,7 @@
 set -eu
 
 if [ "${1:-}" != "--inside" ]; then
-  for tool in xvfb-run xdotool import convert od; do
+  for tool in Xvfb xdotool import convert od; do
     command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool fehlt"; exit 77; }
   done
   [ $# -eq 2 ] || { echo "Aufruf: $0 EDITOR PICTURE_DIR" >&2; exit 2; }
@@ -21,7 +21,8 @@ if [ "${1:-}" != "--inside" ]; then
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   status=0
-  xvfb-run -a -s "-screen 0 800x600x24" "$0" --inside "$1" "$(cd "$2" && pwd)" "$work" || status=$?
+  . "$(dirname "$0")/../support/xvfb.sh"
+  xvfb_run "$0" --inside "$1" "$(cd "$2" && pwd)" "$work" || status=$?
   exit $status
 fi
 

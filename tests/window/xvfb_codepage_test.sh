@@ -11,14 +11,15 @@
 set -eu
 
 if [ "${1:-}" != "--inside" ]; then
-  for tool in xvfb-run xdotool import; do
+  for tool in Xvfb xdotool import; do
     command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool fehlt"; exit 77; }
   done
   [ $# -eq 2 ] || { echo "Aufruf: $0 EDITOR SCREENSHOT.png" >&2; exit 2; }
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   status=0
-  xvfb-run -a -s "-screen 0 800x600x24" "$0" --inside "$1" "$2" "$work" || status=$?
+  . "$(dirname "$0")/../support/xvfb.sh"
+  xvfb_run "$0" --inside "$1" "$2" "$work" || status=$?
   exit $status
 fi
 

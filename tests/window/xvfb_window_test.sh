@@ -13,7 +13,7 @@
 set -eu
 
 if [ "${1:-}" != "--inside" ]; then
-  for tool in xvfb-run xdotool import convert od; do
+  for tool in Xvfb xdotool import convert od; do
     command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool fehlt"; exit 77; }
   done
   [ $# -eq 3 ] || { echo "Aufruf: $0 EDITOR DEMO_GAME_DIR SCREENSHOT.png" >&2; exit 2; }
@@ -22,7 +22,8 @@ if [ "${1:-}" != "--inside" ]; then
   # A copy: the demo in the build tree stays as built.
   cp -R "$2" "$work/game"
   status=0
-  xvfb-run -a -s "-screen 0 800x600x24" "$0" --inside "$1" "$work/game" "$3" "$work" || status=$?
+  . "$(dirname "$0")/../support/xvfb.sh"
+  xvfb_run "$0" --inside "$1" "$work/game" "$3" "$work" || status=$?
   exit $status
 fi
 

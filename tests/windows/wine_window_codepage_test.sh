@@ -12,7 +12,7 @@
 set -eu
 
 if [ "${1:-}" != "--inside" ]; then
-  for tool in wine xvfb-run xdotool import; do
+  for tool in wine Xvfb xdotool import; do
     command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool fehlt"; exit 77; }
   done
   [ $# -eq 2 ] || { echo "Aufruf: $0 VORLIX.EXE SCREENSHOT_DIR" >&2; exit 2; }
@@ -20,7 +20,10 @@ if [ "${1:-}" != "--inside" ]; then
   locale -a | grep -qi '^pl_PL\.utf-\?8$' || { echo "FAIL: Locale pl_PL.UTF-8 fehlt (scripts/install-deps.sh)" >&2; exit 1; }
   mkdir -p "$2"
   editor="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
-  exec xvfb-run -a -s "-screen 0 800x600x24" "$0" --inside "$editor" "$(cd "$2" && pwd)"
+  . "$(dirname "$0")/../support/xvfb.sh"
+  status=0
+  xvfb_run "$0" --inside "$editor" "$(cd "$2" && pwd)" || status=$?
+  exit $status
 fi
 
 editor=$2 shots=$3

@@ -18,7 +18,7 @@
 set -eu
 
 if [ "${1:-}" != "--inside" ]; then
-  for tool in wine xvfb-run xdotool import; do
+  for tool in wine Xvfb xdotool import; do
     command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool fehlt"; exit 77; }
   done
   [ $# -eq 3 ] || { echo "Aufruf: $0 VORLIX.EXE DEMO_GAME_DIR SCREENSHOT_DIR" >&2; exit 2; }
@@ -27,7 +27,10 @@ if [ "${1:-}" != "--inside" ]; then
   editor=$1
   # A Linux path stays valid when the current folder changes to C:.
   [ -f "$editor" ] && editor="$(cd "$(dirname "$editor")" && pwd)/$(basename "$editor")"
-  exec xvfb-run -a -s "-screen 0 800x600x24" "$0" --inside "$editor" "$(cd "$2" && pwd)" "$(cd "$3" && pwd)"
+  . "$(dirname "$0")/../support/xvfb.sh"
+  status=0
+  xvfb_run "$0" --inside "$editor" "$(cd "$2" && pwd)" "$(cd "$3" && pwd)" || status=$?
+  exit $status
 fi
 
 editor=$2 demo=$3 shots=$4
