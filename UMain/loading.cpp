@@ -28,16 +28,6 @@
 
 namespace vorlix {
 
-namespace {
-
-// A journal by its name alone: it lies beside the language's files.
-std::string JournalName(const std::string& path) {
-  const std::size_t cut = path.find_last_of("\\/");
-  return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
-}  // namespace
-
 void TfrmMain::cmdReadClick() {
   TBusyCursor busy;
   const TLanguageFiles files = ResolveLanguageFiles(game_.Dir, SelectedCode());
@@ -52,7 +42,7 @@ void TfrmMain::cmdReadClick() {
     if (settled.LeftAlone()) {
       QApplication::restoreOverrideCursor();
       const auto again = qScopeGuard([] { QApplication::setOverrideCursor(Qt::WaitCursor); });
-      Message(QString::fromStdString(ForeignJournalNotice(NameToUtf8(JournalName(settled.Journal)), settled.Doubt) + "."),
+      Message(QString::fromStdString(ForeignJournalNotice(NameToUtf8(NameOf(settled.Journal)), settled.Doubt) + "."),
               QStringLiteral("Warnung!"), QMessageBox::Warning, QMessageBox::Ok);
     }
   } catch (const EFileError&) {
@@ -73,8 +63,7 @@ void TfrmMain::cmdReadClick() {
     if (unsettled) std::rethrow_exception(unsettled);
     TFileIdentity readFrom;
     LoadLanguage(*table_, files, [&read](std::string_view) { ++read; }, SystemFiles(), &readFrom);
-    // The file stamped is the file read: the save replaces exactly that one.
-    if (!SameFile(readFrom, loaded_.Text.Identity)) ThrowFileError(TErrorKind::Replaced, files.Text);
+    RefuseIfNotStamped(loaded_, readFrom);
   }
   EnableEdit(true);
 }

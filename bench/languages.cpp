@@ -1,7 +1,7 @@
 #include "bench/languages.h"
+#include "tests/support/loading.h"
 
 #include "text/reader.h"
-#include "install/languagefiles.h"
 #include "text/writer.h"
 
 #include <cstdlib>
@@ -68,16 +68,8 @@ TBenchGame::TBenchGame(TShape shape) {
 
 void GenerateLoaded(TShape shape, TTextTable& table) {
   const TBenchGame game(shape);
-  LoadEnglish(table, game.Dir());
+  test::LoadLanguage(table, game.Dir(), "ENG", nullptr);
 }
-
-void LoadEnglish(TTextTable& table, const std::string& dir, const TAddKey& addKey) {
-  const TLanguageFiles files = ResolveLanguageFiles(dir, "ENG");
-  FinishInterruptedLanguageSave(files);
-  LoadLanguage(table, files, addKey);
-}
-
-void SaveEnglish(TTextTable& table, const std::string& dir) { SaveLanguage(table, ResolveLanguageFiles(dir, "ENG")); }
 
 TBenchGame::~TBenchGame() {
   std::error_code ec;

@@ -5,10 +5,6 @@
 
 #include <string>
 
-#include "text/reader.h"
-
-#include <string>
-
 namespace vorlix::bench {
 
 enum class TShape {
@@ -22,11 +18,6 @@ void Generate(TShape shape, TTextTable& table);
 // The table as the program holds it: the language of this shape written to
 // a scratch game folder and loaded from there.
 void GenerateLoaded(TShape shape, TTextTable& table);
-
-// Language ENG of the game in `dir` as a command loads it: its files
-// resolved, a save a kill cut short settled, then read; and saved.
-void LoadEnglish(TTextTable& table, const std::string& dir, const TAddKey& addKey = nullptr);
-void SaveEnglish(TTextTable& table, const std::string& dir);
 
 // A game folder in the system's temporary folder holding text.dbg,
 // text.ENG and unicodeText.ENG of the shape. Removed with the object.

@@ -1,5 +1,6 @@
 // Each operation next to its floor: the least any implementation must spend.
 #include "bench/languages.h"
+#include "tests/support/loading.h"
 #include "text/ordering.h"
 #include "text/reader.h"
 #include "text/writer.h"
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 using namespace vorlix;
+using namespace vorlix::test;
 using namespace vorlix::bench;
 
 namespace {
@@ -56,7 +58,7 @@ void BM_Load_LoadLanguage(benchmark::State& state) {
   TBenchGame game(ShapeOf(state));
   auto table = std::make_unique<TTextTable>();
   for (auto _ : state) {
-    LoadEnglish(*table, game.Dir());
+    LoadLanguage(*table, game.Dir(), "ENG", nullptr);
     benchmark::DoNotOptimize(table->TextCount);
   }
   Label(state);
@@ -66,7 +68,7 @@ void BM_Load_LoadLanguage(benchmark::State& state) {
 void BM_Save_Floor(benchmark::State& state) {
   TBenchGame game(ShapeOf(state));
   auto table = std::make_unique<TTextTable>();
-  LoadEnglish(*table, game.Dir());
+  LoadLanguage(*table, game.Dir(), "ENG", nullptr);
   const std::string bytes8 = BuildLanguageFile(*table, false), bytes16 = BuildLanguageFile(*table, true);
   const std::string a = game.TextFile("floor.a"), b = game.TextFile("floor.b");
   for (auto _ : state) {
@@ -86,7 +88,7 @@ void BM_Save_Floor(benchmark::State& state) {
 void BM_Save_Floor_Overwrite(benchmark::State& state) {
   TBenchGame game(ShapeOf(state));
   auto table = std::make_unique<TTextTable>();
-  LoadEnglish(*table, game.Dir());
+  LoadLanguage(*table, game.Dir(), "ENG", nullptr);
   const std::string bytes8 = BuildLanguageFile(*table, false), bytes16 = BuildLanguageFile(*table, true);
   for (auto _ : state) {
     for (const auto& [name, bytes] : {std::pair{"text.ENG", &bytes8}, std::pair{"unicodeText.ENG", &bytes16}}) {
@@ -102,10 +104,10 @@ void BM_Save_Floor_Overwrite(benchmark::State& state) {
 void BM_Save_SaveLanguage(benchmark::State& state) {
   TBenchGame game(ShapeOf(state));
   auto table = std::make_unique<TTextTable>();
-  LoadEnglish(*table, game.Dir());
+  LoadLanguage(*table, game.Dir(), "ENG", nullptr);
   SortByKey(*table);  // file order must be found from a shuffled display order
   for (auto _ : state) {
-    SaveEnglish(*table, game.Dir());
+    SaveLanguage(*table, game.Dir(), "ENG");
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(
       state.iterations() * (BuildLanguageFile(*table, false).size() + BuildLanguageFile(*table, true).size())));

@@ -3,6 +3,7 @@
 // way, with the peak memory of each.
 #include "UMain/UMain.h"
 #include "bench/languages.h"
+#include "tests/support/loading.h"
 #include "text/reader.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <unistd.h>
 
 using namespace vorlix;
+using namespace vorlix::test;
 using namespace vorlix::bench;
 
 extern char** environ;
@@ -58,7 +60,7 @@ void BM_Window_LoadLanguageAlone(benchmark::State& state) {
   TBenchGame game(ShapeOf(state));
   auto table = std::make_unique<TTextTable>();
   for (auto _ : state) {
-    LoadEnglish(*table, game.Dir(), [](std::string_view) {});
+    LoadLanguage(*table, game.Dir(), "ENG", [](std::string_view) {});
     benchmark::DoNotOptimize(table->TextCount);
   }
   Label(state);

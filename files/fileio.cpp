@@ -2,7 +2,9 @@
 
 #include "files/errors.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -477,6 +479,27 @@ bool SameFile(const TFileIdentity& a, const TFileIdentity& b) {
 }
 
 std::unique_ptr<TFile> OpenDeviceForWriting(const std::string& path) { return OpenDevice(path); }
+
+void TContentHash::Add(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const std::size_t take = std::min(bytes.size(), Block - block_.size());
+    block_.append(bytes.substr(0, take));
+    bytes.remove_prefix(take);
+    if (block_.size() == Block) Fold();
+  }
+}
+
+std::uint64_t TContentHash::Done() {
+  Fold();
+  return hash_ ^ total_;
+}
+
+void TContentHash::Fold() {
+  const std::uint64_t h = std::hash<std::string_view>{}(block_);
+  hash_ = (hash_ ^ h) * 0x100000001B3u + 0x9E3779B97F4A7C15u;
+  total_ += block_.size();
+  block_.clear();
+}
 
 TFileSystem& SystemFiles() {
 #ifdef _WIN32

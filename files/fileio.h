@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorlix {
@@ -98,6 +99,23 @@ TFileSystem& SystemFiles();
 // access denied. The editor's load, every save and the settling of a save a
 // kill cut short (which commands that only read take first) use SystemFiles().
 TFileSystem& SystemFilesForReading();
+
+// The hash of a file's bytes, the same however they arrive: taken over
+// blocks of a fixed size. Not for strangers' files: it tells a file from its
+// own earlier state (a stamp, a journal's record), not one file from another
+// made to collide.
+class TContentHash {
+public:
+  void Add(std::string_view bytes);
+  std::uint64_t Done();
+
+private:
+  static constexpr std::size_t Block = 1 << 16;
+  void Fold();
+  std::string block_;
+  std::uint64_t hash_ = 0xCBF29CE484222325u;
+  std::uint64_t total_ = 0;
+};
 
 // A device or a pipe named as the place to write to (/dev/null, CON, a
 // named pipe): opened for writing as it is, never replaced; its errors are

@@ -80,41 +80,6 @@ std::string InFolder(const std::string& folder, const std::string& name) {
   return Separators.find(folder.back()) != std::string_view::npos ? folder + name : folder + Separator + name;
 }
 
-std::string NameOf(const std::string& path) {
-  const std::size_t cut = path.find_last_of(Separators);
-  return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
-// The hash of a file's bytes, the same however they arrive: taken over
-// blocks of a fixed size.
-class TContentHash {
-public:
-  void Add(std::string_view bytes) {
-    while (!bytes.empty()) {
-      const std::size_t take = std::min(bytes.size(), Block - block_.size());
-      block_.append(bytes.substr(0, take));
-      bytes.remove_prefix(take);
-      if (block_.size() == Block) Fold();
-    }
-  }
-  std::uint64_t Done() {
-    Fold();
-    return hash_ ^ total_;
-  }
-
-private:
-  static constexpr std::size_t Block = 1 << 16;
-  void Fold() {
-    const std::uint64_t h = std::hash<std::string_view>{}(block_);
-    hash_ = (hash_ ^ h) * 0x100000001B3u + 0x9E3779B97F4A7C15u;
-    total_ += block_.size();
-    block_.clear();
-  }
-  std::string block_;
-  std::uint64_t hash_ = 0xCBF29CE484222325u;
-  std::uint64_t total_ = 0;
-};
-
 std::uint64_t HashOfFile(TFileSystem& fs, const std::string& path) {
   auto file = fs.OpenExisting(path);
   TContentHash hash;
@@ -317,18 +282,12 @@ std::optional<TJournalDoubt> ReadJournal(TFileSystem& fs, const std::string& pat
 #endif
   if (seen.Size > MaxJournalSize) return TJournalDoubt::NotOurs;
   try {
-    auto file = fs.OpenExisting(path);
-    // The file opened is the one looked at, not something swapped in since.
-    if (!SameFile(file->Identity(), seen)) return TJournalDoubt::NotAFile;
-    text.assign(static_cast<std::size_t>(MaxJournalSize) + 1, '\0');
-    std::size_t have = 0;
-    while (have < text.size())
-      if (const std::size_t got = file->Read(text.data() + have, text.size() - have)) have += got;
-      else break;
-    file->Close();
-    if (have > static_cast<std::size_t>(MaxJournalSize)) return TJournalDoubt::NotOurs;
-    text.resize(have);
+    TFileIdentity opened;
+    text = ReadWholeFile(fs, path, MaxJournalSize, &opened);
+    // The file read is the one looked at, not something swapped in since.
+    if (!SameFile(opened, seen)) return TJournalDoubt::NotAFile;
   } catch (const EFileError& e) {
+    if (e.Kind() == TErrorKind::FileTooLarge) return TJournalDoubt::NotOurs;
     if (e.Kind() == TErrorKind::NotRegularFile) return TJournalDoubt::NotAFile;
     return TJournalDoubt::Unreadable;
   }
@@ -409,6 +368,11 @@ std::optional<TJournalDoubt> Settle(TFileSystem& fs, const std::vector<TFileTran
 }
 
 }  // namespace
+
+std::string NameOf(const std::string& path) {
+  const std::size_t cut = path.find_last_of(Separators);
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
 
 std::string FolderOf(const std::string& path) {
   // Cut at the last separator: std::filesystem would read the name (in the

@@ -145,5 +145,7 @@ void RemoveStaleTemporaries(TFileSystem& fs, const std::string& folder);
 
 // The folder part of a path ("" for a bare name); a root keeps its separator.
 std::string FolderOf(const std::string& path);
+// The name after the folder part.
+std::string NameOf(const std::string& path);
 
 }  // namespace vorlix

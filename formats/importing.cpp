@@ -46,8 +46,7 @@ void LoadForChanging(TImport& import, const std::string& installDir, const std::
   TFileIdentity read;
   LoadKeys(*import.Table, ReadGameFile(SystemFilesForReading(), files.Keys), files.Keys, nullptr);
   LoadTexts(*import.Table, ReadGameFile(SystemFiles(), files.Text, &read), files.Text);
-  // The file stamped is the file read: the save replaces exactly that one.
-  if (!SameFile(read, import.Loaded.Text.Identity)) ThrowFileError(TErrorKind::Replaced, files.Text);
+  RefuseIfNotStamped(import.Loaded, read);
 }
 
 TImport ReadImport(const TImportRequest& request, const std::function<std::string()>& readInput) {

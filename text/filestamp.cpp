@@ -32,16 +32,15 @@ TFileStamp StampFile(const std::string& nativePath) {
     stamp.Identity = file->Identity();
     std::vector<char> piece(1 << 16);
     std::uintmax_t size = 0;
-    std::size_t hash = 0;
+    TContentHash hash;
     while (const std::size_t got = file->Read(piece.data(), piece.size())) {
-      const std::size_t h = std::hash<std::string_view>{}(std::string_view(piece.data(), got));
-      hash ^= h + 0x9E3779B97F4A7C15u + (hash << 6) + (hash >> 2);
+      hash.Add(std::string_view(piece.data(), got));
       size += got;
     }
     file->Close();
     stamp.Readable = true;
     stamp.Size = size;
-    stamp.Hash = hash;
+    stamp.Hash = hash.Done();
   } catch (const EFileError&) {
     // Unreadable: recorded as such.
   }
@@ -92,6 +91,10 @@ std::string ChangedElsewhereText(const TChangedElsewhereFacts& facts) {
   return (one ? "Die Datei " : "Die Dateien ") + names + (one ? " wurde" : " wurden") +
          " nach dem Lesen von einem anderen Programm geändert; nichts wurde geschrieben. "
          "Bitte den Befehl erneut ausführen, damit er die neuen Texte liest";
+}
+
+void RefuseIfNotStamped(const TLanguageStamp& stamp, const TFileIdentity& read) {
+  if (!SameFile(read, stamp.Text.Identity)) ThrowFileError(TErrorKind::Replaced, stamp.Files.Text);
 }
 
 void RefuseIfChanged(const TLanguageStamp& stamp) {

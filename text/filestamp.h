@@ -21,7 +21,7 @@ struct TFileStamp {
   bool Exists = false;
   bool Readable = false;
   std::uintmax_t Size = 0;
-  std::size_t Hash = 0;  // of the whole file's bytes
+  std::uint64_t Hash = 0;  // of the whole file's bytes (TContentHash)
   // The file read: a save replaces exactly this file. Another file in its
   // place, even with the same bytes, counts as a change.
   TFileIdentity Identity;
@@ -68,6 +68,11 @@ public:
   explicit EChangedElsewhere(std::vector<std::string> files) : EWithFacts({std::move(files)}) {}
   const std::vector<std::string>& Files() const noexcept { return Facts().Files; }
 };
+
+// Raises Replaced when `read`, the language file a load read after the
+// stamp was taken, is another file than the one stamped: the save replaces
+// exactly the file stamped, so the table must come from it.
+void RefuseIfNotStamped(const TLanguageStamp& stamp, const TFileIdentity& read);
 
 // Raises EChangedElsewhere when ChangedSince finds a file.
 void RefuseIfChanged(const TLanguageStamp& stamp);

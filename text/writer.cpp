@@ -88,7 +88,11 @@ TJournalNotice& JournalNotice() {
   return notice;
 }
 
-[[noreturn]] void ThrowForeignJournal(const TSettled& settled) {
+// Settles a save of these files a kill cut short, as every step that goes on
+// to change them must: a journal left alone raises ForeignJournal, naming it.
+void SettleOrRefuse(TFileSystem& fs, const std::string& textsPath, const std::string& widePath) {
+  const TSettled settled = FinishInterruptedSave(fs, {textsPath, widePath});
+  if (!settled.LeftAlone()) return;
   TErrorFacts f;
   f.Kind = TErrorKind::ForeignJournal;
   f.Path = settled.Journal;
@@ -105,8 +109,7 @@ void SaveLanguageFiles(TTextTable& table, const std::string& textsPath, const st
                        const TFileIdentity* wideWas) {
   // A save cut short by a kill is settled before anything else looks at the
   // files; a journal that cannot be applied is never written over.
-  const TSettled settled = FinishInterruptedSave(fs, {textsPath, widePath});
-  if (settled.LeftAlone()) ThrowForeignJournal(settled);
+  SettleOrRefuse(fs, textsPath, widePath);
   RefuseUnaddressable(table);
   RemoveStaleTemporaries(fs, FolderOf(textsPath));
 
@@ -132,9 +135,7 @@ TSettled FinishInterruptedLanguageSave(const TLanguageFiles& files, TFileSystem&
 }
 
 void SettleLanguageForChanging(const TLanguageFiles& files, TFileSystem& fs) {
-  if (!IsSafeLanguageCode(files.Code)) return;
-  const TSettled settled = FinishInterruptedSave(fs, {files.Text, files.Wide});
-  if (settled.LeftAlone()) ThrowForeignJournal(settled);
+  if (IsSafeLanguageCode(files.Code)) SettleOrRefuse(fs, files.Text, files.Wide);
 }
 
 }  // namespace vorlix
