@@ -4,7 +4,7 @@
 
 #include "install/installation.h"
 #include "codepage/codepage.h"
-#include "formats/checking.h"
+#include "commands/checking.h"
 
 #include <iosfwd>
 #include <optional>

@@ -3,9 +3,9 @@
 // ECliError / EFileError (status 1) or EUsageError (status 2).
 
 #include "codepage/codepage.h"
-#include "formats/changes.h"
-#include "formats/destination.h"
-#include "formats/formattable.h"
+#include "commands/applychanges.h"
+#include "exchange/destination.h"
+#include "exchange/formattable.h"
 #include "install/installation.h"
 #include "text/table.h"
 

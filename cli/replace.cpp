@@ -1,7 +1,7 @@
 #include "cli/commands.h"
 
 #include "cli/clierror.h"
-#include "formats/replace.h"
+#include "commands/replace.h"
 #include "install/installation.h"
 #include "text/filestamp.h"
 
