@@ -187,7 +187,7 @@ void PrintProblems(const std::vector<formats::TCheckProblem>& problems, const TC
     out << NameToUtf8(p.Language);
     if (p.Index) out << ' ' << *p.Index;
     if (p.Index && !p.Key.empty()) out << ' ' << formats::ShownKey(p.Key, codePage);
-    out << ": " << p.Message << '\n';
+    out << ": " << formats::CheckProblemText(p) << '\n';
   }
 }
 
@@ -212,7 +212,7 @@ void PrintCheckJson(const TCheckOptions& opt, const formats::TCheckRequest& requ
                     const TCodePage& codePage, std::ostream& out) {
   std::vector<std::string> problemItems;
   for (const auto& p : result.Problems)
-    problemItems.push_back(JsonItem(ProblemKind(p.Kind), p.Language, p.Index, p.Key, p.Message, codePage));
+    problemItems.push_back(JsonItem(ProblemKind(p.Kind), p.Language, p.Index, p.Key, formats::CheckProblemText(p), codePage));
   std::vector<std::string> hintItems;
   if (!result.Hints.empty())
     HintsAsJson(result.Hints, request.ReferenceCode, result.ReferenceTexts, result.Keys, opt.MaxLengthRatio, codePage,

@@ -67,8 +67,8 @@ void PrintChecks(const std::string& code, const TTextTable& table, const TChange
   out << "Prüfung der geänderten Einträge (wie check):\n";
   for (const auto& p : checks.Problems) {
     const std::string& key = table.Texts[slotOf[p.Index]].Key;
-    out << NameToUtf8(code) << ' ' << p.Index << (key.empty() ? "" : " " + codePage.ToUtf8(key)) << ": " << p.Text
-        << '\n';
+    out << NameToUtf8(code) << ' ' << p.Index << (key.empty() ? "" : " " + codePage.ToUtf8(key)) << ": "
+        << TextProblemText(p.Problem) << '\n';
   }
   if (checks.Hints.Count() > 0)
     PrintHints({{code, checks.Hints, checks.Texts}}, checks.ReferenceCode, checks.ReferenceTexts, checks.Keys,

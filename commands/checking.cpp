@@ -24,16 +24,31 @@ namespace {
 // A file's 32-bit word as it stands in the file: 0xffffffff, not a negative number.
 std::string Hex(std::int64_t value, int digits) { return HexText(static_cast<std::uint32_t>(value), digits); }
 
+// A problem of a whole file, named `file` in messages.
+TCheckProblem FileProblem(TCheckProblem::TKind kind, const std::string& code, std::string file = {}) {
+  TCheckProblem p;
+  p.Kind = kind;
+  p.Language = code;
+  p.File = std::move(file);
+  return p;
+}
+
+// A problem of entry `index` of `file`, at `offset` where one is concerned.
+TCheckProblem EntryProblem(TCheckProblem::TKind kind, const std::string& code, int index, const std::string& key,
+                           std::string file = {}, std::optional<std::int64_t> offset = std::nullopt) {
+  TCheckProblem p = FileProblem(kind, code, std::move(file));
+  p.Index = index;
+  p.Key = key;
+  p.Offset = offset;
+  return p;
+}
+
 // Collects the problems found; a quiet one (for a file read only to compare with) forgets them.
 class TReport {
 public:
   explicit TReport(std::vector<TCheckProblem>* problems = nullptr) : problems_(problems) {}
-  void File(TCheckProblem::TKind kind, const std::string& code, const std::string& what) {
-    if (problems_) problems_->push_back({kind, code, std::nullopt, "", std::nullopt, what});
-  }
-  void Entry(TCheckProblem::TKind kind, const std::string& code, int index, const std::string& key,
-             const std::string& what, std::optional<std::int64_t> offset = std::nullopt) {
-    if (problems_) problems_->push_back({kind, code, index, key, offset, what});
+  void Add(TCheckProblem problem) {
+    if (problems_) problems_->push_back(std::move(problem));
   }
   void Append(const std::vector<TCheckProblem>& problems) {
     if (problems_) problems_->insert(problems_->end(), problems.begin(), problems.end());
@@ -50,16 +65,15 @@ struct TReadFile {
   std::vector<std::optional<std::string>> Strings;
 };
 
-std::string FaultText(const TTableFault& fault, const std::string& path) {
-  return ErrorTextWithPlace(fault.Facts(path));
-}
-
 std::optional<std::string> ReadBytes(const std::string& path, const std::string& name, const std::string& code,
                                      TReport& report) {
   try {
     return ReadGameFile(SystemFilesForReading(), path);
   } catch (const EFileError& e) {
-    report.File(TCheckProblem::Unreadable, code, name + ": " + ErrorText(e.Facts()) + " (" + path + ")");
+    TCheckProblem p = FileProblem(TCheckProblem::Unreadable, code, name);
+    p.Fault = e.Facts();
+    p.Path = path;
+    report.Add(std::move(p));
     return std::nullopt;
   }
 }
@@ -70,7 +84,9 @@ std::optional<int> CountOf(const TTableFile& file, const std::string& path, cons
                            const std::string& code, TReport& report) {
   const auto count = file.Count();
   if (!count) {
-    report.File(TCheckProblem::DamagedTable, code, name + ": Offset-Tabelle fehlerhaft: " + FaultText(*count.Fault, path));
+    TCheckProblem p = FileProblem(TCheckProblem::DamagedTable, code, name);
+    p.Fault = count.Fault->Facts(path);
+    report.Add(std::move(p));
     return std::nullopt;
   }
   return count.Value;
@@ -92,8 +108,7 @@ TReadFile CheckEightBitFile(const std::string& path, const std::string& name, co
     const std::string key = KeyOf(keys, i);
     const std::int32_t offset = file.WordAt(4LL * i, i).Value;  // inside the table, whose words are all there
     if (offset < tableEnd && offset >= 0) {
-      report.Entry(TCheckProblem::OffsetIntoTable, code, i, key,
-                   name + ": Offset " + Hex(offset, 1) + " zeigt in die Offset-Tabelle", offset);
+      report.Add(EntryProblem(TCheckProblem::OffsetIntoTable, code, i, key, name, offset));
       result.Strings.emplace_back();
       continue;
     }
@@ -103,31 +118,31 @@ TReadFile CheckEightBitFile(const std::string& path, const std::string& name, co
       continue;
     }
     const bool outside = text.Fault->What == TTableFault::OffsetOutside;
-    report.Entry(outside ? TCheckProblem::OffsetOutsideFile : TCheckProblem::Unterminated, code, i, key,
-                 name + (outside ? ": Offset " + Hex(offset, 1) + " liegt außerhalb der Datei"
-                                 : ": der Text ab Byte " + Hex(offset, 1) + " endet nicht vor dem Dateiende") +
-                     " (" + ErrorText(text.Fault->Facts(path)) + ")",
-                 offset);
+    TCheckProblem p =
+        EntryProblem(outside ? TCheckProblem::OffsetOutsideFile : TCheckProblem::Unterminated, code, i, key, name, offset);
+    p.Fault = text.Fault->Facts(path);
+    report.Add(std::move(p));
     result.Strings.emplace_back();
   }
   return result;
 }
 
-// How a wide string differs from the widened 8-bit text `want`; empty when it does not.
-std::string WideDifference(const TChecked<std::u16string>& wide, const std::string& want,
-                           const std::string& eightBitName, std::int64_t offset) {
+// Whether a wide string differs from the widened 8-bit text `want`, and
+// how in `p` (WideDiffers).
+bool WideDiffers(const TChecked<std::u16string>& wide, const std::string& want, TCheckProblem& p) {
   const std::u16string& units = wide.Value;
   for (std::size_t k = 0; k <= units.size(); ++k) {
     if (k == units.size() && wide.Fault) break;
     const unsigned unit = k < units.size() ? units[k] : 0u;  // past the units: their zero
     const unsigned wantUnit = k < want.size() ? static_cast<unsigned char>(want[k]) : 0u;
-    if (unit != wantUnit)
-      return "weicht von " + eightBitName + " ab, Zeichen " + std::to_string(k + 1) + ": " +
-             (unit ? Hex(unit, 4) : std::string("Textende")) + " statt " +
-             (wantUnit ? Hex(wantUnit, 4) : std::string("Textende"));
+    if (unit != wantUnit) {
+      p.Position = static_cast<int>(k + 1);
+      p.Unit = unit;
+      p.Wanted = wantUnit;
+      return true;
+    }
   }
-  if (wide.Fault) return "der Text ab Byte " + Hex(offset, 1) + " endet nicht vor dem Dateiende";
-  return {};
+  return wide.Fault.has_value();
 }
 
 // Whether the wide text is the 8-bit text turned into UTF-16 in `codePage`.
@@ -171,8 +186,11 @@ void CheckWideFile(const std::string& path, const std::string& name, const std::
   if (!count) return;
   const int texts = static_cast<int>(eightBit.Strings.size());
   if (*count != texts) {
-    report.File(TCheckProblem::CountsDiffer, code,
-                name + " hat " + std::to_string(*count) + " Einträge, " + eightBitName + " aber " + std::to_string(texts));
+    TCheckProblem p = FileProblem(TCheckProblem::CountsDiffer, code, name);
+    p.OtherFile = eightBitName;
+    p.Count = *count;
+    p.Expected = texts;
+    report.Add(std::move(p));
     return;
   }
   // The entries are reported once all are seen: a file that holds every
@@ -185,24 +203,23 @@ void CheckWideFile(const std::string& path, const std::string& name, const std::
     const std::string key = KeyOf(keys, i);
     const std::int64_t offset = file.WordAt(4LL * i, i).Value;
     if (offset < 4LL * *count || offset >= file.Size()) {
-      found.Entry(TCheckProblem::OffsetOutsideTexts, code, i, key,
-                  name + ": Offset " + Hex(offset, 1) + " liegt außerhalb der Texte", offset);
+      found.Add(EntryProblem(TCheckProblem::OffsetOutsideTexts, code, i, key, name, offset));
       continue;
     }
     auto wide = file.WideStringAt(offset, i);
-    const std::string differs = WideDifference(wide, *eightBit.Strings[i], eightBitName, offset);
-    if (differs.empty()) continue;
-    found.Entry(TCheckProblem::WideDiffers, code, i, key, name + " " + differs, offset);
+    TCheckProblem p = EntryProblem(TCheckProblem::WideDiffers, code, i, key, name, offset);
+    p.OtherFile = eightBitName;
+    if (!WideDiffers(wide, *eightBit.Strings[i], p)) continue;
+    found.Add(std::move(p));
     differing.emplace_back(std::move(wide), &*eightBit.Strings[i]);
   }
   const bool onlyDiffering = differing.size() == entries.size();
   if (const auto unicode = onlyDiffering ? UnicodeCodePage(differing, codePage) : std::nullopt) {
-    const auto n = differing.size();
-    report.File(TCheckProblem::WideIsUnicode, code,
-                name + " hält die Texte als UTF-16 (" + eightBitName + " in " + unicode->Name() +
-                    " gelesen, wie ein anderes Werkzeug es schreibt), nicht jedes Byte verbreitert, wie das Spiel sie hält (" +
-                    std::to_string(n) + (n == 1 ? " Eintrag" : " Einträge") +
-                    "); Speichern der Sprache (im Editor, mit import oder replace) schreibt sie, wie das Spiel sie hält");
+    TCheckProblem p = FileProblem(TCheckProblem::WideIsUnicode, code, name);
+    p.OtherFile = eightBitName;
+    p.CodePage = unicode->Name();
+    p.Count = static_cast<int>(differing.size());
+    report.Add(std::move(p));
     return;
   }
   report.Append(entries);
@@ -232,9 +249,11 @@ TReadFile CheckKeysFile(TGameFiles& files, TReport& report) {
   for (int i = 0; i < static_cast<int>(keys.size()); ++i) {
     if (!keys[i]) continue;
     const auto [at, fresh] = firstIndexOf.emplace(*keys[i], i);
-    if (!fresh)
-      report.Entry(TCheckProblem::DuplicateKey, "DBG", i, *keys[i],
-                   "der Schlüssel steht schon bei Index " + std::to_string(at->second));
+    if (!fresh) {
+      TCheckProblem p = EntryProblem(TCheckProblem::DuplicateKey, "DBG", i, *keys[i]);
+      p.FirstIndex = at->second;
+      report.Add(std::move(p));
+    }
   }
   return keysFile;
 }
@@ -248,9 +267,9 @@ void SettleSaves(const TCheckRequest& request, TGameFiles& files, TReport& repor
     try {
       FinishInterruptedLanguageSave(files.Of(code), SystemFiles());
     } catch (const EFileError& e) {
-      report.File(TCheckProblem::UnsettledSave, code,
-                  "ein abgebrochenes Speichern lässt sich nicht abschließen: " + ErrorText(e.Facts()) + " (" +
-                      e.Path() + ")");
+      TCheckProblem p = FileProblem(TCheckProblem::UnsettledSave, code);
+      p.Fault = e.Facts();
+      report.Add(std::move(p));
     }
   }
 }
@@ -314,17 +333,20 @@ void CheckLanguage(const TCheckRequest& request, const std::string& code, bool k
   const bool budgets = measures.size() >= 3;
   const std::string name = "text." + NameToUtf8(code);  // in messages, which are UTF-8
   if (!IsSafeLanguageCode(code)) {
-    report.File(TCheckProblem::InvalidCode, code, "ungültiger Sprachcode");
+    report.Add(FileProblem(TCheckProblem::InvalidCode, code));
     return;
   }
   const TLanguageRead& read = reads.Of(code);
   report.Append(read.Problems);
   const TReadFile& lang = read.File;
   if (!lang.Readable) return;
-  if (keysReadable && lang.Strings.size() != keys.size())
-    report.File(TCheckProblem::CountsDiffer, code,
-                name + " hat " + std::to_string(lang.Strings.size()) + " Einträge, text.dbg aber " +
-                    std::to_string(keys.size()));
+  if (keysReadable && lang.Strings.size() != keys.size()) {
+    TCheckProblem p = FileProblem(TCheckProblem::CountsDiffer, code, name);
+    p.OtherFile = "text.dbg";
+    p.Count = static_cast<int>(lang.Strings.size());
+    p.Expected = static_cast<int>(keys.size());
+    report.Add(std::move(p));
+  }
   CheckWideFile(files.Of(code).Wide, "unicodeText." + NameToUtf8(code), code, name, lang, keys, request.CodePage,
                 report);
   const auto& refTexts = result.ReferenceTexts;
@@ -346,12 +368,50 @@ void CheckLanguage(const TCheckRequest& request, const std::string& code, bool k
     if (!lang.Strings[i]) continue;
     const std::string key = KeyOf(keys, i);
     const std::string* ref = compare && refTexts[i] ? &*refTexts[i] : nullptr;
-    for (const auto& what : TextProblems(*lang.Strings[i], ref, refCode))
-      report.Entry(TCheckProblem::Text, code, i, key, what);
+    for (auto& what : TextProblems(*lang.Strings[i], ref, refCode)) {
+      TCheckProblem p = EntryProblem(TCheckProblem::Text, code, i, key);
+      p.TextProblem = std::move(what);
+      report.Add(std::move(p));
+    }
   }
 }
 
 }  // namespace
+
+std::string CheckProblemText(const TCheckProblem& p) {
+  using P = TCheckProblem;
+  const TErrorFacts fault = p.Fault.value_or(TErrorFacts{});
+  const std::string offset = Hex(p.Offset.value_or(0), 1);
+  const auto unit = [](unsigned u) { return u ? Hex(u, 4) : std::string("Textende"); };
+  switch (p.Kind) {
+    case P::Unreadable: return p.File + ": " + ErrorText(fault) + " (" + p.Path + ")";
+    case P::DamagedTable: return p.File + ": Offset-Tabelle fehlerhaft: " + ErrorTextWithPlace(fault);
+    case P::CountsDiffer:
+      return p.File + " hat " + std::to_string(p.Count) + " Einträge, " + p.OtherFile + " aber " +
+             std::to_string(p.Expected);
+    case P::UnsettledSave:
+      return "ein abgebrochenes Speichern lässt sich nicht abschließen: " + ErrorText(fault) + " (" + fault.Path + ")";
+    case P::ReferenceUnreadable: return "als Vergleichssprache nicht lesbar; die Platzhalter werden nicht verglichen";
+    case P::InvalidCode: return "ungültiger Sprachcode";
+    case P::OffsetIntoTable: return p.File + ": Offset " + offset + " zeigt in die Offset-Tabelle";
+    case P::OffsetOutsideFile: return p.File + ": Offset " + offset + " liegt außerhalb der Datei (" + ErrorText(fault) + ")";
+    case P::Unterminated:
+      return p.File + ": der Text ab Byte " + offset + " endet nicht vor dem Dateiende (" + ErrorText(fault) + ")";
+    case P::OffsetOutsideTexts: return p.File + ": Offset " + offset + " liegt außerhalb der Texte";
+    case P::WideDiffers:
+      if (!p.Position) return p.File + " der Text ab Byte " + offset + " endet nicht vor dem Dateiende";
+      return p.File + " weicht von " + p.OtherFile + " ab, Zeichen " + std::to_string(*p.Position) + ": " +
+             unit(p.Unit) + " statt " + unit(p.Wanted);
+    case P::WideIsUnicode:
+      return p.File + " hält die Texte als UTF-16 (" + p.OtherFile + " in " + p.CodePage +
+             " gelesen, wie ein anderes Werkzeug es schreibt), nicht jedes Byte verbreitert, wie das Spiel sie hält (" +
+             std::to_string(p.Count) + (p.Count == 1 ? " Eintrag" : " Einträge") +
+             "); Speichern der Sprache (im Editor, mit import oder replace) schreibt sie, wie das Spiel sie hält";
+    case P::DuplicateKey: return "der Schlüssel steht schon bei Index " + std::to_string(p.FirstIndex);
+    case P::Text: break;
+  }
+  return TextProblemText(p.TextProblem);
+}
 
 std::string KeyOf(const std::vector<std::optional<std::string>>& keys, int i) {
   return i >= 0 && i < static_cast<int>(keys.size()) && keys[i] ? *keys[i] : std::string();
@@ -381,8 +441,7 @@ TCheckResult CheckGame(const TCheckRequest& request) {
       result.Compared = true;
       result.ReferenceTexts = *texts;
     } else if (request.ReferenceNamed) {
-      report.File(TCheckProblem::ReferenceUnreadable, refCode,
-                  "als Vergleichssprache nicht lesbar; die Platzhalter werden nicht verglichen");
+      report.Add(FileProblem(TCheckProblem::ReferenceUnreadable, refCode));
     }
   }
   const TMeasures measures = result.Compared ? Measures(request.InstallDir, reads) : TMeasures();

@@ -6,7 +6,9 @@
 // as JSON.
 
 #include "codepage/codepage.h"
+#include "commands/entrychecks.h"
 #include "commands/hints.h"
+#include "files/errors.h"
 #include "textutil/undefinedbytes.h"
 
 #include <cstdint>
@@ -38,8 +40,24 @@ struct TCheckProblem {
   std::optional<int> Index;             // the entry's file position; nothing for a whole file
   std::string Key;                      // as the keys file holds it; "" where it is unknown or empty
   std::optional<std::int64_t> Offset;   // the offset in the file the problem is at, where it names one
-  std::string Message;                  // what is wrong, in German (UTF-8)
+  // What the kind says, where it needs it:
+  std::string File;                     // the file concerned as messages name it ("text.GER", UTF-8)
+  std::string OtherFile;                // CountsDiffer, WideDiffers, WideIsUnicode: the file it is held against
+  std::string Path;                     // Unreadable: the path it was read by
+  std::optional<TErrorFacts> Fault;     // what reading found: Unreadable, DamagedTable, UnsettledSave,
+                                        // OffsetOutsideFile, Unterminated
+  int Count = 0;                        // CountsDiffer: the entries of File; WideIsUnicode: the entries concerned
+  int Expected = 0;                     // CountsDiffer: the entries of OtherFile
+  std::optional<int> Position;          // WideDiffers: the character that differs, from 1; none when the text has no end
+  unsigned Unit = 0;                    // WideDiffers: the unit there, 0 for the text's end
+  unsigned Wanted = 0;                  // ... and the 8-bit text's byte widened
+  std::string CodePage;                 // WideIsUnicode: the code page the wide texts are written in
+  int FirstIndex = 0;                   // DuplicateKey: the entry that names the key first
+  TTextProblem TextProblem;             // Text: what is wrong with it
 };
+
+// What is wrong, in German (UTF-8), without the language and entry it concerns.
+std::string CheckProblemText(const TCheckProblem& problem);
 
 // The hints of one language, with its texts by file position.
 struct TLanguageHints {

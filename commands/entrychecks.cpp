@@ -22,33 +22,58 @@ std::string Joined(const std::vector<std::string>& items, const char* none) {
 
 }  // namespace
 
-std::vector<std::string> TextProblems(const std::string& text, const std::string* reference,
-                                      const std::string& refCode) {
-  std::vector<std::string> problems;
+std::string TextProblemText(const TTextProblem& p) {
+  const std::string at = " an Stelle " + std::to_string(p.Position);
+  switch (p.Kind) {
+    case TTextProblem::ControlCharacter: return "Steuerzeichen " + HexText(p.Byte, 2) + at;
+    case TTextProblem::CrWithoutLf: return "CR ohne LF" + at;
+    case TTextProblem::LfWithoutCr: return "LF ohne CR" + at + ", in " + Cp1252ToUtf8(p.ReferenceCode) + " mit CR LF";
+    case TTextProblem::PlaceholdersDiffer: break;
+  }
+  return "Platzhalter " + Joined(p.Mine, "keine") + ", in " + Cp1252ToUtf8(p.ReferenceCode) + " aber " +
+         Joined(p.Theirs, "keine");
+}
+
+std::vector<TTextProblem> TextProblems(const std::string& text, const std::string* reference,
+                                       const std::string& refCode) {
+  std::vector<TTextProblem> problems;
+  const auto at = [](TTextProblem::TKind kind, std::size_t k) {
+    TTextProblem p;
+    p.Kind = kind;
+    p.Position = static_cast<int>(k + 1);
+    return p;
+  };
   for (std::size_t k = 0; k < text.size(); ++k) {
     const auto c = static_cast<unsigned char>(text[k]);
     if (c < 0x20 && c != '\r' && c != '\n') {
-      problems.push_back("Steuerzeichen " + HexText(c, 2) + " an Stelle " + std::to_string(k + 1));
+      problems.push_back(at(TTextProblem::ControlCharacter, k));
+      problems.back().Byte = c;
       break;
     }
   }
   for (std::size_t k = 0; k < text.size(); ++k) {
     if (text[k] == '\r' && (k + 1 == text.size() || text[k + 1] != '\n')) {
-      problems.push_back("CR ohne LF an Stelle " + std::to_string(k + 1));
+      problems.push_back(at(TTextProblem::CrWithoutLf, k));
       break;
     }
   }
   if (!reference) return problems;
   // Spreadsheets and translation editors give bare LF; the game breaks lines with CR LF.
   const std::size_t bareLf = FindBareLf(text);
-  if (bareLf != std::string::npos && reference->find("\r\n") != std::string::npos)
-    problems.push_back("LF ohne CR an Stelle " + std::to_string(bareLf + 1) + ", in " + Cp1252ToUtf8(refCode) +
-                       " mit CR LF");
-  const auto mine = PrintfPlaceholders(text);
-  const auto theirs = PrintfPlaceholders(*reference);
-  if (mine != theirs)
-    problems.push_back("Platzhalter " + Joined(mine, "keine") + ", in " + Cp1252ToUtf8(refCode) + " aber " +
-                       Joined(theirs, "keine"));
+  if (bareLf != std::string::npos && reference->find("\r\n") != std::string::npos) {
+    problems.push_back(at(TTextProblem::LfWithoutCr, bareLf));
+    problems.back().ReferenceCode = refCode;
+  }
+  auto mine = PrintfPlaceholders(text);
+  auto theirs = PrintfPlaceholders(*reference);
+  if (mine != theirs) {
+    TTextProblem p;
+    p.Kind = TTextProblem::PlaceholdersDiffer;
+    p.ReferenceCode = refCode;
+    p.Mine = std::move(mine);
+    p.Theirs = std::move(theirs);
+    problems.push_back(std::move(p));
+  }
   return problems;
 }
 
@@ -64,7 +89,8 @@ TChangedChecks CheckChanged(const TTextTable& table, const std::vector<int>& cha
   entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
   for (const int i : entries) {
     const std::string* ref = compare ? &reference->Texts[refSlotOf[i]].Text : nullptr;
-    for (auto& what : TextProblems(table.Texts[slotOf[i]].Text, ref, refCode)) checks.Problems.push_back({i, what});
+    for (auto& what : TextProblems(table.Texts[slotOf[i]].Text, ref, refCode))
+      checks.Problems.push_back({i, std::move(what)});
   }
   if (!compare) return checks;
   checks.ReferenceCode = refCode;

@@ -13,15 +13,33 @@
 
 namespace vorlix::formats {
 
-// The problems of `text` (Windows-1252), one German text each, in a fixed
-// order; with a reference text (of language `refCode`) also the breaks and
-// placeholders compared with it.
-std::vector<std::string> TextProblems(const std::string& text, const std::string* reference,
-                                      const std::string& refCode);
+// What is wrong with one text.
+struct TTextProblem {
+  enum TKind {
+    ControlCharacter,    // a byte below 0x20 other than CR and LF
+    CrWithoutLf,
+    LfWithoutCr,         // where the reference breaks its lines with CR LF
+    PlaceholdersDiffer,  // other printf placeholders than the reference's
+  };
+  TKind Kind = ControlCharacter;
+  int Position = 0;                 // the character concerned, counted from 1 (none for PlaceholdersDiffer)
+  unsigned char Byte = 0;           // ControlCharacter: the byte
+  std::string ReferenceCode;        // LfWithoutCr, PlaceholdersDiffer: the language compared with
+  std::vector<std::string> Mine;    // PlaceholdersDiffer: the text's placeholders
+  std::vector<std::string> Theirs;  // ... and the reference's
+};
+
+// Its German text, e.g. "CR ohne LF an Stelle 3".
+std::string TextProblemText(const TTextProblem& problem);
+
+// The problems of `text`, in a fixed order; with a reference text (of
+// language `refCode`) also the breaks and placeholders compared with it.
+std::vector<TTextProblem> TextProblems(const std::string& text, const std::string* reference,
+                                       const std::string& refCode);
 
 struct TEntryProblem {
   int Index = 0;
-  std::string Text;
+  TTextProblem Problem;
 };
 
 // What check says about the entries an import changed.

@@ -21,7 +21,7 @@ std::optional<int> ParseIndex(const std::string& field) {
 std::vector<TChange> ChangesFromRecords(const std::vector<TRecord>& records, TImportProblems& problems,
                                         TRecordPlaces places, const TCodePage& codePage) {
   if (records.empty()) {
-    problems.Add(1, "die Kopfzeile fehlt");
+    problems.Add(1, FormatFacts(TFormatErrorKind::HeaderMissing));
     return {};
   }
   const auto& header = records[0].Fields;
@@ -33,18 +33,22 @@ std::vector<TChange> ChangesFromRecords(const std::vector<TRecord>& records, TIm
     if (header[c] == StartColumn) colStart = c;
   }
   if (colIndex < 0 || colText < 0) {
-    problems.Add(records[0].Line, "die Kopfzeile muss die Spalten \"index\" und \"text\" nennen");
+    problems.Add(records[0].Line, FormatFacts(TFormatErrorKind::HeaderWithoutColumns));
     return {};
   }
   const bool cells = places == TRecordPlaces::Cells;
   std::vector<TChange> changes;
   for (std::size_t r = 1; r < records.size(); ++r) {
     const auto& rec = records[r];
-    const auto problem = [&](int column, std::string text, std::optional<int> index = std::nullopt, std::string key = {}) {
-      problems.Add({rec.Line, cells ? CellName(column, rec.Line) : std::string(), index, std::move(key), std::move(text)});
+    const auto problem = [&](int column, TFormatErrorFacts facts, std::optional<int> index = std::nullopt,
+                             std::string key = {}) {
+      problems.Add({rec.Line, cells ? CellName(column, rec.Line) : std::string(), index, std::move(key), std::move(facts)});
     };
     if (rec.Fields.size() != header.size()) {
-      problem(-1, std::to_string(rec.Fields.size()) + " Felder statt " + std::to_string(header.size()));
+      TFormatErrorFacts f = FormatFacts(TFormatErrorKind::FieldCount);
+      f.Value = static_cast<std::int64_t>(rec.Fields.size());
+      f.Found = static_cast<std::int64_t>(header.size());
+      problem(-1, std::move(f));
       continue;
     }
     TChange c;
@@ -53,12 +57,14 @@ std::vector<TChange> ChangesFromRecords(const std::vector<TRecord>& records, TIm
     const std::string fileKey = colKey >= 0 ? WithControlPictures(rec.Fields[colKey]) : std::string();
     const auto index = ParseIndex(rec.Fields[colIndex]);
     if (!index) {
-      problem(colIndex, "\"" + rec.Fields[colIndex] + "\" ist kein Index", std::nullopt, fileKey);
+      TFormatErrorFacts f = FormatFacts(TFormatErrorKind::NotAnIndex);
+      f.Detail = rec.Fields[colIndex];
+      problem(colIndex, std::move(f), std::nullopt, fileKey);
       continue;
     }
     c.Index = *index;
     bool good = true;
-    std::string why;
+    TFormatErrorFacts why;
     if (colKey >= 0) {
       if (auto key = ToCodePage(rec.Fields[colKey], why, codePage)) c.Key = std::move(*key);
       else problem(colKey, why, c.Index, fileKey), good = false;
@@ -67,7 +73,7 @@ std::vector<TChange> ChangesFromRecords(const std::vector<TRecord>& records, TIm
     else problem(colText, why, c.Index, fileKey), good = false;
     if (colStart >= 0 && !rec.Fields[colStart].empty()) {
       if (IsStartRecord(rec.Fields[colStart])) c.Start = rec.Fields[colStart];
-      else problem(colStart, BadStartText(rec.Fields[colStart]), c.Index, fileKey), good = false;
+      else problem(colStart, BadStartFacts(rec.Fields[colStart]), c.Index, fileKey), good = false;
     }
     if (cells) {
       c.IndexColumn = colIndex;
@@ -91,23 +97,27 @@ void FindChangeProblems(const TTextTable& table, const std::vector<TChange>& cha
   std::vector<int> seenAt(table.TextCount, 0);
   for (const auto& c : changes) {
     const auto fileKey = [&] { return c.Key ? ShownKey(*c.Key, codePage) : std::string(); };
+    TFormatErrorFacts f = FormatFacts(TFormatErrorKind::NoSuchIndex);
+    f.Entry = c.Index;
     if (c.Index < 0 || c.Index >= table.TextCount) {
-      problems.Add({c.Line, CellName(c.IndexColumn, c.Line), std::nullopt, fileKey(),
-                    "Index " + std::to_string(c.Index) + " gibt es nicht (die Sprache hat " +
-                        std::to_string(table.TextCount) + " Einträge)"});
+      f.Limit = table.TextCount;
+      problems.Add({c.Line, CellName(c.IndexColumn, c.Line), std::nullopt, fileKey(), std::move(f)});
       continue;
     }
     if (seenAt[c.Index]) {
-      problems.Add({c.Line, CellName(c.IndexColumn, c.Line), c.Index, {},
-                    "Index " + std::to_string(c.Index) + " steht schon in Zeile " + std::to_string(seenAt[c.Index])});
+      f.Kind = TFormatErrorKind::IndexTwice;
+      f.Value = seenAt[c.Index];
+      problems.Add({c.Line, CellName(c.IndexColumn, c.Line), c.Index, {}, std::move(f)});
       continue;
     }
     seenAt[c.Index] = c.Line;
     const int slot = slotOf[c.Index];
-    if (c.Key && *c.Key != std::string_view(table.Texts[slot].Key))
-      problems.Add({c.Line, CellName(c.KeyColumn, c.Line), std::nullopt, {},
-                    "Schlüssel \"" + fileKey() + "\" passt nicht zu Index " + std::to_string(c.Index) + " (dort steht \"" +
-                        ShownKey(table.Texts[slot].Key, codePage) + "\")"});
+    if (c.Key && *c.Key != std::string_view(table.Texts[slot].Key)) {
+      f.Kind = TFormatErrorKind::KeyMismatch;
+      f.Key = fileKey();
+      f.Other = ShownKey(table.Texts[slot].Key, codePage);
+      problems.Add({c.Line, CellName(c.KeyColumn, c.Line), std::nullopt, {}, std::move(f)});
+    }
   }
 }
 

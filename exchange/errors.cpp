@@ -33,6 +33,15 @@ std::string OtherWay(const TFormatErrorFacts& f) {
   return "\nGib mit " + (f.Other.empty() ? std::string("--install-dir") : f.Other) +
          " den Ordner an, in dem der Ordner Text liegt.";
 }
+// How a spreadsheet stored a cell that should hold text.
+std::string StoredAs(TFormatErrorKind kind) {
+  switch (kind) {
+    case TFormatErrorKind::CellIsNumber: return "als Zahl";
+    case TFormatErrorKind::CellIsDate: return "als Datum";
+    case TFormatErrorKind::CellIsBool: return "als Wahrheitswert";
+    default: return "als Formel";
+  }
+}
 std::string InMember(const TFormatErrorFacts& f) {
   return " (Zeile " + Number(f.MemberLine) + ", Spalte " + Number(f.MemberColumn) + ")";
 }
@@ -151,6 +160,32 @@ std::string FormatErrorText(const TFormatErrorFacts& f) {
       return "fehlerhaftes UTF-16 (ein halbes Zeichen oder ein Ersatzzeichen ohne sein Gegenstück)";
     case K::CsvQuoteMisplaced: return "fehlerhaftes CSV (ein Anführungszeichen steht an falscher Stelle)";
     case K::CsvQuoteOpen: return "Anführungszeichen nicht geschlossen";
+
+    case K::HeaderMissing: return "die Kopfzeile fehlt";
+    case K::HeaderWithoutColumns: return "die Kopfzeile muss die Spalten \"index\" und \"text\" nennen";
+    case K::FieldCount: return Number(f.Value) + " Felder statt " + Number(f.Found);
+    case K::NotAnIndex: return "\"" + f.Detail + "\" ist kein Index";
+    case K::NoSuchIndex:
+      return "Index " + Number(f.Entry) + " gibt es nicht (die Sprache hat " + Number(f.Limit) + " Einträge)";
+    case K::IndexTwice: return "Index " + Number(f.Entry) + " steht schon in Zeile " + Number(f.Value);
+    case K::KeyMismatch:
+      return "Schlüssel \"" + f.Key + "\" passt nicht zu Index " + Number(f.Entry) + " (dort steht \"" + f.Other + "\")";
+    case K::BadStart: {
+      // Only what could be a record is shown: the field may hold anything.
+      const bool shown = f.Detail.size() <= 16 &&
+                         f.Detail.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") == std::string::npos;
+      return "der Ausgangstext " + (shown ? "\"" + f.Detail + "\" " : std::string()) +
+             "ist nicht, wie der Export ihn schreibt (acht Buchstaben); bitte die Angabe leeren oder neu exportieren";
+    }
+    case K::CellIsNumber:
+    case K::CellIsDate:
+    case K::CellIsBool:
+    case K::CellIsFormula:
+      return "Zelle " + f.Cell + " ist " + StoredAs(f.Kind) +
+             " gespeichert, nicht als Text; bitte die Spalte als Text (Zahlenformat \"@\") "
+             "formatieren und den Text neu eingeben";
+    case K::PoNoContext: return "Meldung ohne msgctxt; jeder Eintrag wird über msgctxt (seinen Schlüssel) gefunden";
+    case K::PoPlural: return "der Eintrag hat Pluralformen, die das Spiel nicht kennt";
 
     case K::TextNotUtf8: return "ungültiges UTF-8";
     case K::TextZeroCharacter: return "das Zeichen U+0000 ist in einem Text nicht erlaubt";

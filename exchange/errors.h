@@ -70,6 +70,22 @@ enum class TFormatErrorKind {
   CsvQuoteMisplaced,
   CsvQuoteOpen,
 
+  // The records of a file to import, each a problem of its own (importproblems.h).
+  HeaderMissing,
+  HeaderWithoutColumns,
+  FieldCount,           // Value: the record's fields, Found: the header's
+  NotAnIndex,           // Detail: the field as written
+  NoSuchIndex,          // Entry: the index given, Limit: the entries of the language
+  IndexTwice,           // Entry, Value: the line that named it first
+  KeyMismatch,          // Entry, Key: the file's key, Other: the entry's (both as shown)
+  BadStart,             // Detail: the start record as written
+  CellIsNumber,         // Cell: a cell the spreadsheet stored as other than text
+  CellIsDate,
+  CellIsBool,
+  CellIsFormula,
+  PoNoContext,
+  PoPlural,
+
   // A text of a file in the code page. CodePoint, Other: the code page.
   TextNotUtf8,
   TextZeroCharacter,

@@ -13,7 +13,7 @@ std::string ProblemText(const TImportProblem& p) {
   std::string text;
   if (!p.Cell.empty()) text += "Zelle " + p.Cell + (p.Key.empty() ? ": " : ", ");
   if (!p.Key.empty()) text += "Schlüssel \"" + p.Key + "\": ";
-  return text + p.Text;
+  return text + FormatErrorText(p.Facts);
 }
 
 // The lines after the first: the rest, with their places, then what was left out.

@@ -17,7 +17,7 @@ struct TImportProblem {
   std::string Cell;  // a workbook's cell ("C6"), else empty
   std::optional<int> Index;  // the entry concerned, when known
   std::string Key;   // its key (UTF-8), when known
-  std::string Text;
+  TFormatErrorFacts Facts;  // what is wrong; its German is FormatErrorText's
 };
 
 // At most this many problems are shown; the rest are counted.
@@ -39,7 +39,7 @@ private:
 class TImportProblems {
 public:
   void Add(TImportProblem problem) { all_.push_back(std::move(problem)); }
-  void Add(int line, std::string text) { all_.push_back({line, {}, std::nullopt, {}, std::move(text)}); }
+  void Add(int line, TFormatErrorFacts facts) { all_.push_back({line, {}, std::nullopt, {}, std::move(facts)}); }
   bool Empty() const { return all_.empty(); }
   const std::vector<TImportProblem>& All() const { return all_; }
   // Fills in the key of every problem that names an entry of `table` but no key.

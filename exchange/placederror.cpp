@@ -9,6 +9,10 @@ std::string PlacedText(const std::string& file, int line, const std::string& tex
   return place.empty() ? text : place + ": " + text;
 }
 
+std::string PlacedErrorMessage(const TFormatErrorFacts& facts) {
+  return PlacedText(facts.File, facts.Line.value_or(0), FormatErrorText(facts));
+}
+
 namespace {
 
 TFormatErrorFacts TextFacts(std::string text, int line, std::string file) {
@@ -21,17 +25,12 @@ TFormatErrorFacts TextFacts(std::string text, int line, std::string file) {
 
 }  // namespace
 
-EPlacedError::EPlacedError(TFormatErrorFacts facts)
-    : std::runtime_error(PlacedText(facts.File, facts.Line.value_or(0), FormatErrorText(facts))),
-      facts_(std::move(facts)),
-      text_(FormatErrorText(facts_)) {}
-
 EPlacedError::EPlacedError(std::string text, int line, std::string file)
-    : EPlacedError(TextFacts(std::move(text), line, std::move(file))) {}
+    : EWithFacts(TextFacts(std::move(text), line, std::move(file))) {}
 
 EPlacedError EPlacedError::InFile(const std::string& file) const {
-  if (!facts_.File.empty()) return *this;
-  TFormatErrorFacts f = facts_;
+  if (!Facts().File.empty()) return *this;
+  TFormatErrorFacts f = Facts();
   f.File = file;
   return EPlacedError(std::move(f));
 }

@@ -1,34 +1,31 @@
 #pragma once
 // The one error of reading and writing exchange files: the facts of what
-// went wrong (formats/errors.h) with the place it concerns, printed as
+// went wrong (exchange/errors.h) with the place it concerns, printed as
 // compilers and gettext print theirs, "FILE:LINE: text" ("FILE: text"
 // without a line, the text alone without a file).
 
 #include "exchange/errors.h"
+#include "install/errors.h"
 
-#include <stdexcept>
 #include <string>
 
 namespace vorlix::formats {
 
-class EPlacedError : public std::runtime_error {
+// The German text with its place, as what() holds it.
+std::string PlacedErrorMessage(const TFormatErrorFacts& facts);
+
+class EPlacedError : public EWithFacts<TFormatErrorFacts, PlacedErrorMessage> {
 public:
-  explicit EPlacedError(TFormatErrorFacts facts);
+  using EWithFacts::EWithFacts;
   // A text composed elsewhere (kind Text).
   explicit EPlacedError(std::string text, int line = 0, std::string file = {});
 
-  const TFormatErrorFacts& Facts() const noexcept { return facts_; }
-  TFormatErrorKind Kind() const noexcept { return facts_.Kind; }
-  const std::string& Text() const noexcept { return text_; }
-  int Line() const noexcept { return facts_.Line.value_or(0); }  // counted from 1; 0 when no line is concerned
-  const std::string& File() const noexcept { return facts_.File; }
+  std::string Text() const { return FormatErrorText(Facts()); }  // without its place
+  int Line() const noexcept { return Facts().Line.value_or(0); }  // counted from 1; 0 when no line is concerned
+  const std::string& File() const noexcept { return Facts().File; }
 
   // The same error in `file`, unless it names a file already.
   EPlacedError InFile(const std::string& file) const;
-
-private:
-  TFormatErrorFacts facts_;
-  std::string text_;
 };
 
 // "FILE:LINE: text" with the parts that are there.

@@ -383,12 +383,12 @@ TPoChanges ReadPoChanges(const std::string& bytes, const TTextTable& table, cons
     const std::string id = po_message_msgid(m);
     if ((!context && id.empty()) || po_message_is_obsolete(m)) continue;
     const int line = linesKnown ? lines[k] : 0;
-    const auto problem = [&](std::string text) {
+    const auto problem = [&](TFormatErrorFacts facts) {
       result.Problems.Add(
-          {line, {}, std::nullopt, context ? WithControlPictures(context) : std::string(), std::move(text)});
+          {line, {}, std::nullopt, context ? WithControlPictures(context) : std::string(), std::move(facts)});
     };
     if (!context) {
-      problem("Meldung ohne msgctxt; jeder Eintrag wird über msgctxt (seinen Schlüssel) gefunden");
+      problem(FormatFacts(TFormatErrorKind::PoNoContext));
       continue;
     }
     const auto name = Utf8ToCp1252(context);
@@ -396,11 +396,11 @@ TPoChanges ReadPoChanges(const std::string& bytes, const TTextTable& table, cons
     if (found == indexByName.end()) {
       TFormatErrorFacts unknown = FormatFacts(TFormatErrorKind::UnknownEntry);
       unknown.Key = WithControlPictures(context);
-      result.Problems.Add(line, FormatErrorText(unknown));
+      result.Problems.Add(line, std::move(unknown));
       continue;
     }
     if (po_message_msgid_plural(m)) {
-      problem("der Eintrag hat Pluralformen, die das Spiel nicht kennt");
+      problem(FormatFacts(TFormatErrorKind::PoPlural));
       continue;
     }
     const std::string str = po_message_msgstr(m);
@@ -415,7 +415,7 @@ TPoChanges ReadPoChanges(const std::string& bytes, const TTextTable& table, cons
     TChange change;
     change.Line = line;
     change.Index = found->second;
-    std::string why;
+    TFormatErrorFacts why;
     auto text = ToCodePage(FromControlPictures(str, false), why, codePage);
     if (!text) {
       problem(why);
@@ -426,7 +426,7 @@ TPoChanges ReadPoChanges(const std::string& bytes, const TTextTable& table, cons
       if (std::string start = StartInComments(comments); IsStartRecord(start)) {
         change.Start = std::move(start);
       } else if (!start.empty()) {
-        problem(BadStartText(start));
+        problem(BadStartFacts(start));
         continue;
       }
     }

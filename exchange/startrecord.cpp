@@ -45,10 +45,10 @@ bool IsStartRecord(std::string_view field) {
   return field.size() == 8 && field.find_first_not_of(Letters) == std::string_view::npos;
 }
 
-std::string BadStartText(std::string_view field) {
-  const bool shown = field.size() <= 16 && field.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") == std::string_view::npos;
-  return std::string("der Ausgangstext ") + (shown ? "\"" + std::string(field) + "\" " : "") +
-         "ist nicht, wie der Export ihn schreibt (acht Buchstaben); bitte die Angabe leeren oder neu exportieren";
+TFormatErrorFacts BadStartFacts(std::string_view field) {
+  TFormatErrorFacts f = FormatFacts(TFormatErrorKind::BadStart);
+  f.Detail = std::string(field);
+  return f;
 }
 
 bool MatchesStart(std::string_view text, std::string_view record) {

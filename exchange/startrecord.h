@@ -5,6 +5,8 @@
 // text's bytes in the game: compact, and made of letters only, so that no
 // spreadsheet takes it for a number or a date.
 
+#include "exchange/errors.h"
+
 #include <string>
 #include <string_view>
 
@@ -21,8 +23,8 @@ std::string StartRecord(std::string_view text);
 // True when `field` has the form of a record (a file may hold anything there).
 bool IsStartRecord(std::string_view field);
 
-// What is wrong with a field that should hold a record, for the problem list.
-std::string BadStartText(std::string_view field);
+// The facts of a field that should hold a record and does not (kind BadStart).
+TFormatErrorFacts BadStartFacts(std::string_view field);
 
 // True when `text` (a text as an exchange file gives it, in the game's code
 // page) is the text `record` was taken of: as it stands, or with its bare

@@ -17,9 +17,6 @@ std::string ShownCharacter(char32_t cp) {
   return "\xE2\x80\x9E" + utf8 + "\xE2\x80\x9C (" + CodePointName(cp) + ")";
 }
 
-namespace {
-
-// The text in `codePage`, or nothing and the facts of why not in `why`.
 std::optional<std::string> ToCodePage(const std::string& utf8, TFormatErrorFacts& why, const TCodePage& codePage) {
   TEncodeFailure failure;
   if (auto bytes = codePage.FromUtf8(utf8, &failure)) return bytes;
@@ -28,15 +25,6 @@ std::optional<std::string> ToCodePage(const std::string& utf8, TFormatErrorFacts
                                       : TFormatErrorKind::TextUnrepresentable;
   why.CodePoint = failure.CodePoint;
   why.Other = codePage.Name();
-  return std::nullopt;
-}
-
-}  // namespace
-
-std::optional<std::string> ToCodePage(const std::string& utf8, std::string& why, const TCodePage& codePage) {
-  TFormatErrorFacts facts;
-  if (auto bytes = ToCodePage(utf8, facts, codePage)) return bytes;
-  why = FormatErrorText(facts);
   return std::nullopt;
 }
 

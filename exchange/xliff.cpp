@@ -199,8 +199,8 @@ TXliffChanges ReadXliffChanges(std::string_view bytes, const TTextTable& table, 
     }
     const TUnitRecord record = ParseUnitRecord(u.DeveloperNotes);
     if (record.Malformed) {
-      TFormatErrorFacts f = FormatFacts(TFormatErrorKind::Text, u.Line);
-      f.Text = BadStartText(record.Start);
+      TFormatErrorFacts f = BadStartFacts(record.Start);
+      if (u.Line > 0) f.Line = u.Line;
       throw EPlacedError(std::move(f));
     }
     try {

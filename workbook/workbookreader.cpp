@@ -16,15 +16,16 @@ namespace vorlix::formats {
 
 namespace {
 
-const char* KindName(TCellKind kind) {
+// The problem of a cell stored as other than text.
+TFormatErrorKind StoredAs(TCellKind kind) {
   switch (kind) {
-    case TCellKind::Number: return "als Zahl";
-    case TCellKind::Date: return "als Datum";
-    case TCellKind::Bool: return "als Wahrheitswert";
-    case TCellKind::Formula: return "als Formel";
+    case TCellKind::Number: return TFormatErrorKind::CellIsNumber;
+    case TCellKind::Date: return TFormatErrorKind::CellIsDate;
+    case TCellKind::Bool: return TFormatErrorKind::CellIsBool;
+    case TCellKind::Formula:
     case TCellKind::String: break;
   }
-  return "als Text";
+  return TFormatErrorKind::CellIsFormula;
 }
 
 // The language a workbook's property records, as Excel and LibreOffice keep
@@ -83,9 +84,9 @@ TWorkbookContents ReadWorkbook(std::string_view bytes, TWorkbookKind kind, const
       if (col >= width) continue;
       const TCell& cell = it->second;
       if (cell.Kind != TCellKind::String) {
-        converted.Add(row + 1, "Zelle " + ColumnName(col) + std::to_string(row + 1) + " ist " + KindName(cell.Kind) +
-                                   " gespeichert, nicht als Text; bitte die Spalte als Text (Zahlenformat \"@\") "
-                                   "formatieren und den Text neu eingeben");
+        TFormatErrorFacts f = FormatFacts(StoredAs(cell.Kind));
+        f.Cell = ColumnName(col) + std::to_string(row + 1);
+        converted.Add(row + 1, std::move(f));
         continue;
       }
       rec.Fields[static_cast<std::size_t>(col)] = FromCellText(cell.Text);
