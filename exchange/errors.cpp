@@ -1,5 +1,7 @@
 #include "exchange/errors.h"
 
+#include "exchange/placederror.h"
+
 #include "codepage/codepage.h"
 #include "codepage/systemcodepage.h"
 #include "exchange/limits.h"
@@ -9,6 +11,8 @@
 #include "install/installation.h"
 #include "files/errors.h"
 #include "text/table.h"
+
+#include <algorithm>
 
 namespace vorlix::formats {
 
@@ -33,6 +37,28 @@ std::string OtherWay(const TFormatErrorFacts& f) {
   return "\nGib mit " + (f.Other.empty() ? std::string("--install-dir") : f.Other) +
          " den Ordner an, in dem der Ordner Text liegt.";
 }
+// One problem of a file to import, with the cell and key it concerns.
+std::string ProblemText(const TImportProblem& p) {
+  std::string text;
+  if (!p.Cell.empty()) text += "Zelle " + p.Cell + (p.Key.empty() ? ": " : ", ");
+  if (!p.Key.empty()) text += "Schlüssel \"" + p.Key + "\": ";
+  return text + FormatErrorText(p.Facts);
+}
+
+// The problems of a file: the first without its place (the error's own),
+// the rest with theirs, then what was left out.
+std::string ProblemsText(const TFormatErrorFacts& f) {
+  const std::vector<TImportProblem>& problems = f.Problems;
+  std::string text = problems.empty() ? std::string() : ProblemText(problems.front());
+  const int shown = std::min<int>(ShownProblems, static_cast<int>(problems.size()));
+  for (int k = 1; k < shown; ++k) text += "\n" + PlacedText(f.File, problems[k].Line, ProblemText(problems[k]));
+  const int more = static_cast<int>(problems.size()) - shown;
+  if (more > 0) text += "\n… und " + std::to_string(more) + (more == 1 ? " weiteres Problem" : " weitere Probleme");
+  if (problems.size() > 1)
+    text += "\n" + std::to_string(problems.size()) + " Probleme in der Datei; nichts wurde gespeichert";
+  return text;
+}
+
 // How a spreadsheet stored a cell that should hold text.
 std::string StoredAs(TFormatErrorKind kind) {
   switch (kind) {
@@ -62,8 +88,8 @@ std::string GameFileText(TErrorKind kind) {
 std::string FormatErrorText(const TFormatErrorFacts& f) {
   using K = TFormatErrorKind;
   switch (f.Kind) {
-    case K::Text:
-    case K::Problems: break;
+    case K::Text: break;
+    case K::Problems: return ProblemsText(f);
 
     case K::ZipNoDirectory: return Unreadable(f) + "kein Zip-Archiv (sein Inhaltsverzeichnis fehlt)";
     case K::ZipMultiPart: return Unreadable(f) + "ein Zip-Archiv über mehrere Teile wird nicht gelesen";

@@ -7,12 +7,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vorlix::formats {
 
 enum class TFormatErrorKind {
   Text,      // a text composed elsewhere: the message of a parsing library
-  Problems,  // the problems of a file to import, listed one a line (Text)
+  Problems,  // the problems of a file to import (Problems), listed one a line
 
   // The zip archive of a workbook. Format names the kind of file (".xlsx"),
   // Name the member concerned.
@@ -154,6 +155,8 @@ enum class TFormatErrorKind {
   InputAccessDenied,        // "Dateizugriff verweigert", as the game's files
 };
 
+struct TImportProblem;
+
 struct TFormatErrorFacts {
   TFormatErrorKind Kind = TFormatErrorKind::Text;
   std::string File;                        // the file concerned, as the user named it
@@ -172,7 +175,20 @@ struct TFormatErrorFacts {
   std::optional<char32_t> CodePoint;
   std::string Detail;                      // words not ours (a library's), or a text as written
   std::string Text;                        // Text: the whole text
+  std::vector<TImportProblem> Problems;    // Problems: each with its place, in the order of their lines
 };
+
+// One problem of a file to import, among all of that file (kind Problems).
+struct TImportProblem {
+  int Line = 0;      // counted from 1; 0 when no line is concerned (a workbook's row)
+  std::string Cell;  // a workbook's cell ("C6"), else empty
+  std::optional<int> Index;  // the entry concerned, when known
+  std::string Key;   // its key (UTF-8), when known
+  TFormatErrorFacts Facts;  // what is wrong
+};
+
+// Of the problems of a file, at most this many are shown; the rest are counted.
+inline constexpr int ShownProblems = 20;
 
 // The German text of an error, without its place, e.g.
 // "Anführungszeichen nicht geschlossen".

@@ -9,45 +9,21 @@ namespace vorlix::formats {
 
 namespace {
 
-std::string ProblemText(const TImportProblem& p) {
-  std::string text;
-  if (!p.Cell.empty()) text += "Zelle " + p.Cell + (p.Key.empty() ? ": " : ", ");
-  if (!p.Key.empty()) text += "Schlüssel \"" + p.Key + "\": ";
-  return text + FormatErrorText(p.Facts);
-}
-
-// The lines after the first: the rest, with their places, then what was left out.
-std::string Rest(const std::vector<TImportProblem>& problems, const std::string& file) {
-  std::string rest;
-  const int shown = std::min<int>(ShownProblems, static_cast<int>(problems.size()));
-  for (int k = 1; k < shown; ++k) rest += "\n" + PlacedText(file, problems[k].Line, ProblemText(problems[k]));
-  const int more = static_cast<int>(problems.size()) - shown;
-  if (more > 0) rest += "\n… und " + std::to_string(more) + (more == 1 ? " weiteres Problem" : " weitere Probleme");
-  if (problems.size() > 1)
-    rest += "\n" + std::to_string(problems.size()) + " Probleme in der Datei; nichts wurde gespeichert";
-  return rest;
-}
-
-TImportProblem First(const std::vector<TImportProblem>& problems) {
-  return problems.empty() ? TImportProblem{} : problems.front();
-}
-
-TFormatErrorFacts ProblemFacts(const std::vector<TImportProblem>& problems, std::string file) {
+TFormatErrorFacts ProblemFacts(std::vector<TImportProblem> problems, std::string file) {
   TFormatErrorFacts f = FormatFacts(TFormatErrorKind::Problems);
-  f.Text = ProblemText(First(problems)) + Rest(problems, file);
-  if (First(problems).Line > 0) f.Line = First(problems).Line;
+  if (!problems.empty() && problems.front().Line > 0) f.Line = problems.front().Line;
   f.File = std::move(file);
+  f.Problems = std::move(problems);
   return f;
 }
 
 }  // namespace
 
 EImportProblems::EImportProblems(std::vector<TImportProblem> problems, std::string file)
-    : EPlacedError(ProblemFacts(problems, std::move(file))),
-      problems_(std::move(problems)) {}
+    : EPlacedError(ProblemFacts(std::move(problems), std::move(file))) {}
 
 EImportProblems EImportProblems::InFile(const std::string& file) const {
-  return File().empty() ? EImportProblems(problems_, file) : *this;
+  return File().empty() ? EImportProblems(Problems(), file) : *this;
 }
 
 void TImportProblems::NameKeys(const TTextTable& table, const TCodePage& codePage) {

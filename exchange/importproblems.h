@@ -12,28 +12,14 @@
 
 namespace vorlix::formats {
 
-struct TImportProblem {
-  int Line = 0;      // counted from 1; 0 when no line is concerned (a workbook's row)
-  std::string Cell;  // a workbook's cell ("C6"), else empty
-  std::optional<int> Index;  // the entry concerned, when known
-  std::string Key;   // its key (UTF-8), when known
-  TFormatErrorFacts Facts;  // what is wrong; its German is FormatErrorText's
-};
-
-// At most this many problems are shown; the rest are counted.
-inline constexpr int ShownProblems = 20;
-
-// The problems of one file: printed one per line, "FILE:LINE: Zelle C6,
-// Schlüssel "KEY": text", then how many were not shown. what() holds them
-// all; Line() and the other fields are those of the first.
+// The problems of one file (kind Problems, TImportProblem in errors.h):
+// printed one per line, "FILE:LINE: Zelle C6, Schlüssel "KEY": text", then
+// how many were not shown. what() holds them all; Line() is that of the first.
 class EImportProblems : public EPlacedError {
 public:
   explicit EImportProblems(std::vector<TImportProblem> problems, std::string file = {});
-  const std::vector<TImportProblem>& Problems() const noexcept { return problems_; }
+  const std::vector<TImportProblem>& Problems() const noexcept { return Facts().Problems; }
   EImportProblems InFile(const std::string& file) const;
-
-private:
-  std::vector<TImportProblem> problems_;
 };
 
 class TImportProblems {
