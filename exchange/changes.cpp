@@ -97,6 +97,7 @@ void FindChangeProblems(const TTextTable& table, const std::vector<TChange>& cha
   std::vector<int> seenAt(table.TextCount, 0);
   for (const auto& c : changes) {
     const auto fileKey = [&] { return c.Key ? ShownKey(*c.Key, codePage) : std::string(); };
+    // Each problem of a change names its index.
     TFormatErrorFacts f = FormatFacts(TFormatErrorKind::NoSuchIndex);
     f.Entry = c.Index;
     if (c.Index < 0 || c.Index >= table.TextCount) {
