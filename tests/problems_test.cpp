@@ -45,6 +45,7 @@ std::vector<TImportProblem> RecordProblems(const std::vector<TRecord>& records,
   return problems.All();
 }
 
+#ifndef _WIN32
 std::vector<TImportProblem> RaisedProblems(const std::function<void()>& run) {
   try {
     run();
@@ -53,6 +54,7 @@ std::vector<TImportProblem> RaisedProblems(const std::function<void()>& run) {
   }
   return {};
 }
+#endif
 
 TEST(ImportProblems, EachIsItsKindWithItsFactsAndPlace) {
   using K = TFormatErrorKind;
