@@ -70,7 +70,8 @@ void ReadAtlas(std::string_view b, std::int64_t at, TFont& font) {
     const std::int64_t p = a.Pixels + area;
     if (Inside(b, p, 16)) {
       a.PaletteType = static_cast<int>(U8(b, p));
-      a.PaletteColours = std::min(256, static_cast<int>(U16(b, p + 4)) * std::max(1, static_cast<int>(U16(b, p + 6))));
+      const std::int64_t colours = static_cast<std::int64_t>(U16(b, p + 4)) * std::max(1u, U16(b, p + 6));
+      a.PaletteColours = static_cast<int>(std::min<std::int64_t>(256, colours));
       a.Palette = p + 16;
       const int bytes = a.PaletteType == 0x2A ? 4 : 3;
       a.Complete = (a.PaletteType == 0x22 || a.PaletteType == 0x24 || a.PaletteType == 0x2A) &&

@@ -43,7 +43,7 @@ public:
       return Skip(place, "mehr als " + std::to_string(MostFonts) + " Schriften: nicht mehr gelesen");
     try {
       TFont font = ReadFont(bytes);
-      glyphs_ += static_cast<long long>(font.Glyphs.size());
+      glyphs_ += static_cast<long long>(font.Glyphs.size() + font.Kerning.size());
       if (glyphs_ > MostGlyphs) return Skip(place, "zu viele Zeichen in allen Schriften zusammen: nicht mehr gelesen");
       set_.Fonts.push_back({place, std::move(font)});
     } catch (const EFontError& e) {

@@ -105,6 +105,21 @@ TEST(FontReader, AnAtlasCutShortIsNotDrawnButTheFontReads) {
   EXPECT_EQ(f.Glyphs.size(), 3u);
 }
 
+TEST(FontReader, APaletteOfAnyClaimedSizeIsBoundedByTheBytes) {
+  TTestFont t = SimpleFont("xy");
+  t.AtlasType = 0x7B;
+  t.Pixels.resize(t.Pixels.size() / 4);
+  t.Palette = std::string("\0\0\0\0\xff\xff\xff\xff", 8);
+  std::string bytes = FontFile(t);
+  EXPECT_TRUE(ReadFont(bytes).Atlas->Complete);
+  // The palette's header claims 65535 by 65535 colours (once an overflow).
+  const std::size_t palette = bytes.size() - 8 - 16;
+  bytes[palette + 4] = bytes[palette + 5] = bytes[palette + 6] = bytes[palette + 7] = '\xff';
+  const TFont f = ReadFont(bytes);
+  EXPECT_FALSE(f.Atlas->Complete);
+  EXPECT_EQ(f.Atlas->PaletteColours, 256);
+}
+
 TEST(ArchiveReader, MembersAndDamage) {
   const std::string archive = ArchiveFile({{"a.ffn", "AAAA"}, {"sub/b.bin", "BB"}});
   const auto members = ReadArchive(archive);

@@ -5,7 +5,7 @@ namespace vorlix::test {
 namespace {
 
 void Le(std::string& out, std::uint32_t v, int bytes) {
-  for (int k = 0; k < bytes; ++k) out += static_cast<char>((v >> (8 * k)) & 0xFF);
+  for (int k = 0; k < bytes; ++k) out += k < 4 ? static_cast<char>((v >> (8 * k)) & 0xFF) : '\0';
 }
 
 void Be(std::string& out, std::uint32_t v) {
