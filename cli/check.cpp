@@ -2,6 +2,7 @@
 
 #include "cli/clierror.h"
 #include "cli/commands.h"
+#include "cli/fonts.h"
 #include "formats/numbertext.h"
 #include "formats/decimalcomma.h"
 #include "formats/json.h"
@@ -197,7 +198,7 @@ std::string CheckSummary(const TCheckOptions& opt, const formats::TCheckRequest&
 
 void PrintCheckJson(const TCheckOptions& opt, const formats::TCheckRequest& request,
                     const formats::TCheckResult& result, int problems, const std::string& summary,
-                    const TCodePage& codePage, std::ostream& out) {
+                    const fonts::TFontSet& fontSet, const TCodePage& codePage, std::ostream& out) {
   std::vector<std::string> problemItems;
   for (const auto& p : result.Problems)
     problemItems.push_back(JsonItem(ProblemKind(p.Kind), p.Language, p.Index, p.Key, p.Message, codePage));
@@ -209,6 +210,7 @@ void PrintCheckJson(const TCheckOptions& opt, const formats::TCheckRequest& requ
     for (const auto& u : lang.Bytes)
       hintItems.push_back(JsonItem("undefined-byte", lang.Code, u.Index, formats::KeyOf(result.Keys, u.Index),
                                    UndefinedMessage(u, codePage), codePage));
+  FontHintsAsJson(result.FontHints, result.Keys, fontSet.Fonts.size(), codePage, hintItems);
   std::vector<std::string> checkedCodes;
   for (const auto& c : request.Codes) checkedCodes.push_back(formats::JsonString(NameToUtf8(c)));
   formats::TJsonObject doc;
@@ -217,6 +219,7 @@ void PrintCheckJson(const TCheckOptions& opt, const formats::TCheckRequest& requ
   else doc.AddNull("reference");
   doc.Add("problemCount", problems).Add("hintCount", result.HintCount()).Add("strict", opt.Strict);
   doc.AddJson("problems", formats::JsonArray(problemItems)).AddJson("hints", formats::JsonArray(hintItems));
+  doc.AddJson("fonts", FontsJson(fontSet)).AddJson("fontsSkipped", SkippedFontsJson(fontSet));
   out << doc.Add("summary", summary).Str() << '\n';
 }
 
@@ -232,6 +235,8 @@ int CmdCheck(const TGame& game, const TCheckOptions& opt, const TCodePage& codeP
   request.ReferenceCode = ReferenceCode(game, opt.Source);
   request.ReferenceNamed = !opt.Source.empty();
   request.MaxLengthRatio = opt.MaxLengthRatio;
+  const fonts::TFontSet fontSet = LoadFonts(game, opt.Fonts);
+  request.Fonts = &fontSet;
   const formats::TCheckResult result = formats::CheckGame(request);
 
   const int hintCount = result.HintCount();
@@ -239,13 +244,15 @@ int CmdCheck(const TGame& game, const TCheckOptions& opt, const TCodePage& codeP
   const int problems = static_cast<int>(result.Problems.size()) + (opt.Strict ? hintCount : 0);
   const std::string summary = CheckSummary(opt, request, result, problems, hintCount);
   if (format == "json") {
-    PrintCheckJson(opt, request, result, problems, summary, codePage, out);
+    PrintCheckJson(opt, request, result, problems, summary, fontSet, codePage, out);
   } else {
     PrintProblems(result.Problems, codePage, out);
     if (!result.Hints.empty())
       PrintHints(result.Hints, request.ReferenceCode, result.ReferenceTexts, result.Keys, opt.MaxLengthRatio, codePage,
                  out);
     if (!result.Undefined.empty()) PrintUndefined(result.Undefined, result.Keys, codePage, out);
+    if (!result.FontHints.empty()) PrintFontHints(result.FontHints, result.Keys, fontSet.Fonts.size(), codePage, out);
+    PrintFontNotices(fontSet, out);
     out << summary << '\n';
   }
   return problems == 0 ? ExitDone : ExitProblemsFound;

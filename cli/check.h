@@ -20,6 +20,7 @@ struct TCheckOptions {
   double MaxLengthRatio = formats::DefaultMaxLengthRatio;  // longer than this many times its reference: a hint
   bool Strict = false;             // hints count as problems
   std::string Format;              // "" or "text": lines for people; "json": one document for scripts
+  std::string Fonts;               // --fonts: other fonts than the game's
 };
 
 // Prints the hints under their heading "Hinweise (verglichen mit REF):",

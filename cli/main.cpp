@@ -3,6 +3,7 @@
 #include "cli/clierror.h"
 #include "cli/commands.h"
 #include "cli/console.h"
+#include "cli/fonts.h"
 #include "cli/slips.h"
 #include "cli/stats.h"
 #include "cli/usage.h"
@@ -299,7 +300,25 @@ TCommand AddCheck(CLI::App& app) {
                        "json: ein JSON-Dokument mit einem Objekt je Problem und Hinweis (für Skripte und CI)")
       ->type_name("FORMAT");
   cmd->add_flag("--strict", opt->Strict, "Hinweise zählen als Probleme (Exit-Status 3), etwa vor einer Veröffentlichung");
+  cmd->add_option("--fonts", opt->Fonts, "Andere Schriften als die des Spiels (Ordner, .ffn-Datei oder .viv-Archiv)")
+      ->type_name("ORDNER|DATEI");
   return {cmd, [opt](const TGame& game, const TCodePage& codePage) { return CmdCheck(game, *opt, codePage, std::cout); }};
+}
+
+TCommand AddFonts(CLI::App& app) {
+  auto opt = std::make_shared<TFontsOptions>();
+  auto* cmd = app.add_subcommand("fonts", "Die Schriften des Spiels auflisten und welche Zeichen sie haben");
+  cmd->footer("Gesucht werden .ffn-Dateien (gleich welcher Schreibung) bis 4 Ordner tief unter\n"
+              "dem Spielordner und die Schriften in .viv-Archiven dort (auch in Archiven in\n"
+              "Archiven); eine Verknüpfung aus dem Spielordner hinaus wird nicht gelesen.\n"
+              "Je Schrift: wo sie liegt (FrontEnd/fe.viv:title.ffn für ein Archivteil),\n"
+              "Version, Zahl der Zeichen, Zeilenhöhe und die Zeichen, für die sie ein Bild hat,\n"
+              "in der Codepage des Laufs: das Spiel zeichnet ein Byte des Textes mit dem\n"
+              "Zeichen dieses Codes, gleich was dessen Bild zeigt. Eine beschädigte Schrift\n"
+              "wird mit dem Grund genannt und übergangen. Liest nur.");
+  cmd->add_option("--fonts", opt->Fonts, "Andere Schriften als die des Spiels (Ordner, .ffn-Datei oder .viv-Archiv)")
+      ->type_name("ORDNER|DATEI");
+  return {cmd, [opt](const TGame& game, const TCodePage& codePage) { return CmdFonts(game, *opt, codePage, std::cout); }};
 }
 
 TCommand AddStats(CLI::App& app) {
@@ -333,7 +352,7 @@ TCommand AddDiff(CLI::App& app) {
 
 std::vector<TCommand> AddCommands(CLI::App& app) {
   std::vector<TCommand> commands = {AddLanguages(app), AddExport(app), AddImport(app), AddReplace(app),
-                                    AddCheck(app),     AddStats(app),  AddDiff(app)};
+                                    AddCheck(app),     AddStats(app),  AddDiff(app),   AddFonts(app)};
   for (const auto& command : commands) {
     command.Parsed->get_help_ptr()->group("Optionen");
     for (auto* opt : command.Parsed->get_options())
