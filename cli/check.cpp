@@ -225,7 +225,8 @@ void PrintCheckJson(const TCheckOptions& opt, const formats::TCheckRequest& requ
 
 }  // namespace
 
-int CmdCheck(const TGame& game, const TCheckOptions& opt, const TCodePage& codePage, std::ostream& out) {
+int CmdCheck(const TGame& game, const TCheckOptions& opt, const TCodePage& codePage, std::ostream& out,
+             std::ostream& info) {
   const std::string format = LowerAscii(opt.Format);
   if (!format.empty() && format != "json" && format != "text")
     throw EUsageError(TUsageErrorKind::UnknownCheckFormat, opt.Format);
@@ -238,6 +239,7 @@ int CmdCheck(const TGame& game, const TCheckOptions& opt, const TCodePage& codeP
   const fonts::TFontSet fontSet = LoadFonts(game, opt.Fonts);
   request.Fonts = &fontSet;
   const formats::TCheckResult result = formats::CheckGame(request);
+  PrintFontNotices(fontSet, info, "vorlix-cli: ");
 
   const int hintCount = result.HintCount();
   // With --strict the hints count as problems.
@@ -252,7 +254,6 @@ int CmdCheck(const TGame& game, const TCheckOptions& opt, const TCodePage& codeP
                  out);
     if (!result.Undefined.empty()) PrintUndefined(result.Undefined, result.Keys, codePage, out);
     if (!result.FontHints.empty()) PrintFontHints(result.FontHints, result.Keys, fontSet.Fonts.size(), codePage, out);
-    PrintFontNotices(fontSet, out);
     out << summary << '\n';
   }
   return problems == 0 ? ExitDone : ExitProblemsFound;

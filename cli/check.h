@@ -37,7 +37,10 @@ void PrintHints(const std::vector<formats::TLanguageHints>& all, const std::stri
 // ExitDone when no problem was found, ExitProblemsFound otherwise; hints
 // count as problems only when Strict. Texts are shown in `codePage`, the
 // code page of the run. Every file is opened for reading only (a save a
-// kill cut short is settled first, as every load settles it).
-int CmdCheck(const TGame& game, const TCheckOptions& opt, const TCodePage& codePage, std::ostream& out);
+// kill cut short is settled first, as every load settles it). What the
+// search of the fonts says (fonts skipped, or that none were found) goes to
+// `info`, once; the hints of the fonts are hints like the others.
+int CmdCheck(const TGame& game, const TCheckOptions& opt, const TCodePage& codePage, std::ostream& out,
+             std::ostream& info);
 
 }  // namespace vorlix::cli

@@ -82,10 +82,10 @@ std::string ByteRanges(const std::vector<bool>& has, const TCodePage& codePage) 
   return out.empty() ? "keine" : out;
 }
 
-void PrintFontNotices(const fonts::TFontSet& set, std::ostream& out) {
-  for (const auto& s : set.Skipped) out << "Schrift übergangen: " << NameToUtf8(s.Place) << ": " << s.Why << '\n';
+void PrintFontNotices(const fonts::TFontSet& set, std::ostream& out, const std::string& prefix) {
+  for (const auto& s : set.Skipped) out << prefix << "Schrift übergangen: " << NameToUtf8(s.Place) << ": " << s.Why << '\n';
   if (set.Fonts.empty())
-    out << "Keine Schriften gefunden (.ffn-Dateien und .viv-Archive bis " << fonts::DeepestFolder
+    out << prefix << "Keine Schriften gefunden (.ffn-Dateien und .viv-Archive bis " << fonts::DeepestFolder
         << " Ordner tief): Zeichen und Breiten in Pixeln nicht geprüft.\n";
 }
 

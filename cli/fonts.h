@@ -37,7 +37,8 @@ int CmdFonts(const TGame& game, const TFontsOptions& opt, const TCodePage& codeP
 void PrintFontHints(const std::vector<formats::TLanguageFontHints>& all,
                     const std::vector<std::optional<std::string>>& keys, std::size_t fontCount,
                     const TCodePage& codePage, std::ostream& out);
-void PrintFontNotices(const fonts::TFontSet& set, std::ostream& out);
+// Each line begins with `prefix`.
+void PrintFontNotices(const fonts::TFontSet& set, std::ostream& out, const std::string& prefix = {});
 // The same hints as JSON items ("glyph-missing", "glyph-missing-in-some", "wider-in-pixels").
 // Beside kind, language, index (the first entry), key and message: byte,
 // character, entries and fonts (the places lacking it, [] for every font),

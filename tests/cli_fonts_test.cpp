@@ -1,0 +1,161 @@
+// vorlix-cli fonts, and what check says with the game's fonts: letters no
+// font or only some fonts have, lines wider in pixels than any other
+// language's, --fonts in place of the game's, and games without fonts.
+#include "tests/support/fontfiles.h"
+#include "tests/support/runcli.h"
+#include "tests/support/textfiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace vorlix::test;
+
+namespace {
+
+TRun Cli(const std::vector<std::string>& args) { return Run(VORLIX_CLI, args); }
+
+std::string Range(int from, int to) {
+  std::string s;
+  for (int c = from; c <= to; ++c) s += static_cast<char>(c);
+  return s;
+}
+
+// A Western font (in an archive, inside another) and one that has the Polish "ł" (0xB3) too.
+void Fonts(const TGameDir& game) {
+  const auto root = std::filesystem::path(game.Dir());
+  TTestFont western = SimpleFont(Range(0x20, 0x7E), 5);
+  western.Version = 320;
+  western.Kerning = {{'A', 'V', -2}};
+  TTestFont polish = SimpleFont(Range(0x20, 0x7E) + "\xb3", 6);
+  polish.Version = 150;
+  std::filesystem::create_directories(root / "Fonts");
+  std::filesystem::create_directories(root / "FrontEnd");
+  WriteFileBytes(root / "FrontEnd" / "fe.viv",
+                 ArchiveFile({{"menu.fsh", "SHPI"}, {"inner.viv", ArchiveFile({{"title.ffn", FontFile(western)}})}}));
+  WriteFileBytes(root / "Fonts" / "Hud.FFN", FontFile(polish));
+  WriteFileBytes(root / "Fonts" / "broken.ffn", FontFile(polish).substr(0, 60));
+}
+
+const std::vector<std::string> Keys = {"MENU_A", "MENU_B", "MENU_C", "MENU_D"};
+
+void Languages(const TGameDir& game, const std::vector<std::string>& pol) {
+  game.WriteLanguage("ENG", Keys, {"Start", "Options", "AV", "Quit"});
+  game.Language("GER", {"Start", "Optionen", "AV", "Ende"});
+  game.Language("ITA", {"Inizio", "Opzioni", "AV", "Esci"});
+  game.Language("POL", pol);
+}
+
+TEST(CliFonts, ListsEachFontWithItsPlaceAndCharactersAndTheDamaged) {
+  TGameDir game;
+  game.WriteLanguage("ENG", {"a"}, {"x"});
+  Fonts(game);
+  const auto r = Cli({"--codepage", "1250", "--install-dir", game.Dir(), "fonts"});
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Out,
+            "Fonts/Hud.FFN\n"
+            "  Version 150, 96 Zeichen, Zeilenhöhe 13 px (10 über, 3 unter der Grundlinie)\n"
+            "  Zeichen (Windows-1250): 0x20 !–~ ł\n"
+            "FrontEnd/fe.viv:inner.viv:title.ffn\n"
+            "  Version 320, 95 Zeichen, Zeilenhöhe 13 px (10 über, 3 unter der Grundlinie), 1 Unterschneidungspaare\n"
+            "  Zeichen (Windows-1250): 0x20 !–~\n"
+            "Schrift übergangen: Fonts/broken.ffn: die Zeichentabelle reicht über das Dateiende (Byte 0x14)\n");
+  // The same byte in another code page is another character.
+  const auto western = Cli({"--codepage", "1252", "--install-dir", game.Dir(), "fonts"});
+  EXPECT_NE(western.Out.find("0x20 !–~ ³\n"), std::string::npos) << western.Out;
+}
+
+TEST(CliFonts, TheFontsOptionTakesAFolderAFontOrAnArchive) {
+  TGameDir game;
+  game.WriteLanguage("ENG", {"a"}, {"x"});
+  Fonts(game);
+  TScratchDir mod;
+  WriteFileBytes(mod.Path() / "mod.ffn", FontFile(SimpleFont("ab")));
+  const struct {
+    std::string Given;
+    std::string FirstLine;
+  } cases[] = {{mod.Str(), "mod.ffn\n"},
+               {(mod.Path() / "mod.ffn").string(), "mod.ffn\n"},
+               {game.Dir() + "/FrontEnd/fe.viv", "fe.viv:inner.viv:title.ffn\n"}};
+  for (const auto& c : cases) {
+    const auto r = Cli({"--install-dir", game.Dir(), "fonts", "--fonts", c.Given});
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Out.substr(0, r.Out.find('\n') + 1), c.FirstLine) << c.Given;
+  }
+  const auto missing = Cli({"--install-dir", game.Dir(), "fonts", "--fonts", mod.Str() + "/nichts"});
+  EXPECT_EQ(missing.Status, 2);
+  EXPECT_NE(missing.Err.find("--fonts: \"" + mod.Str() + "/nichts\" gibt es nicht"), std::string::npos) << missing.Err;
+}
+
+TEST(CliFonts, AGameWithoutFontsSaysSoOnce) {
+  TGameDir game;
+  game.WriteLanguage("ENG", {"a"}, {"x"});
+  const auto r = Cli({"--install-dir", game.Dir(), "fonts"});
+  EXPECT_EQ(r.Status, 0);
+  EXPECT_EQ(r.Out, NoFontsLine.substr(std::string("vorlix-cli: ").size()));
+  const auto check = Cli({"--install-dir", game.Dir(), "check"});
+  EXPECT_EQ(check.Err, NoFontsLine);
+  EXPECT_EQ(check.Out.find("Schrift"), std::string::npos);
+}
+
+TEST(CliFontHints, LettersNoFontOrSomeFontsHaveAndWiderLines) {
+  TGameDir game;
+  Languages(game, {"Start", "Opcje \xb3\xb3", "AV", "Wyj\x9c" "cie z gry teraz"});
+  Fonts(game);
+  const auto r = Cli({"--codepage", "1250", "--install-dir", game.Dir(), "check", "POL"});
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  EXPECT_NE(r.Out.find("POL 3 MENU_D: „ś“ (Byte 0x9C) hat in keiner Schrift ein Zeichen (in 1 Eintrag)\n"),
+            std::string::npos)
+      << r.Out;
+  EXPECT_NE(r.Out.find("POL 1 MENU_B: „ł“ (Byte 0xB3) fehlt in 1 von 2 Schriften: "
+                       "FrontEnd/fe.viv:inner.viv:title.ffn (in 1 Eintrag)\n"),
+            std::string::npos)
+      << r.Out;
+  // 18 characters drawn (ś has no glyph) at 6 px, against "Quit"/"Ende"/"Esci" at 24 px in the Polish font.
+  EXPECT_NE(r.Out.find("POL 3 MENU_D: 108 px breit in Fonts/Hud.FFN, in den anderen Sprachen höchstens 24 px "
+                       "(breiter auch in: FrontEnd/fe.viv:inner.viv:title.ffn)\n"),
+            std::string::npos)
+      << r.Out;
+  // Kerned alike in every language: no hint for MENU_C.
+  EXPECT_EQ(r.Out.find("MENU_C"), std::string::npos) << r.Out;
+  EXPECT_EQ(r.Err, "vorlix-cli: Schrift übergangen: Fonts/broken.ffn: die Zeichentabelle reicht über das Dateiende "
+                   "(Byte 0x14)\n");
+  EXPECT_EQ(Cli({"--codepage", "1250", "--install-dir", game.Dir(), "check", "POL", "--strict"}).Status, 3);
+  // The other languages' letters are all there; "Optionen" is the widest of its entry, as one language always is.
+  const auto ger = Cli({"--install-dir", game.Dir(), "check", "GER"});
+  EXPECT_EQ(ger.Out.find("Zeichen ("), std::string::npos) << ger.Out;
+  EXPECT_NE(ger.Out.find("GER 1 MENU_B: 40 px breit in FrontEnd/fe.viv:inner.viv:title.ffn, in den anderen Sprachen "
+                         "höchstens 35 px\n"),
+            std::string::npos)
+      << ger.Out;
+}
+
+TEST(CliFontHints, PlaceholdersAndBreaksAreNotLetters) {
+  TGameDir game;
+  // "%d" is filled in by the game, "%%" shows one '%': the font below has neither 'd' nor a second glyph for them.
+  TTestFont font = SimpleFont(" %0123456789Pt", 5);
+  WriteFileBytes(std::filesystem::path(game.Dir()) / "f.ffn", FontFile(font));
+  game.WriteLanguage("ENG", {"a", "b"}, {"%d Pt", "10%%\r\n20%%"});
+  const auto r = Cli({"--install-dir", game.Dir(), "check"});
+  EXPECT_EQ(r.Status, 0);
+  EXPECT_EQ(r.Out.find("Schrift"), std::string::npos) << r.Out;
+  EXPECT_EQ(r.Err, "");
+}
+
+TEST(CliFontHints, JsonKindsOfTheirOwn) {
+  TGameDir game;
+  Languages(game, {"Start", "Opcje \xb3", "AV", "Wyj\x9c" "cie z gry teraz"});
+  Fonts(game);
+  const auto r = Cli({"--codepage", "1250", "--install-dir", game.Dir(), "check", "POL", "--format", "json"});
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  for (const char* want :
+       {"\"kind\": \"glyph-missing\", \"language\": \"POL\", \"index\": 3, \"key\": \"MENU_D\"",
+        "\"byte\": \"0x9C\", \"character\": \"ś\", \"entries\": 1, \"fonts\": []",
+        "\"kind\": \"glyph-missing-in-some\", \"language\": \"POL\", \"index\": 1",
+        "\"kind\": \"wider-in-pixels\", \"language\": \"POL\", \"index\": 3",
+        "\"font\": \"Fonts/Hud.FFN\", \"width\": 108, \"budget\": 24",
+        "\"fontsSkipped\": [\n  {\"place\": \"Fonts/broken.ffn\""})
+    EXPECT_NE(r.Out.find(want), std::string::npos) << want << "\n" << r.Out;
+}
+
+}  // namespace
