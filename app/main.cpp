@@ -1,6 +1,6 @@
-#include "UMain/UMain.h"
-#include "UMain/appearance.h"
-#include "UMain/arguments.h"
+#include "window/UMain.h"
+#include "window/appearance.h"
+#include "window/arguments.h"
 
 #include <QApplication>
 

@@ -3,8 +3,8 @@
 // ends as soon as the window is shown (after opening a language, if asked).
 //
 // usage: startup_probe editor DIR [open] | startup_probe empty
-#include "UMain/UMain.h"
-#include "UMain/appearance.h"
+#include "window/UMain.h"
+#include "window/appearance.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 // The window beside the work it wraps: opening a language against loading it
 // alone; starting the editor against starting an empty Qt window the same
 // way, with the peak memory of each.
-#include "UMain/UMain.h"
+#include "window/UMain.h"
 #include "bench/languages.h"
 #include "tests/support/loading.h"
 #include "text/reader.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/usageerror.h"
-#include "formats/placederror.h"
+#include "exchange/placederror.h"
 
 namespace vorlix::cli {
 

@@ -1,14 +1,16 @@
 #include "cli/fonts.h"
 
+#include "cli/arguments.h"
 #include "cli/clierror.h"
-#include "cli/commands.h"
+#include "cli/command.h"
 #include "codepage/systemcodepage.h"
+#include "exchange/json.h"
 #include "files/fileio.h"
-#include "formats/json.h"
-#include "formats/numbertext.h"
 #include "install/paths.h"
+#include "textutil/numbertext.h"
 
-#include <ostream>
+#include <iostream>
+#include <memory>
 
 namespace vorlix::cli {
 
@@ -89,6 +91,14 @@ void PrintFontNotices(const fonts::TFontSet& set, std::ostream& out, const std::
         << " Ordner tief): Zeichen und Breiten in Pixeln nicht geprüft.\n";
 }
 
+namespace {
+
+struct TFontsOptions {
+  std::string Fonts;  // --fonts; empty: the game's
+};
+
+// One block per font: its place, version, glyphs, line height, kerning and
+// the characters it has; then the fonts that could not be read, with why.
 int CmdFonts(const TGame& game, const TFontsOptions& opt, const TCodePage& codePage, std::ostream& out) {
   const fonts::TFontSet set = LoadFonts(game, opt.Fonts);
   for (const auto& f : set.Fonts) {
@@ -106,6 +116,24 @@ int CmdFonts(const TGame& game, const TFontsOptions& opt, const TCodePage& codeP
   }
   PrintFontNotices(set, out);
   return ExitDone;
+}
+
+}  // namespace
+
+TCommand AddFonts(CLI::App& app) {
+  auto opt = std::make_shared<TFontsOptions>();
+  auto* cmd = app.add_subcommand("fonts", "Die Schriften des Spiels auflisten und welche Zeichen sie haben");
+  cmd->footer("Gesucht werden .ffn-Dateien (gleich welcher Schreibung) bis 4 Ordner tief unter\n"
+              "dem Spielordner und die Schriften in .viv-Archiven dort (auch in Archiven in\n"
+              "Archiven); eine Verknüpfung aus dem Spielordner hinaus wird nicht gelesen.\n"
+              "Je Schrift: wo sie liegt (FrontEnd/fe.viv:title.ffn für ein Archivteil),\n"
+              "Version, Zahl der Zeichen, Zeilenhöhe und die Zeichen, für die sie ein Bild hat,\n"
+              "in der Codepage des Laufs: das Spiel zeichnet ein Byte des Textes mit dem\n"
+              "Zeichen dieses Codes, gleich was dessen Bild zeigt. Eine beschädigte Schrift\n"
+              "wird mit dem Grund genannt und übergangen. Liest nur.");
+  cmd->add_option("--fonts", opt->Fonts, "Andere Schriften als die des Spiels (Ordner, .ffn-Datei oder .viv-Archiv)")
+      ->type_name("ORDNER|DATEI");
+  return {cmd, [opt](const TGame& game, const TCodePage& codePage) { return CmdFonts(game, *opt, codePage, std::cout); }};
 }
 
 void PrintFontHints(const std::vector<formats::TLanguageFontHints>& all,

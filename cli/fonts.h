@@ -4,7 +4,7 @@
 
 #include "codepage/codepage.h"
 #include "fonts/finding.h"
-#include "formats/checking.h"
+#include "commands/checking.h"
 #include "install/installation.h"
 
 #include <iosfwd>
@@ -22,14 +22,6 @@ fonts::TFontSet LoadFonts(const TGame& game, const std::string& fontsOption);
 // where they run on: "A–Z a–z 0xB3". Bytes that show nothing (space,
 // control bytes, those the code page leaves undefined) by their number.
 std::string ByteRanges(const std::vector<bool>& has, const TCodePage& codePage);
-
-struct TFontsOptions {
-  std::string Fonts;  // --fonts; empty: the game's
-};
-
-// One block per font: its place, version, glyphs, line height, kerning and
-// the characters it has; then the fonts that could not be read, with why.
-int CmdFonts(const TGame& game, const TFontsOptions& opt, const TCodePage& codePage, std::ostream& out);
 
 // check's lines for the fonts: the hints under their heading, and the
 // fonts skipped or the notice that none were found.

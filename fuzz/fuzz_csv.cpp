@@ -3,9 +3,9 @@
 // language. Every input either gives changes or raises EPlacedError.
 
 #include "fuzz/check.h"
-#include "formats/changes.h"
-#include "formats/csv.h"
-#include "formats/placederror.h"
+#include "commands/applychanges.h"
+#include "exchange/csv.h"
+#include "exchange/placederror.h"
 #include "text/table.h"
 
 #include <cstdint>

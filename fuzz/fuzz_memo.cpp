@@ -8,7 +8,7 @@
 // The memo is the window's own, on the offscreen platform.
 
 #include "fuzz/check.h"
-#include "UMain/memotext.h"
+#include "window/memotext.h"
 
 #include <QApplication>
 #include <QTextCursor>

@@ -5,9 +5,9 @@
 // abort here, since they cannot unwind it).
 
 #include "fuzz/check.h"
-#include "formats/changes.h"
-#include "formats/placederror.h"
-#include "formats/po.h"
+#include "commands/applychanges.h"
+#include "exchange/placederror.h"
+#include "exchange/po.h"
 #include "text/table.h"
 
 #include <cstdint>

@@ -4,11 +4,11 @@
 // the memory the archive's bounds allow.
 
 #include "fuzz/check.h"
-#include "formats/changes.h"
-#include "formats/filelanguage.h"
-#include "formats/limits.h"
-#include "formats/placederror.h"
-#include "formats/workbook.h"
+#include "exchange/changes.h"
+#include "exchange/filelanguage.h"
+#include "exchange/limits.h"
+#include "exchange/placederror.h"
+#include "workbook/workbook.h"
 
 #include <cstdint>
 #include <string_view>

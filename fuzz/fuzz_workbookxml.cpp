@@ -7,9 +7,9 @@
 // German text.
 
 #include "fuzz/check.h"
-#include "formats/limits.h"
-#include "formats/placederror.h"
-#include "formats/workbookxml.h"
+#include "exchange/limits.h"
+#include "exchange/placederror.h"
+#include "workbook/workbookxml.h"
 
 #include <cstdint>
 #include <string>

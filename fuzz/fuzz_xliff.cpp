@@ -3,9 +3,9 @@
 // code page. Every input either gives changes or raises EPlacedError.
 
 #include "fuzz/check.h"
-#include "formats/changes.h"
-#include "formats/placederror.h"
-#include "formats/xliff.h"
+#include "exchange/changes.h"
+#include "exchange/placederror.h"
+#include "exchange/xliff.h"
 #include "text/table.h"
 
 #include <cstdint>

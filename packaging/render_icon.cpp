@@ -1,6 +1,6 @@
 // Writes the window's icon as PNG files for the desktop's icon theme, so that
 // the menu shows the same picture as the window.
-#include "UMain/appearance.h"
+#include "window/appearance.h"
 
 #include <QGuiApplication>
 #include <QPixmap>

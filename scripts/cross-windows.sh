@@ -33,7 +33,7 @@ else
 fi
 
 # The libraries of the exchange formats (PO, workbooks), built once into a
-# cache outside the clone like Qt; formats/CMakeLists.txt points pkg-config
+# cache outside the clone like Qt; cmake/mingw-w64.cmake points pkg-config
 # there only.
 libs=$("$root/scripts/build-windows-libs.sh")
 

@@ -1,6 +1,6 @@
 // The names PO contexts give entries, and the printf placeholders check compares.
-#include "formats/entrynames.h"
-#include "formats/placeholders.h"
+#include "exchange/entrynames.h"
+#include "textutil/placeholders.h"
 
 #include <gtest/gtest.h>
 

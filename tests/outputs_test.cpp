@@ -2,8 +2,8 @@
 // written, the earlier file kept whole on any failure, and a workbook's
 // limits checked before the file exists.
 
-#include "formats/output.h"
-#include "formats/workbook.h"
+#include "exchange/output.h"
+#include "workbook/workbook.h"
 #include "files/errors.h"
 #include "tests/support/failingfiles.h"
 #include "tests/support/runcli.h"

@@ -3,7 +3,7 @@
 // fake registry file, the window opened on a game folder (tests/support's
 // builder), and finding controls.
 
-#include "UMain/UMain.h"
+#include "window/UMain.h"
 #include "tests/support/textfiles.h"
 
 #include <QList>

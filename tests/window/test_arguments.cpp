@@ -1,7 +1,7 @@
 // The editor's command line: a game folder alone, as a folder dropped on the
 // icon arrives, or after --install-dir; the German usage; wrong use in German.
 
-#include "UMain/arguments.h"
+#include "window/arguments.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // The table's bytes as the controls show them in a code page, and back.
 
 #include "codepage/codepage.h"
-#include "UMain/displaytext.h"
+#include "window/displaytext.h"
 
 #include <QTest>
 

@@ -2,7 +2,7 @@
 
 #include "tests/window/fixture.h"
 
-#include "UMain/displaytext.h"
+#include "window/displaytext.h"
 #include "codepage/codepage.h"
 #include "install/installation.h"
 #include "install/paths.h"

@@ -3,7 +3,7 @@
 
 #include "tests/window/fixture.h"
 
-#include "UMain/appearance.h"
+#include "window/appearance.h"
 #include "install/registry.h"
 
 #include <QCheckBox>

@@ -1,0 +1,99 @@
+#pragma once
+// The check of a game's text files: what would break the game, found in the
+// keys file and in each language's two files through the checked view of a
+// table file, and the hints for translators against the reference language.
+// It only finds: the facts it returns are shown by the caller, as lines or
+// as JSON.
+
+#include "codepage/codepage.h"
+#include "commands/fontchecks.h"
+#include "fonts/finding.h"
+#include "commands/hints.h"
+#include "textutil/undefinedbytes.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlix::formats {
+
+struct TCheckProblem {
+  enum TKind {
+    Unreadable,           // a file cannot be read at all
+    DamagedTable,         // its offset table cannot be read
+    CountsDiffer,         // two files of a language (or a language and the keys) differ in their number of entries
+    UnsettledSave,        // a save a kill cut short cannot be settled
+    ReferenceUnreadable,  // the reference language named cannot be read
+    InvalidCode,          // a language code that could name a file outside the Text folder
+    OffsetIntoTable,      // an entry's offset points into the offset table
+    OffsetOutsideFile,    // ... past the end of the file
+    Unterminated,         // its string does not end before the end of the file
+    OffsetOutsideTexts,   // a wide entry's offset lies outside the texts
+    WideDiffers,          // the wide text is not the 8-bit text widened
+    WideIsUnicode,        // the wide file holds the texts as UTF-16 of a code page, as another tool writes it
+    DuplicateKey,         // a key named twice in the keys file
+    Text,                 // a text the game would show wrong (entrychecks.h)
+  };
+  TKind Kind = Text;
+  std::string Language;                 // in the code page of names; "DBG" for the keys file
+  std::optional<int> Index;             // the entry's file position; nothing for a whole file
+  std::string Key;                      // as the keys file holds it; "" where it is unknown or empty
+  std::optional<std::int64_t> Offset;   // the offset in the file the problem is at, where it names one
+  std::string Message;                  // what is wrong, in German (UTF-8)
+};
+
+// The hints of one language, with its texts by file position.
+struct TLanguageHints {
+  std::string Code;
+  THints Hints;
+  std::vector<std::optional<std::string>> Texts;
+};
+
+// The bytes of one language its code page leaves undefined.
+struct TLanguageUndefined {
+  std::string Code;
+  std::vector<TUndefinedByte> Bytes;
+};
+
+// What the game's fonts say of one language's texts.
+struct TLanguageFontHints {
+  std::string Code;
+  std::vector<TGlyphHint> Glyphs;  // no font has the character first, then those some fonts lack
+  std::vector<TWidthHint> Widths;
+  int Count() const { return static_cast<int>(Glyphs.size() + Widths.size()); }
+};
+
+struct TCheckRequest {
+  explicit TCheckRequest(const TCodePage& codePage) : CodePage(codePage) {}
+  TCodePage CodePage;              // the code page of the run: undefined bytes are found in it
+  std::string InstallDir;
+  std::vector<std::string> Codes;  // the languages to check (in the code page of names)
+  std::string ReferenceCode;       // the reference language; "" for none
+  bool ReferenceNamed = false;     // named by the user: that it cannot be read is a problem
+  double MaxLengthRatio = DefaultMaxLengthRatio;
+  const fonts::TFontSet* Fonts = nullptr;  // the game's fonts; none: nothing checked against fonts
+};
+
+struct TCheckResult {
+  std::vector<TCheckProblem> Problems;              // in the order they were found
+  std::vector<std::optional<std::string>> Keys;     // by file position, as far as they could be read
+  bool Compared = false;                            // the reference could be read: ReferenceTexts hold it
+  std::vector<std::optional<std::string>> ReferenceTexts;
+  std::vector<TLanguageHints> Hints;                // languages with hints only
+  std::vector<TLanguageUndefined> Undefined;        // languages with undefined bytes only
+  std::vector<TLanguageFontHints> FontHints;        // languages with hints of the fonts only
+  int HintCount() const;
+};
+
+// The key of entry `i` as far as the keys file could be read; "" where it is
+// unknown or empty.
+std::string KeyOf(const std::vector<std::optional<std::string>>& keys, int i);
+
+// Checks the keys file, then each language of the request. A save a kill
+// cut short is settled first, as every load settles it. Every other file is
+// opened for reading only. Raises nothing for damaged files: they are what
+// the problems say.
+TCheckResult CheckGame(const TCheckRequest& request);
+
+}  // namespace vorlix::formats

@@ -1,0 +1,47 @@
+#pragma once
+// What an export may carry beside each text for the translator: the same
+// entry in other languages of the game, its length budget, and the choice
+// of entries still to be done. Import never reads any of it back.
+
+#include "text/table.h"
+
+#include <string>
+#include <vector>
+
+namespace vorlix::formats {
+
+// How long a text may be where the game shows it (commands/budgets.h
+// measures it from the game's other languages).
+struct TBudget {
+  long long Lines = 1;       // lines of the longest text in lines
+  long long Characters = 0;  // characters (CharacterCount) of the longest text in characters
+};
+
+// "Länge: höchstens 42 Zeichen, 1 Zeile" as exports write it beside a text.
+std::string BudgetText(const TBudget& budget);
+
+struct TContextLanguage {
+  std::string Code;  // in the code page of names
+  const TTextTable* Table = nullptr;
+  std::vector<int> SlotOf;  // its FileOrder; empty for a table of another entry count
+};
+
+// A context language for an export of `entries` entries.
+TContextLanguage ContextLanguage(const std::string& code, const TTextTable& table, int entries);
+
+struct TExportExtras {
+  std::vector<TContextLanguage> Context;
+  std::vector<TBudget> Budgets;  // per file position; empty: none
+  std::vector<bool> Included;    // per file position; empty: every entry
+  bool Includes(int index) const { return Included.empty() || Included[index]; }
+};
+
+// The text of a context language for file position `index` ("" where its
+// table has another entry count).
+std::string ContextText(const TContextLanguage& language, int index);
+
+// Per file position: whether the entry is still to be translated, its text
+// empty or the same as the reference's (without a reference: empty).
+std::vector<bool> UntranslatedEntries(const TTextTable& table, const TTextTable* reference);
+
+}  // namespace vorlix::formats
