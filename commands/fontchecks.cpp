@@ -114,12 +114,13 @@ std::vector<TWidthHint> FindWidthHints(const std::vector<std::optional<std::stri
   return hints;
 }
 
-std::vector<long long> PixelBudgets(const std::vector<const std::vector<std::optional<std::string>>*>& others,
-                                    int entries, const std::vector<fonts::TFoundFont>& fonts) {
-  std::vector<long long> result(static_cast<std::size_t>(std::max(0, entries)), 0);
+std::vector<TPixelBudget> PixelBudgets(const std::vector<const std::vector<std::optional<std::string>>*>& others,
+                                       int entries, const std::vector<fonts::TFoundFont>& fonts) {
+  std::vector<TPixelBudget> result(static_cast<std::size_t>(std::max(0, entries)));
   const auto budget = Budgets(others, result.size(), fonts);
   for (std::size_t f = 0; f < fonts.size(); ++f)
-    for (std::size_t i = 0; i < result.size(); ++i) result[i] = std::max(result[i], budget[f][i]);
+    for (std::size_t i = 0; i < result.size(); ++i)
+      if (budget[f][i] > result[i].Pixels) result[i] = {budget[f][i], fonts[f].Place};
   return result;
 }
 

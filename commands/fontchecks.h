@@ -44,10 +44,14 @@ std::vector<TWidthHint> FindWidthHints(const std::vector<std::optional<std::stri
                                        const std::vector<const std::vector<std::optional<std::string>>*>& others,
                                        const std::vector<fonts::TFoundFont>& fonts);
 
-// The widest line in pixels the other languages have for each entry, in
-// the font that gives the largest (0 where none has a text): the pixel
-// budget exports carry beside the character budget.
-std::vector<long long> PixelBudgets(const std::vector<const std::vector<std::optional<std::string>>*>& others,
-                                    int entries, const std::vector<fonts::TFoundFont>& fonts);
+// The widest line in pixels the other languages have for an entry, in the
+// font that gives the largest: the pixel budget exports carry beside the
+// character budget.
+struct TPixelBudget {
+  long long Pixels = 0;  // 0 where no other language has a text
+  std::string Font;      // its place
+};
+std::vector<TPixelBudget> PixelBudgets(const std::vector<const std::vector<std::optional<std::string>>*>& others,
+                                       int entries, const std::vector<fonts::TFoundFont>& fonts);
 
 }  // namespace vorlix::formats

@@ -158,4 +158,55 @@ TEST(CliFontHints, JsonKindsOfTheirOwn) {
     EXPECT_NE(r.Out.find(want), std::string::npos) << want << "\n" << r.Out;
 }
 
+TEST(CliFontBudgets, ExportsCarryTheWidestLineInPixelsBesideTheCharacters) {
+  TGameDir game;
+  Languages(game, {"Start", "Opcje", "AV", "Koniec"});
+  Fonts(game);
+  TScratchDir out;
+  const std::string po = out.Str() + "/pol.po", xlf = out.Str() + "/pol.xlf";
+  ASSERT_EQ(Cli({"--install-dir", game.Dir(), "export", "POL", "--source", "ENG", "-o", po}).Status, 0);
+  const auto x = Cli({"--install-dir", game.Dir(), "export", "POL", "-o", xlf});
+  ASSERT_EQ(x.Status, 0) << x.Err;
+  EXPECT_EQ(x.Err, "vorlix-cli: Schrift übergangen: Fonts/broken.ffn: die Zeichentabelle reicht über das Dateiende "
+                   "(Byte 0x14)\n");
+  // MENU_B: "Optionen" is the widest of the other languages, 8 glyphs at 6 px in the Polish font; "AV" is
+  // kerned in the Western font (10 - 2) but wider in the other (12).
+  const std::string poText = ReadFileBytes(po), xliff = ReadFileBytes(xlf);
+  EXPECT_NE(poText.find("#. Länge: höchstens 8 Zeichen, 1 Zeile, 48 px in Fonts/Hud.FFN\n"), std::string::npos) << poText;
+  EXPECT_NE(poText.find("#. Länge: höchstens 2 Zeichen, 1 Zeile, 12 px in Fonts/Hud.FFN\n"), std::string::npos);
+  EXPECT_NE(xliff.find("resname=\"MENU_B\" approved=\"yes\" maxwidth=\"48\" size-unit=\"pixel\""), std::string::npos)
+      << xliff;
+  EXPECT_NE(xliff.find("<note from=\"vorlix-cli\">Länge: höchstens 8 Zeichen, 1 Zeile, 48 px in Fonts/Hud.FFN</note>"),
+            std::string::npos);
+  // The file goes back in as it came: the budget is never read back.
+  const auto back = RunImport(VORLIX_CLI, game.Dir(), "POL", xlf);
+  EXPECT_EQ(back.Status, 0) << back.Err;
+
+  // Other fonts by --fonts: one that knows only the capitals gives other widths.
+  TScratchDir mod;
+  WriteFileBytes(mod.Path() / "caps.ffn", FontFile(SimpleFont(Range('A', 'Z'), 10)));
+  ASSERT_EQ(Cli({"--install-dir", game.Dir(), "export", "POL", "-o", xlf, "--fonts", mod.Str()}).Status, 0);
+  EXPECT_NE(ReadFileBytes(xlf).find("resname=\"MENU_B\" approved=\"yes\" maxwidth=\"10\" size-unit=\"pixel\""),
+            std::string::npos);
+}
+
+TEST(CliFontBudgets, TranslateToolkitReadsTheUnitsInPixels) {
+#ifdef _WIN32
+  GTEST_SKIP() << "xliff2po is a Linux program";
+#else
+  TGameDir game;
+  Languages(game, {"Start", "Opcje", "AV", "Koniec"});
+  Fonts(game);
+  TScratchDir out;
+  const std::string xlf = out.Str() + "/pol.xlf", po = out.Str() + "/pol.po";
+  ASSERT_EQ(Cli({"--install-dir", game.Dir(), "export", "POL", "-o", xlf}).Status, 0);
+  const auto conv = vorlix::test::Run("xliff2po", {"--progress=none", xlf, po});
+  ASSERT_EQ(conv.Status, 0) << conv.Err;
+  const std::string text = ReadFileBytes(po);
+  for (const char* want : {"msgstr \"Opcje\"", "msgstr \"Koniec\""}) EXPECT_NE(text.find(want), std::string::npos) << text;
+  const auto fmt = vorlix::test::Run("msgfmt", {"-c", "-o", "/dev/null", po});
+  EXPECT_EQ(fmt.Status, 0) << fmt.Err;
+#endif
+}
+
 }  // namespace
