@@ -58,12 +58,12 @@ std::string WidthMessage(const formats::TWidthHint& h) {
 
 }  // namespace
 
-fonts::TFontSet LoadFonts(const TGame& game, const std::string& fontsOption) {
-  if (fontsOption.empty()) return fonts::FindFonts(game.Dir);
+fonts::TFontSet LoadFonts(const TGame& game, const std::string& fontsOption, bool keepImages) {
+  if (fontsOption.empty()) return fonts::FindFonts(game.Dir, keepImages);
   const std::string path = OutputPath(fontsOption);
   if (!SystemFilesForReading().Inspect(ToNativePath(path)).Exists)
     throw EUsageError(TUsageErrorKind::FontsMissing, fontsOption);
-  return fonts::FontsAt(path);
+  return fonts::FontsAt(path, keepImages);
 }
 
 std::string ByteRanges(const std::vector<bool>& has, const TCodePage& codePage) {

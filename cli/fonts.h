@@ -15,8 +15,9 @@
 namespace vorlix::cli {
 
 // The fonts of the game, or those --fonts names (UTF-8 as typed; a folder,
-// a font or an archive). Raises EUsageError when --fonts names nothing there is.
-fonts::TFontSet LoadFonts(const TGame& game, const std::string& fontsOption);
+// a font or an archive), with their atlas images for drawing when
+// `keepImages`. Raises EUsageError when --fonts names nothing there is.
+fonts::TFontSet LoadFonts(const TGame& game, const std::string& fontsOption, bool keepImages = false);
 
 // The bytes a font has glyphs for, in the run's code page, joined to ranges
 // where they run on: "A–Z a–z 0xB3". Bytes that show nothing (space,

@@ -95,7 +95,7 @@ bool LooksLikeFont(std::string_view b) {
   return std::string_view("FPSXMGA").find(b[3]) != std::string_view::npos;
 }
 
-TFont ReadFont(std::string_view b) {
+TFont ReadFont(std::string_view b, bool keepImage) {
   if (static_cast<std::int64_t>(b.size()) > LargestFont) throw EFontError(TFontFault::TooLarge, 0);
   if (!LooksLikeFont(b)) throw EFontError(TFontFault::NotAFont, 0);
   if (!Inside(b, 0, HeaderSize)) throw EFontError(TFontFault::TooShort, static_cast<std::int64_t>(b.size()));
@@ -139,6 +139,14 @@ TFont ReadFont(std::string_view b) {
     }
   }
   ReadAtlas(b, atlas, font);
+  if (keepImage && font.Atlas && font.Atlas->Complete) {
+    auto& a = *font.Atlas;
+    const std::int64_t area = static_cast<std::int64_t>(a.Width) * a.Height;
+    a.PixelBytes = std::string(b.substr(static_cast<std::size_t>(a.Pixels), static_cast<std::size_t>(area * (a.Type == 0x7D ? 4 : 1))));
+    if (a.Type == 0x7B)
+      a.PaletteBytes = std::string(b.substr(static_cast<std::size_t>(a.Palette),
+                                            static_cast<std::size_t>(a.PaletteColours * (a.PaletteType == 0x2A ? 4 : 3))));
+  }
   font.Index();
   return font;
 }

@@ -63,6 +63,9 @@ struct TAtlas {
   int PaletteType = 0;    // 0x22/0x24: 3 bytes a colour; 0x2A: 4
   int PaletteColours = 0;
   std::int64_t Palette = 0;
+  // The pixels and the palette as the file holds them, when the reader was
+  // asked to keep them (for drawing) and the atlas is Complete.
+  std::string PixelBytes, PaletteBytes;
 };
 
 // The largest font read; game fonts are a few hundred kilobytes.
@@ -95,7 +98,8 @@ struct TFont {
 // Whether the bytes begin as a font does.
 bool LooksLikeFont(std::string_view bytes);
 
-// Reads a font; raises EFontError.
-TFont ReadFont(std::string_view bytes);
+// Reads a font; raises EFontError. With `keepImage` a complete atlas keeps
+// its pixels and palette.
+TFont ReadFont(std::string_view bytes, bool keepImage = false);
 
 }  // namespace vorlix::fonts

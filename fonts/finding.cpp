@@ -32,7 +32,7 @@ bool IsArchiveName(const std::string& name) { return EndsWith(name, ".viv"); }
 // What one search has read so far, against its bounds.
 class TSearch {
 public:
-  explicit TSearch(TFontSet& set) : set_(set) {}
+  TSearch(TFontSet& set, bool keepImages) : set_(set), keepImages_(keepImages) {}
 
   void Skip(const std::string& place, const std::string& why) { set_.Skipped.push_back({place, why}); }
 
@@ -42,9 +42,14 @@ public:
     if (static_cast<int>(set_.Fonts.size()) >= MostFonts)
       return Skip(place, "mehr als " + std::to_string(MostFonts) + " Schriften: nicht mehr gelesen");
     try {
-      TFont font = ReadFont(bytes);
+      TFont font = ReadFont(bytes, keepImages_);
       glyphs_ += static_cast<long long>(font.Glyphs.size() + font.Kerning.size());
       if (glyphs_ > MostGlyphs) return Skip(place, "zu viele Zeichen in allen Schriften zusammen: nicht mehr gelesen");
+      if (font.Atlas) {
+        // Kept images count too; past the bound a font is listed without its picture.
+        images_ += static_cast<long long>(font.Atlas->PixelBytes.size() + font.Atlas->PaletteBytes.size());
+        if (images_ > MostImageBytes) font.Atlas->PixelBytes.clear(), font.Atlas->PaletteBytes.clear();
+      }
       set_.Fonts.push_back({place, std::move(font)});
     } catch (const EFontError& e) {
       Skip(place, e.what());
@@ -74,7 +79,9 @@ private:
   }
 
   TFontSet& set_;
+  bool keepImages_;
   long long glyphs_ = 0;
+  long long images_ = 0;
   long long members_ = 0;
 };
 
@@ -150,29 +157,29 @@ std::string NativeFolder(const std::string& folder) {
 
 }  // namespace
 
-TFontSet FindFonts(const std::string& folder) {
+TFontSet FindFonts(const std::string& folder, bool keepImages) {
   TFontSet set;
-  TSearch search(set);
+  TSearch search(set, keepImages);
   TFileSystem& fs = SystemFilesForReading();
   const std::string native = NativeFolder(folder);
   Walk(fs, native, "", Canonical(native), 0, search);
   return set;
 }
 
-TFontSet FontsAt(const std::string& path) {
+TFontSet FontsAt(const std::string& path, bool keepImages) {
   TFileSystem& fs = SystemFilesForReading();
   const std::string native = NativeFolder(path);
   const TFileIdentity id = fs.Inspect(native);
-  if (id.Folder || (id.Link && std::filesystem::is_directory(std::filesystem::path(native)))) return FindFonts(path);
+  if (id.Folder || (id.Link && std::filesystem::is_directory(std::filesystem::path(native)))) return FindFonts(path, keepImages);
   TFontSet set;
-  TSearch search(set);
+  TSearch search(set, keepImages);
   // A file the user named is read where it is, a link as the user's own choice.
   ReadFile(fs, native, TFileIdentity(), std::filesystem::path(native).filename().string(), search);
   return set;
 }
 
-void AddFontsOfBytes(std::string_view bytes, const std::string& place, TFontSet& set) {
-  TSearch search(set);
+void AddFontsOfBytes(std::string_view bytes, const std::string& place, TFontSet& set, bool keepImages) {
+  TSearch search(set, keepImages);
   search.Bytes(bytes, place, 0);
 }
 

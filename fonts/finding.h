@@ -35,17 +35,19 @@ inline constexpr int DeepestArchive = 4;
 inline constexpr int MostFonts = 256;
 inline constexpr long long MostGlyphs = 1 << 20;
 inline constexpr long long MostArchiveMembers = 1 << 18;
+inline constexpr long long MostImageBytes = 256LL << 20;
 
-// The fonts under `folder` (in the code page of names, as the game's folder is).
-TFontSet FindFonts(const std::string& folder);
+// The fonts under `folder` (in the code page of names, as the game's folder
+// is). With `keepImages` each font keeps its atlas's pixels, for drawing.
+TFontSet FindFonts(const std::string& folder, bool keepImages = false);
 
 // The fonts `--fonts` names: a folder searched as FindFonts does, else one
 // font file or one archive. The places of a file's fonts begin with its name.
-TFontSet FontsAt(const std::string& path);
+TFontSet FontsAt(const std::string& path, bool keepImages = false);
 
 // The fonts of one file's bytes named `place`: a font, or an archive whose
 // fonts are added (for the fuzz target and tests, without files).
-void AddFontsOfBytes(std::string_view bytes, const std::string& place, TFontSet& set);
+void AddFontsOfBytes(std::string_view bytes, const std::string& place, TFontSet& set, bool keepImages = false);
 
 // The font whose place is `name`, or whose place ends with it after a '/'
 // or ':' ("title.ffn"); null when none or more than one do.

@@ -209,4 +209,68 @@ TEST(CliFontBudgets, TranslateToolkitReadsTheUnitsInPixels) {
 #endif
 }
 
+TEST(CliPreview, DrawsTheEntryAsAPngAndSaysWithWhichFont) {
+  TGameDir game;
+  Languages(game, {"Start", "Opcje \xb3", "AV", "Koniec"});
+  Fonts(game);
+  TScratchDir out;
+  const std::string png = out.Str() + "/menu b.png";
+  const auto r = Cli({"--codepage", "1250", "--install-dir", game.Dir(), "preview", "POL", "MENU_B", "-o", png, "--font",
+                      "title.ffn"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  // "Opcje " at 5 px, then a frame of 6 for the ł the Western font lacks; a margin of 4 around, 13 px a line.
+  EXPECT_NE(r.Err.find("Gezeichnet mit FrontEnd/fe.viv:inner.viv:title.ffn: 44 × 21 px.\n"), std::string::npos) << r.Err;
+  const std::string bytes = ReadFileBytes(png);
+  EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
+#ifndef _WIN32
+  // ImageMagick reads the picture the way any viewer does: its size, a glyph's white, the frame's red.
+  const auto size = vorlix::test::Run("identify", {"-format", "%w %h", png});
+  EXPECT_EQ(size.Out, "44 21") << size.Err;
+  const auto white = vorlix::test::Run("convert", {png, "-format", "%[pixel:p{4,5}]", "info:"});
+  EXPECT_EQ(white.Out, "srgba(255,255,255,1)") << white.Err;
+  const auto red = vorlix::test::Run("convert", {png, "-format", "%[pixel:p{34,10}]", "info:"});
+  EXPECT_EQ(red.Out, "srgba(224,48,48,1)") << red.Err;
+#endif
+  // Without --font the first font that can be drawn: the Polish one has the ł.
+  const auto first = Cli({"--codepage", "1250", "--install-dir", game.Dir(), "preview", "POL", "MENU_B", "-o", png});
+  EXPECT_NE(first.Err.find("Gezeichnet mit Fonts/Hud.FFN: 50 × 21 px.\n"), std::string::npos) << first.Err;
+}
+
+TEST(CliPreview, SaysWhatIsMissingAndWritesNothing) {
+  TGameDir game;
+  Languages(game, {"Start", "Opcje", "AV", "Koniec"});
+  Fonts(game);
+  TScratchDir out;
+  const std::string png = out.Str() + "/x.png";
+  TScratchDir noFonts;
+  const struct {
+    std::vector<std::string> Args;
+    int Status;
+    std::string Said;
+  } cases[] = {
+      {{"preview", "POL", "NOPE", "-o", png}, 1, "Keinen Eintrag mit dem Schlüssel „NOPE“ in POL"},
+      {{"preview", "POL", "MENU_A", "-o", png, "--font", "nope.ffn"}, 1,
+       "Keine Schrift heißt „nope.ffn“ (da sind: Fonts/Hud.FFN, FrontEnd/fe.viv:inner.viv:title.ffn)"},
+      {{"preview", "POL", "MENU_A", "-o", png, "--fonts", noFonts.Str()}, 1, "Keine Schriften gefunden: nichts zu zeichnen"},
+      {{"preview", "POL", "MENU_A"}, 2, "--output"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--install-dir", game.Dir()};
+    args.insert(args.end(), c.Args.begin(), c.Args.end());
+    const auto r = Cli(args);
+    EXPECT_EQ(r.Status, c.Status) << c.Said;
+    EXPECT_NE(r.Err.find(c.Said), std::string::npos) << r.Err;
+    EXPECT_FALSE(std::filesystem::exists(png));
+  }
+  // A font whose atlas is of a type not drawn.
+  TTestFont odd = SimpleFont(Range(0x20, 0x7E));
+  odd.AtlasType = 0x78;
+  WriteFileBytes(noFonts.Path() / "odd.ffn", FontFile(odd));
+  const auto r = Cli({"--install-dir", game.Dir(), "preview", "POL", "MENU_A", "-o", png, "--fonts", noFonts.Str()});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_NE(r.Err.find("odd.ffn: das Bild der Zeichen hat den Typ 0x78, den Vorlix nicht zeichnet"), std::string::npos)
+      << r.Err;
+  EXPECT_FALSE(std::filesystem::exists(png));
+}
+
 }  // namespace

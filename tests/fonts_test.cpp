@@ -1,5 +1,6 @@
 // The font and archive readers against fonts built here from the layout,
 // and the search of a game folder that is not the user's own.
+#include "fonts/drawing.h"
 #include "fonts/finding.h"
 #include "fonts/viv.h"
 #include "tests/support/fontfiles.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 
 using namespace vorlix;
@@ -118,6 +120,67 @@ TEST(FontReader, APaletteOfAnyClaimedSizeIsBoundedByTheBytes) {
   const TFont f = ReadFont(bytes);
   EXPECT_FALSE(f.Atlas->Complete);
   EXPECT_EQ(f.Atlas->PaletteColours, 256);
+}
+
+// The pixel at x, y of a drawn picture, as red, green, blue.
+std::array<int, 3> At(const TImage& image, int x, int y) {
+  const auto* p = &image.Rgba[(static_cast<std::size_t>(y) * image.Width + x) * 4];
+  return {p[0], p[1], p[2]};
+}
+
+TEST(FontDrawing, GlyphsAtTheirAdvancesKerningAndAFrameWhereNoGlyphIs) {
+  for (const bool paletted : {false, true}) {
+    SCOPED_TRACE(paletted ? "8 bits, palette" : "32 bits");
+    // Two glyphs 5 wide, advance 6; "AV" kerned by -2. The picture has a margin of 4.
+    TTestFont t = SimpleFont("AV", 6);
+    t.Kerning = {{'A', 'V', -2}};
+    if (paletted) {
+      t.AtlasType = 0x7B;
+      std::string indices;
+      for (std::size_t p = 0; p < t.Pixels.size(); p += 4) indices += t.Pixels[p] ? '\1' : '\0';
+      t.Pixels = indices;
+      // Index 1 is pure green (blue, green, red, alpha).
+      t.Palette = std::string("\0\0\0\0\0\xff\0\xff", 8);
+    }
+    const TFont f = ReadFont(FontFile(t), true);
+    const auto image = DrawText(f, "AV\r\n\xb3");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->Width, 4 + 6 - 2 + 6 + 4);
+    EXPECT_EQ(image->Height, 4 + 2 * 13 + 4);
+    const std::array<int, 3> glyph = paletted ? std::array<int, 3>{0, 255, 0} : std::array<int, 3>{255, 255, 255};
+    const std::array<int, 3> ground = {0x28, 0x2A, 0x36};
+    EXPECT_EQ(At(*image, 4, 4 + 1), glyph);      // A's first column
+    EXPECT_EQ(At(*image, 4 + 4, 4 + 1), glyph);  // its last, under V's first, which the kerning drew over it
+    EXPECT_EQ(At(*image, 4 + 8, 4 + 1), glyph);  // V's last column
+    EXPECT_EQ(At(*image, 4 + 9, 4 + 1), ground);
+    EXPECT_EQ(At(*image, 4, 4 + 10), ground);     // below the glyph's 10 rows
+    // The second line: no glyph for 0xB3, a red frame in its place.
+    EXPECT_EQ(At(*image, 4, 4 + 13), (std::array<int, 3>{0xE0, 0x30, 0x30}));
+  }
+}
+
+TEST(FontDrawing, AtlasesThatCannotBeDrawnAreSaid) {
+  TTestFont none = SimpleFont("a");
+  none.AtlasType = 0;
+  TTestFont other = SimpleFont("a");
+  other.AtlasType = 0x78;
+  std::string cut = FontFile(SimpleFont("a"));
+  cut.resize(cut.size() - 4);
+  const struct {
+    const char* What;
+    TFont Font;
+    TDrawFault Fault;
+  } cases[] = {{"none", ReadFont(FontFile(none), true), TDrawFault::NoAtlas},
+               {"other type", ReadFont(FontFile(other), true), TDrawFault::UnknownAtlas},
+               {"cut", ReadFont(cut, true), TDrawFault::AtlasIncomplete},
+               {"not kept", ReadFont(FontFile(SimpleFont("a"))), TDrawFault::AtlasIncomplete}};
+  for (const auto& c : cases) {
+    TDrawFault fault{};
+    EXPECT_FALSE(DrawText(c.Font, "a", &fault)) << c.What;
+    EXPECT_EQ(fault, c.Fault) << c.What;
+  }
+  EXPECT_EQ(DrawFaultText(TDrawFault::UnknownAtlas, 0x78),
+            "das Bild der Zeichen hat den Typ 0x78, den Vorlix nicht zeichnet (nur 0x7B mit Palette und 0x7D mit 32 Bit)");
 }
 
 TEST(ArchiveReader, MembersAndDamage) {
