@@ -5,6 +5,7 @@
 #include "cli/clierror.h"
 #include "cli/arguments.h"
 #include "cli/command.h"
+#include "cli/fonts.h"
 #include "textutil/numbertext.h"
 #include "textutil/decimalcomma.h"
 #include "exchange/json.h"
@@ -28,6 +29,7 @@ struct TCheckOptions {
   double MaxLengthRatio = formats::DefaultMaxLengthRatio;  // longer than this many times its reference: a hint
   bool Strict = false;             // hints count as problems
   std::string Format;              // "" or "text": lines for people; "json": one document for scripts
+  std::string Fonts;               // --fonts: other fonts than the game's
 };
 
 
@@ -209,7 +211,7 @@ std::string CheckSummary(const TCheckOptions& opt, const formats::TCheckRequest&
 
 void PrintCheckJson(const TCheckOptions& opt, const formats::TCheckRequest& request,
                     const formats::TCheckResult& result, int problems, const std::string& summary,
-                    const TCodePage& codePage, std::ostream& out) {
+                    const fonts::TFontSet& fontSet, const TCodePage& codePage, std::ostream& out) {
   std::vector<std::string> problemItems;
   for (const auto& p : result.Problems)
     problemItems.push_back(JsonItem(ProblemKind(p.Kind), p.Language, p.Index, p.Key, formats::CheckProblemText(p), codePage));
@@ -221,6 +223,7 @@ void PrintCheckJson(const TCheckOptions& opt, const formats::TCheckRequest& requ
     for (const auto& u : lang.Bytes)
       hintItems.push_back(JsonItem("undefined-byte", lang.Code, u.Index, formats::KeyOf(result.Keys, u.Index),
                                    UndefinedMessage(u, codePage), codePage));
+  FontHintsAsJson(result.FontHints, result.Keys, fontSet.Fonts.size(), codePage, hintItems);
   std::vector<std::string> checkedCodes;
   for (const auto& c : request.Codes) checkedCodes.push_back(formats::JsonString(NameToUtf8(c)));
   formats::TJsonObject doc;
@@ -229,6 +232,7 @@ void PrintCheckJson(const TCheckOptions& opt, const formats::TCheckRequest& requ
   else doc.AddNull("reference");
   doc.Add("problemCount", problems).Add("hintCount", result.HintCount()).Add("strict", opt.Strict);
   doc.AddJson("problems", formats::JsonArray(problemItems)).AddJson("hints", formats::JsonArray(hintItems));
+  doc.AddJson("fonts", FontsJson(fontSet)).AddJson("fontsSkipped", SkippedFontsJson(fontSet));
   out << doc.Add("summary", summary).Str() << '\n';
 }
 
@@ -239,8 +243,11 @@ void PrintCheckJson(const TCheckOptions& opt, const formats::TCheckRequest& requ
 // ExitDone when no problem was found, ExitProblemsFound otherwise; hints
 // count as problems only when Strict. Texts are shown in `codePage`, the
 // code page of the run. Every file is opened for reading only (a save a
-// kill cut short is settled first, as every load settles it).
-int CmdCheck(const TGame& game, const TCheckOptions& opt, const TCodePage& codePage, std::ostream& out) {
+// kill cut short is settled first, as every load settles it). What the
+// search of the fonts says (fonts skipped, or that none were found) goes to
+// `info`, once; the hints of the fonts are hints like the others.
+int CmdCheck(const TGame& game, const TCheckOptions& opt, const TCodePage& codePage, std::ostream& out,
+             std::ostream& info) {
   const std::string format = LowerAscii(opt.Format);
   if (!format.empty() && format != "json" && format != "text")
     throw EUsageError(TUsageErrorKind::UnknownCheckFormat, opt.Format);
@@ -250,20 +257,24 @@ int CmdCheck(const TGame& game, const TCheckOptions& opt, const TCodePage& codeP
   request.ReferenceCode = ReferenceCode(game, opt.Source);
   request.ReferenceNamed = !opt.Source.empty();
   request.MaxLengthRatio = opt.MaxLengthRatio;
+  const fonts::TFontSet fontSet = LoadFonts(game, opt.Fonts);
+  request.Fonts = &fontSet;
   const formats::TCheckResult result = formats::CheckGame(request);
+  PrintFontNotices(fontSet, info, "vorlix-cli: ");
 
   const int hintCount = result.HintCount();
   // With --strict the hints count as problems.
   const int problems = static_cast<int>(result.Problems.size()) + (opt.Strict ? hintCount : 0);
   const std::string summary = CheckSummary(opt, request, result, problems, hintCount);
   if (format == "json") {
-    PrintCheckJson(opt, request, result, problems, summary, codePage, out);
+    PrintCheckJson(opt, request, result, problems, summary, fontSet, codePage, out);
   } else {
     PrintProblems(result.Problems, codePage, out);
     if (!result.Hints.empty())
       PrintHints(result.Hints, request.ReferenceCode, result.ReferenceTexts, result.Keys, opt.MaxLengthRatio, codePage,
                  out);
     if (!result.Undefined.empty()) PrintUndefined(result.Undefined, result.Keys, codePage, out);
+    if (!result.FontHints.empty()) PrintFontHints(result.FontHints, result.Keys, fontSet.Fonts.size(), codePage, out);
     out << summary << '\n';
   }
   return problems == 0 ? ExitDone : ExitProblemsFound;
@@ -299,7 +310,11 @@ TCommand AddCheck(CLI::App& app) {
                        "json: ein JSON-Dokument mit einem Objekt je Problem und Hinweis (für Skripte und CI)")
       ->type_name("FORMAT");
   cmd->add_flag("--strict", opt->Strict, "Hinweise zählen als Probleme (Exit-Status 3), etwa vor einer Veröffentlichung");
-  return {cmd, [opt](const TGame& game, const TCodePage& codePage) { return CmdCheck(game, *opt, codePage, std::cout); }};
+  cmd->add_option("--fonts", opt->Fonts, "Andere Schriften als die des Spiels (Ordner, .ffn-Datei oder .viv-Archiv)")
+      ->type_name("ORDNER|DATEI");
+  return {cmd, [opt](const TGame& game, const TCodePage& codePage) {
+            return CmdCheck(game, *opt, codePage, std::cout, std::cerr);
+          }};
 }
 
 }  // namespace vorlix::cli

@@ -7,6 +7,8 @@
 
 #include "codepage/codepage.h"
 #include "commands/entrychecks.h"
+#include "commands/fontchecks.h"
+#include "fonts/finding.h"
 #include "commands/hints.h"
 #include "files/errors.h"
 #include "textutil/undefinedbytes.h"
@@ -72,6 +74,14 @@ struct TLanguageUndefined {
   std::vector<TUndefinedByte> Bytes;
 };
 
+// What the game's fonts say of one language's texts.
+struct TLanguageFontHints {
+  std::string Code;
+  std::vector<TGlyphHint> Glyphs;  // no font has the character first, then those some fonts lack
+  std::vector<TWidthHint> Widths;
+  int Count() const { return static_cast<int>(Glyphs.size() + Widths.size()); }
+};
+
 struct TCheckRequest {
   explicit TCheckRequest(const TCodePage& codePage) : CodePage(codePage) {}
   TCodePage CodePage;              // the code page of the run: undefined bytes are found in it
@@ -80,6 +90,7 @@ struct TCheckRequest {
   std::string ReferenceCode;       // the reference language; "" for none
   bool ReferenceNamed = false;     // named by the user: that it cannot be read is a problem
   double MaxLengthRatio = DefaultMaxLengthRatio;
+  const fonts::TFontSet* Fonts = nullptr;  // the game's fonts; none: nothing checked against fonts
 };
 
 struct TCheckResult {
@@ -89,6 +100,7 @@ struct TCheckResult {
   std::vector<std::optional<std::string>> ReferenceTexts;
   std::vector<TLanguageHints> Hints;                // languages with hints only
   std::vector<TLanguageUndefined> Undefined;        // languages with undefined bytes only
+  std::vector<TLanguageFontHints> FontHints;        // languages with hints of the fonts only
   int HintCount() const;
 };
 
