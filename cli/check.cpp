@@ -5,6 +5,7 @@
 #include "cli/clierror.h"
 #include "cli/arguments.h"
 #include "cli/command.h"
+#include "cli/console.h"
 #include "textutil/numbertext.h"
 #include "textutil/decimalcomma.h"
 #include "exchange/json.h"
@@ -229,7 +230,8 @@ void PrintCheckJson(const TCheckOptions& opt, const formats::TCheckRequest& requ
   else doc.AddNull("reference");
   doc.Add("problemCount", problems).Add("hintCount", result.HintCount()).Add("strict", opt.Strict);
   doc.AddJson("problems", formats::JsonArray(problemItems)).AddJson("hints", formats::JsonArray(hintItems));
-  out << doc.Add("summary", summary).Str() << '\n';
+  // UTF-8 by JSON's standard, also where a console's programs read a pipe.
+  WriteData(out, doc.Add("summary", summary).Str() + '\n', TDataKind::Declared);
 }
 
 // Prints one line per problem, "CODE index key: what" ("CODE index: what"

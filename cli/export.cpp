@@ -2,10 +2,12 @@
 #include "cli/arguments.h"
 #include "cli/clierror.h"
 #include "cli/command.h"
+#include "cli/console.h"
 #include "commands/exporting.h"
 
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 namespace vorlix::cli {
 
@@ -67,7 +69,16 @@ int CmdExport(const TGame& game, const TExportOptions& opt, const TCodePage& cod
   request.Excel = opt.Excel;
   TakeContext(opt.Context, request);
   request.Untranslated = opt.Untranslated;
-  Export(request, DestinationOf(opt.Output, out));
+  const TDestination to = DestinationOf(opt.Output, out);
+  if (!to.IsStream()) {
+    Export(request, to);
+    return ExitDone;
+  }
+  // Whole before anything goes out: a letter the reader's code page lacks is
+  // refused with nothing written.
+  std::ostringstream bytes;
+  Export(request, {"", &bytes});
+  WriteData(out, bytes.view(), request.Format == TFormat::Csv && !opt.Excel ? TDataKind::CsvText : TDataKind::Declared);
   return ExitDone;
 }
 

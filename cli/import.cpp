@@ -3,6 +3,7 @@
 #include "cli/check.h"
 #include "cli/clierror.h"
 #include "cli/command.h"
+#include "cli/console.h"
 #include "cli/preview.h"
 #include "commands/importing.h"
 #include "textutil/pictures.h"
@@ -159,7 +160,13 @@ int CmdImport(const TGame& game, const TImportOptions& opt, const TCodePage& cod
   if (opt.Theirs && opt.Ours) throw EUsageError(TUsageErrorKind::TheirsAndOurs);
   const TFormat format = FormatOf(opt.Format, opt.Input);
   const TImportRequest request = ImportRequest(game, opt, codePage, format);
-  const TImport import = ReadImport(request, [&] { return ReadInputFile(opt.Input); });
+  const TImport import = ReadImport(request, [&] {
+    std::string bytes = ReadInputFile(opt.Input);
+    // CSV through a pipe on Windows may come in the console's code page, as export writes it there.
+    if (opt.Input == StandardStream && format == TFormat::Csv && opt.Encoding.empty())
+      return StandardInputCsv(std::move(bytes));
+    return bytes;
+  });
   const TApplied& applied = import.Applied;
   if (opt.DryRun) {
     RefuseIfChanged(import.Loaded);
