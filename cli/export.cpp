@@ -98,7 +98,10 @@ TCommand AddExport(CLI::App& app) {
                     "  vorlix-cli export GER --context all -o ger.xlf   XLIFF für OmegaT, die anderen Sprachen als Notizen\n"
                     "  vorlix-cli export GER --untranslated -o rest.po  nur, was noch zu übersetzen ist\n"
                     "PO, .xlsx und XLIFF tragen je Eintrag das Längenbudget: die meisten Zeichen\n"
-                    "und Zeilen, die eine der anderen Sprachen des Spiels für ihn hat.");
+                    "und Zeilen, die eine der anderen Sprachen des Spiels für ihn hat.\n"
+                    "Unter Windows geht CSV in eine Pipe der Konsole (| more, | findstr) in der\n"
+                    "Codepage der Konsole; fehlt ihr ein Buchstabe, wird nichts ausgegeben.\n"
+                    "-o DATEI schreibt UTF-8, PO, XLIFF und .xlsx sind überall UTF-8.");
   cmd->add_option("CODE", opt->Code, "Sprachcode, z. B. ENG")->required();
   cmd->add_option("-o,--output", opt->Output, "Zieldatei statt der Standardausgabe (- für die Standardausgabe)")
       ->type_name("DATEI");

@@ -237,7 +237,9 @@ TCommand AddImport(CLI::App& app) {
                     "Bei jedem Fehler wird nichts gespeichert. --dry-run zeigt je Eintrag, was sich\n"
                     "ändern würde (alter und neuer Text auf einer Zeile, Umbrüche als ␍␊), und\n"
                     "speichert nichts.\n"
-                    "DATEI - liest die Standardeingabe; dann ist --format nötig.");
+                    "DATEI - liest die Standardeingabe; dann ist --format nötig. CSV aus einer\n"
+                    "Pipe der Konsole liest import unter Windows in der Codepage der Konsole\n"
+                    "(ohne BOM und --encoding; gültiges UTF-8 als UTF-8).");
   cmd->add_option("CODE", opt->Code, "Sprachcode, z. B. GER")->required();
   cmd->add_option("DATEI", opt->Input, ".xlsx-, .ods-, CSV-, PO- oder XLIFF-Datei; - für die Standardeingabe")
       ->required();
