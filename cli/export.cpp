@@ -57,8 +57,8 @@ TFormat ExportFormat(const TExportOptions& opt) {
   return format;
 }
 
-int CmdExport(const TGame& game, const TExportOptions& opt, const TCodePage& codePage, std::ostream& out) {
-  TExportRequest request(codePage);
+int CmdExport(const TGame& game, const TExportOptions& opt, const TLanguageCodePages& codePages, std::ostream& out) {
+  TExportRequest request(codePages);
   request.Format = ExportFormat(opt);
   request.InstallDir = game.Dir;
   request.Code = CodeArg(opt.Code);
@@ -104,7 +104,9 @@ TCommand AddExport(CLI::App& app) {
       ->type_name("CODES");
   cmd->add_flag("--untranslated", opt->Untranslated,
                       "Nur Einträge, deren Text leer oder gleich der Vergleichssprache ist");
-  return {cmd, [opt](const TGame& game, const TCodePage& codePage) { return CmdExport(game, *opt, codePage, std::cout); }};
+  return {cmd, [opt](const TGame& game, const TLanguageCodePages& codePages) {
+            return CmdExport(game, *opt, codePages, std::cout);
+          }};
 }
 
 }  // namespace vorlix::cli

@@ -325,7 +325,8 @@ void CheckLanguage(const TCheckRequest& request, const std::string& code, bool k
     report.File(TCheckProblem::CountsDiffer, code,
                 name + " hat " + std::to_string(lang.Strings.size()) + " Einträge, text.dbg aber " +
                     std::to_string(keys.size()));
-  CheckWideFile(files.Of(code).Wide, "unicodeText." + NameToUtf8(code), code, name, lang, keys, request.CodePage,
+  const TCodePage codePage = request.CodePages.Of(code);
+  CheckWideFile(files.Of(code).Wide, "unicodeText." + NameToUtf8(code), code, name, lang, keys, codePage,
                 report);
   const auto& refTexts = result.ReferenceTexts;
   const bool compare =
@@ -338,10 +339,10 @@ void CheckLanguage(const TCheckRequest& request, const std::string& code, bool k
         if (c != UpperAscii(code)) others.push_back(strings);
       found.Lengths = FindBudgetHints(lang.Strings, others, request.MaxLengthRatio);
     }
-    if (found.Count() > 0) result.Hints.push_back({code, std::move(found), lang.Strings});
+    if (found.Count() > 0) result.Hints.push_back({code, std::move(found), lang.Strings, codePage});
   }
-  if (auto bytes = FindUndefinedBytes(lang.Strings, request.CodePage); !bytes.empty())
-    result.Undefined.push_back({code, std::move(bytes)});
+  if (auto bytes = FindUndefinedBytes(lang.Strings, codePage); !bytes.empty())
+    result.Undefined.push_back({code, std::move(bytes), codePage});
   for (int i = 0; i < static_cast<int>(lang.Strings.size()); ++i) {
     if (!lang.Strings[i]) continue;
     const std::string key = KeyOf(keys, i);
@@ -380,6 +381,7 @@ TCheckResult CheckGame(const TCheckRequest& request) {
     if (const auto* texts = reads.Texts(refCode)) {
       result.Compared = true;
       result.ReferenceTexts = *texts;
+      result.ReferenceCodePage = request.CodePages.Of(refCode);
     } else if (request.ReferenceNamed) {
       report.File(TCheckProblem::ReferenceUnreadable, refCode,
                   "als Vergleichssprache nicht lesbar; die Platzhalter werden nicht verglichen");

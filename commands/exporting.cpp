@@ -52,7 +52,8 @@ TExtrasTables ExportExtras(const TExportRequest& request, const TTextTable& tabl
   if (request.ContextAll || !request.Context.empty()) {
     for (const auto& c : ContextCodes(request, sourceCode)) {
       extras.Owned.push_back(LoadForReading(request.InstallDir, c));
-      extras.Extras.Context.push_back(ContextLanguage(c, *extras.Owned.back(), table.TextCount));
+      extras.Extras.Context.push_back(
+          ContextLanguage(c, *extras.Owned.back(), table.TextCount, request.CodePages.Of(c)));
     }
   }
   if (budgets) {
@@ -72,6 +73,7 @@ TExtrasTables ExportExtras(const TExportRequest& request, const TTextTable& tabl
     extras.Extras.Budgets = LengthBudgets(measured, table.TextCount);
   }
   if (request.Untranslated) extras.Extras.Included = UntranslatedEntries(table, reference);
+  if (!sourceCode.empty()) extras.Extras.SourceCodePage = request.CodePages.Of(sourceCode);
   return extras;
 }
 
@@ -84,7 +86,7 @@ void ExportXliff(const TExportRequest& request, const TDestination& to) {
   if (!sourceCode.empty() && UpperAscii(sourceCode) != UpperAscii(code)) source = LoadForReading(request.InstallDir, sourceCode);
   else sourceCode = code;
   const TExtrasTables extras = ExportExtras(request, *table, source.get(), sourceCode, true);
-  WriteTo(to, BuildXliff(*table, code, source.get(), sourceCode, request.CodePage, extras.Extras));
+  WriteTo(to, BuildXliff(*table, code, source.get(), sourceCode, request.CodePages.Of(code), extras.Extras));
 }
 
 }  // namespace
@@ -94,7 +96,7 @@ void Export(const TExportRequest& request, const TDestination& to) {
   if (format == TFormat::Xliff) return ExportXliff(request, to);
   const bool po = InfoOf(format).Gettext;
   const std::string& code = request.Code;
-  const TCodePage& codePage = request.CodePage;
+  const TCodePage codePage = request.CodePages.Of(code);
   auto table = LoadForReading(request.InstallDir, code);
   std::unique_ptr<TTextTable> source;
   const std::string& sourceCode = request.SourceCode;

@@ -7,6 +7,8 @@
 #include "exchange/po.h"
 #include "workbook/workbook.h"
 #include "codepage/codepage.h"
+#include "codepage/languagecodepages.h"
+#include "codepage/systemcodepage.h"
 #include "exchange/xliff.h"
 #include "install/installation.h"
 #include "install/languagefiles.h"
@@ -110,6 +112,12 @@ TImport ReadImport(const TImportRequest& request, const std::function<std::strin
   } catch (const EImportProblems& e) {
     throw e.InFile(request.InputName);
   } catch (const EPlacedError& e) {
+    // A Western language is in Windows-1252 whatever the run's: its own code page is named for it.
+    if (e.Kind() == TFormatErrorKind::OtherCodePage && IsWesternLanguage(request.Code)) {
+      TFormatErrorFacts f = e.Facts();
+      f.Detail = NameToUtf8(request.Code);
+      throw EPlacedError(std::move(f)).InFile(request.InputName);
+    }
     throw e.InFile(request.InputName);
   }
   std::vector<int> changed;

@@ -192,13 +192,15 @@ TEST(CliXliff, RecordsLanguageCodePageAndStart) {
     std::string want;  // in the error, or the summary's first line
   };
   const std::vector<TCase> cases = {
-      {"another language", {"--codepage", "1250", "import", "GER", xlf}, 1,
+      {"another language", {"--codepage", "1250", "--codepage", "GER=1250", "import", "GER", xlf}, 1,
        "export.xlf: die Datei ist aus der Sprache POL (Notiz vorlix-start der XLIFF-Datei), nicht aus GER; nichts wurde "
        "gespeichert. Soll sie wirklich nach GER: --language POL"},
       {"another code page", {"--codepage", "1252", "import", "POL", xlf}, 1,
        "export.xlf:6: die Datei wurde in Windows-1250 exportiert, eingestellt ist Windows-1252; mit --codepage 1250 einlesen"},
       {"its own language", {"--codepage", "1250", "import", "POL", xlf}, 0, "0 Texte geändert."},
-      {"confirmed: every text taken", {"--codepage", "1250", "import", "GER", xlf, "--language", "POL"}, 0,
+      // German is in Windows-1252 unless named: here it takes Polish letters.
+      {"confirmed: every text taken",
+       {"--codepage", "1250", "--codepage", "GER=1250", "import", "GER", xlf, "--language", "POL"}, 0,
        "2 Texte geändert."},
   };
   for (const auto& c : cases) {
