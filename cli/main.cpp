@@ -131,8 +131,8 @@ void AddProgramOptions(CLI::App& app, TProgramOptions& options) {
                  "Installationsordner des Spiels (der Ordner mit Text/); sonst wird das Spiel gesucht")
       ->type_name("ORDNER");
   app.add_option("--codepage", options.CodePages,
-                 "Codepage der Texte: 874, 1250 bis 1258 (sonst die des Systems); CODE=N für eine Sprache, "
-                 "wiederholbar (ENG, GER, FRA, ITA, SPA … sonst 1252)")
+                 "Codepage der Texte: 874, 1250 bis 1258 (sonst die des Systems), westeuropäische Sprachen "
+                 "(ENG, GER, FRA, ITA, SPA …) in 1252; CODE=N für eine Sprache, mehrmals möglich")
       ->type_name("N|CODE=N")
       ->allow_extra_args(false);
 }
