@@ -34,6 +34,41 @@ std::unique_ptr<TTextTable> ReferenceFor(const TImportRequest& request, std::str
   }
 }
 
+// Where each format records its language, as a refusal names it.
+constexpr char PoLanguagePlace[] = "X-Vorlix-Language im Kopf der PO-Datei";
+constexpr char XliffLanguagePlace[] = "Notiz vorlix-start der XLIFF-Datei";
+const std::string WorkbookLanguagePlace = std::string("Dokumenteigenschaft ") + LanguageProperty;
+
+// The language the file records, else the one its name says.
+TFileLanguage OrFileName(TFileLanguage language, const TImportRequest& request) {
+  if (language.Code.empty() && !request.FileName.empty())
+    language = {LanguageInFileName(request.FileName, ListLanguages(request.InstallDir)), "so heißt die Datei"};
+  return language;
+}
+
+// The language a file records, read in `codePage`, the one the file says it
+// was exported in: for a file refused for its code page, whose language is
+// the better reason to refuse it. Nothing when it cannot be read so.
+TFileLanguage RecordedLanguageIn(const TImportRequest& request, const std::string& input, const TTextTable& table,
+                                 const TCodePage& codePage) {
+  try {
+    switch (request.Format) {
+      case TFormat::Csv: break;
+      case TFormat::Po:
+      case TFormat::Pot: return {ReadPoChanges(input, table, codePage).Language, PoLanguagePlace};
+      case TFormat::Xliff:
+        return {ReadXliffChanges(input, table, request.OnlyTranslated, codePage).Language, XliffLanguagePlace};
+      case TFormat::Xlsx:
+      case TFormat::Ods: {
+        const auto kind = request.Format == TFormat::Xlsx ? TWorkbookKind::Xlsx : TWorkbookKind::Ods;
+        return {ReadWorkbook(input, kind, codePage).Language, WorkbookLanguagePlace};
+      }
+    }
+  } catch (const EPlacedError&) {
+  }
+  return {};
+}
+
 }  // namespace
 
 void LoadForChanging(TImport& import, const std::string& installDir, const std::string& code) {
@@ -75,7 +110,7 @@ TImport ReadImport(const TImportRequest& request, const std::function<std::strin
         TPoChanges po = ReadPoChanges(input, table, request.CodePage);
         changes = std::move(po.Changes);
         problems = std::move(po.Problems);
-        language = {po.Language, "X-Vorlix-Language im Kopf der PO-Datei"};
+        language = {po.Language, PoLanguagePlace};
         import.Untranslated = po.Untranslated;
         import.Fuzzy = po.Fuzzy;
         break;
@@ -85,7 +120,7 @@ TImport ReadImport(const TImportRequest& request, const std::function<std::strin
         changes = std::move(xliff.Changes);
         import.Untranslated = xliff.Untranslated;
         import.NotDone = xliff.NotDone;
-        language = {std::move(xliff.Language), "Notiz vorlix-start der XLIFF-Datei"};
+        language = {std::move(xliff.Language), XliffLanguagePlace};
         break;
       }
       case TFormat::Xlsx:
@@ -93,13 +128,11 @@ TImport ReadImport(const TImportRequest& request, const std::function<std::strin
         const auto kind = request.Format == TFormat::Xlsx ? TWorkbookKind::Xlsx : TWorkbookKind::Ods;
         TWorkbookContents workbook = ReadWorkbook(input, kind, request.CodePage);
         changes = ChangesFromRecords(workbook.Records, problems, TRecordPlaces::Cells, request.CodePage);
-        language = {std::move(workbook.Language), std::string("Dokumenteigenschaft ") + LanguageProperty};
+        language = {std::move(workbook.Language), WorkbookLanguagePlace};
         break;
       }
     }
-    if (language.Code.empty() && !request.FileName.empty())
-      language = {LanguageInFileName(request.FileName, ListLanguages(request.InstallDir)), "so heißt die Datei"};
-    RefuseOtherLanguage(language, request.Code, request.ConfirmedLanguage);
+    RefuseOtherLanguage(OrFileName(std::move(language), request), request.Code, request.ConfirmedLanguage);
     // A file of another language records the starts of that language's texts.
     import.OtherLanguage =
         !request.ConfirmedLanguage.empty() && UpperAscii(request.ConfirmedLanguage) != UpperAscii(request.Code);
@@ -112,6 +145,18 @@ TImport ReadImport(const TImportRequest& request, const std::function<std::strin
   } catch (const EImportProblems& e) {
     throw e.InFile(request.InputName);
   } catch (const EPlacedError& e) {
+    // A file of another language is refused for that first, as in the language's own code page.
+    const auto filePage = e.Kind() == TFormatErrorKind::OtherCodePage && e.Facts().Value
+                              ? TCodePage::Find(static_cast<int>(*e.Facts().Value))
+                              : std::nullopt;
+    if (filePage) {
+      try {
+        RefuseOtherLanguage(OrFileName(RecordedLanguageIn(request, input, table, *filePage), request), request.Code,
+                            request.ConfirmedLanguage);
+      } catch (const EPlacedError& other) {
+        throw other.InFile(request.InputName);
+      }
+    }
     // A Western language is in Windows-1252 whatever the run's: its own code page is named for it.
     if (e.Kind() == TFormatErrorKind::OtherCodePage && IsWesternLanguage(request.Code)) {
       TFormatErrorFacts f = e.Facts();

@@ -129,6 +129,34 @@ TEST(CliLanguageCodePages, AWesternLanguageIsReadAndWrittenInItsOwnCodePage) {
   EXPECT_EQ(game.Load("RUS")->Texts[0].Text, "5 \x88");
 }
 
+// A file of another language is refused for its language before its code
+// page; a translation begun from a template of ENG (as msginit and pot2po
+// make it, with the template's header and code page) imports into RUS.
+TEST(CliLanguageCodePages, OtherLanguagesAndTemplatesOfAnotherCodePage) {
+  TGameDir game;
+  MakeGame(game);
+  TScratchDir dir;
+  const std::string rus = dir.Str() + "/export.po", pot = dir.Str() + "/eng.pot";
+  ASSERT_EQ(Cli({"--install-dir", game.Dir(), "--codepage", "1251", "export", "RUS", "--source", "ENG", "-o", rus}).Status, 0);
+  const auto other = Cli({"--install-dir", game.Dir(), "--codepage", "1251", "import", "ENG", rus});
+  EXPECT_EQ(other.Status, 1);
+  EXPECT_NE(other.Err.find("die Datei ist aus der Sprache RUS (X-Vorlix-Language im Kopf der PO-Datei), nicht aus ENG"),
+            std::string::npos)
+      << other.Err;
+
+  ASSERT_EQ(Cli({"--install-dir", game.Dir(), "--codepage", "1251", "export", "ENG", "-o", pot}).Status, 0);
+  std::string po = ReadFileBytes(pot);
+  ASSERT_NE(po.find("X-Vorlix-Codepage: 1252\\n"), std::string::npos) << po;
+  const std::string message = "msgid \"Preis: 5 €\"\nmsgstr \"\"";
+  ASSERT_NE(po.find(message), std::string::npos) << po;
+  po.replace(po.find(message), message.size(), "msgid \"Preis: 5 €\"\nmsgstr \"Цена: 5 €\"");
+  const std::string translated = dir.Str() + "/rus.po";
+  WriteFileBytes(translated, po);
+  const auto r = Cli({"--install-dir", game.Dir(), "--codepage", "1251", "import", "RUS", translated});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(game.Load("RUS")->Texts[0].Text, "\xd6\xe5\xed\xe0: 5 \x88");
+}
+
 // check shows each language's texts and undefined bytes in its code page:
 // byte 0x81 is undefined in 1252 (ENG) but "Ѓ" in 1251, 0x98 the other way
 // round; a hint quotes the English text with its own letters.

@@ -192,7 +192,7 @@ TEST(CliXliff, RecordsLanguageCodePageAndStart) {
     std::string want;  // in the error, or the summary's first line
   };
   const std::vector<TCase> cases = {
-      {"another language", {"--codepage", "1250", "--codepage", "GER=1250", "import", "GER", xlf}, 1,
+      {"another language", {"--codepage", "1250", "import", "GER", xlf}, 1,
        "export.xlf: die Datei ist aus der Sprache POL (Notiz vorlix-start der XLIFF-Datei), nicht aus GER; nichts wurde "
        "gespeichert. Soll sie wirklich nach GER: --language POL"},
       {"another code page", {"--codepage", "1252", "import", "POL", xlf}, 1,
