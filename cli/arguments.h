@@ -6,7 +6,7 @@
 #include "codepage/codepage.h"
 #include "codepage/languagecodepages.h"
 #include "exchange/destination.h"
-#include "exchange/formattable.h"
+#include "commands/formattable.h"
 #include "install/installation.h"
 #include "text/table.h"
 

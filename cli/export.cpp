@@ -48,7 +48,7 @@ TFormat ExportFormat(const TExportOptions& opt) {
   const TFormat format = FormatOf(opt.Format, opt.Output);
   const TFormatInfo& info = InfoOf(format);
   using K = TUsageErrorKind;
-  if (!info.Exports) throw EUsageError(K::OdsOnlyRead);
+  if (!info.Exports()) throw EUsageError(K::OdsOnlyRead);
   if (opt.Sorted && !info.TakesSorted) throw EUsageError(format == TFormat::Xliff ? K::SortedNotForXliff : K::SortedNotForPo);
   if (opt.Excel && !info.TakesExcel) throw EUsageError(K::ExcelOnlyForCsv);
   if (!opt.Source.empty() && !info.TakesSource)

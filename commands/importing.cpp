@@ -4,12 +4,9 @@
 #include "commands/gamelanguages.h"
 #include "exchange/placederror.h"
 #include "textutil/placeholders.h"
-#include "exchange/po.h"
-#include "workbook/workbook.h"
 #include "codepage/codepage.h"
 #include "codepage/languagecodepages.h"
 #include "codepage/systemcodepage.h"
-#include "exchange/xliff.h"
 #include "install/installation.h"
 #include "install/languagefiles.h"
 #include "files/errors.h"
@@ -34,39 +31,11 @@ std::unique_ptr<TTextTable> ReferenceFor(const TImportRequest& request, std::str
   }
 }
 
-// Where each format records its language, as a refusal names it.
-constexpr char PoLanguagePlace[] = "X-Vorlix-Language im Kopf der PO-Datei";
-constexpr char XliffLanguagePlace[] = "Notiz vorlix-start der XLIFF-Datei";
-const std::string WorkbookLanguagePlace = std::string("Dokumenteigenschaft ") + LanguageProperty;
-
 // The language the file records, else the one its name says.
 TFileLanguage OrFileName(TFileLanguage language, const TImportRequest& request) {
   if (language.Code.empty() && !request.FileName.empty())
     language = {LanguageInFileName(request.FileName, ListLanguages(request.InstallDir)), "so heißt die Datei"};
   return language;
-}
-
-// The language a file records, read in `codePage`, the one the file says it
-// was exported in: for a file refused for its code page, whose language is
-// the better reason to refuse it. Nothing when it cannot be read so.
-TFileLanguage RecordedLanguageIn(const TImportRequest& request, const std::string& input, const TTextTable& table,
-                                 const TCodePage& codePage) {
-  try {
-    switch (request.Format) {
-      case TFormat::Csv: break;
-      case TFormat::Po:
-      case TFormat::Pot: return {ReadPoChanges(input, table, codePage).Language, PoLanguagePlace};
-      case TFormat::Xliff:
-        return {ReadXliffChanges(input, table, request.OnlyTranslated, codePage).Language, XliffLanguagePlace};
-      case TFormat::Xlsx:
-      case TFormat::Ods: {
-        const auto kind = request.Format == TFormat::Xlsx ? TWorkbookKind::Xlsx : TWorkbookKind::Ods;
-        return {ReadWorkbook(input, kind, codePage).Language, WorkbookLanguagePlace};
-      }
-    }
-  } catch (const EPlacedError&) {
-  }
-  return {};
 }
 
 }  // namespace
@@ -95,43 +64,19 @@ TImport ReadImport(const TImportRequest& request, const std::function<std::strin
   std::string refCode;
   const auto reference = ReferenceFor(request, refCode);
   std::string input = readInput();
+  const TFormatInfo& format = InfoOf(request.Format);
+  // A file that records its code page (every format but CSV, whose encoding is given) may be refused for it;
+  // its bytes are kept for the language it records, the better reason when it is another's.
+  const bool recordsCodePage = !format.TakesEncoding;
   try {
-    TImportProblems problems;
-    std::vector<TChange> changes;
-    TFileLanguage language;
-    switch (request.Format) {
-      case TFormat::Csv: {
-        const std::string text = CsvInputText(std::move(input), request.Encoding, request.CodePage);
-        changes = ChangesFromRecords(ParseCsv(text, DetectSeparator(text)), problems, TRecordPlaces::Lines, request.CodePage);
-        break;
-      }
-      case TFormat::Po:
-      case TFormat::Pot: {
-        TPoChanges po = ReadPoChanges(input, table, request.CodePage);
-        changes = std::move(po.Changes);
-        problems = std::move(po.Problems);
-        language = {po.Language, PoLanguagePlace};
-        import.Untranslated = po.Untranslated;
-        import.Fuzzy = po.Fuzzy;
-        break;
-      }
-      case TFormat::Xliff: {
-        TXliffChanges xliff = ReadXliffChanges(input, table, request.OnlyTranslated, request.CodePage);
-        changes = std::move(xliff.Changes);
-        import.Untranslated = xliff.Untranslated;
-        import.NotDone = xliff.NotDone;
-        language = {std::move(xliff.Language), XliffLanguagePlace};
-        break;
-      }
-      case TFormat::Xlsx:
-      case TFormat::Ods: {
-        const auto kind = request.Format == TFormat::Xlsx ? TWorkbookKind::Xlsx : TWorkbookKind::Ods;
-        TWorkbookContents workbook = ReadWorkbook(input, kind, request.CodePage);
-        changes = ChangesFromRecords(workbook.Records, problems, TRecordPlaces::Cells, request.CodePage);
-        language = {std::move(workbook.Language), WorkbookLanguagePlace};
-        break;
-      }
-    }
+    TFileChanges file = format.Read(recordsCodePage ? input : std::move(input), table,
+                                    {request.CodePage, request.Encoding, request.OnlyTranslated});
+    TImportProblems& problems = file.Problems;
+    std::vector<TChange>& changes = file.Changes;
+    TFileLanguage& language = file.Language;
+    import.Untranslated = file.Untranslated;
+    import.Fuzzy = file.Fuzzy;
+    import.NotDone = file.NotDone;
     RefuseOtherLanguage(OrFileName(std::move(language), request), request.Code, request.ConfirmedLanguage);
     // A file of another language records the starts of that language's texts.
     import.OtherLanguage =
@@ -145,25 +90,26 @@ TImport ReadImport(const TImportRequest& request, const std::function<std::strin
   } catch (const EImportProblems& e) {
     throw e.InFile(request.InputName);
   } catch (const EPlacedError& e) {
-    // A file of another language is refused for that first, as in the language's own code page.
-    const auto filePage = e.Kind() == TFormatErrorKind::OtherCodePage && e.Facts().Value
-                              ? TCodePage::Find(static_cast<int>(*e.Facts().Value))
-                              : std::nullopt;
-    if (filePage) {
+    if (e.Kind() != TFormatErrorKind::OtherCodePage) throw e.InFile(request.InputName);
+    // A file of another language is refused for that first: read again in the code page it records, for its
+    // language.
+    if (const auto filePage = e.Facts().Value ? TCodePage::Find(static_cast<int>(*e.Facts().Value)) : std::nullopt) {
+      TFileLanguage language;
       try {
-        RefuseOtherLanguage(OrFileName(RecordedLanguageIn(request, input, table, *filePage), request), request.Code,
-                            request.ConfirmedLanguage);
+        language = format.Read(std::move(input), table, {*filePage, request.Encoding, request.OnlyTranslated}).Language;
+      } catch (const EPlacedError&) {
+      }
+      try {
+        RefuseOtherLanguage(OrFileName(std::move(language), request), request.Code, request.ConfirmedLanguage);
       } catch (const EPlacedError& other) {
         throw other.InFile(request.InputName);
       }
     }
     // A Western language is in Windows-1252 whatever the run's: its own code page is named for it.
-    if (e.Kind() == TFormatErrorKind::OtherCodePage && IsWesternLanguage(request.Code)) {
-      TFormatErrorFacts f = e.Facts();
-      f.Detail = NameToUtf8(request.Code);
-      throw EPlacedError(std::move(f)).InFile(request.InputName);
-    }
-    throw e.InFile(request.InputName);
+    if (!IsWesternLanguage(request.Code)) throw e.InFile(request.InputName);
+    TFormatErrorFacts f = e.Facts();
+    f.Detail = NameToUtf8(request.Code);
+    throw EPlacedError(std::move(f)).InFile(request.InputName);
   }
   std::vector<int> changed;
   const std::vector<int> slotOf = table.FileOrder();
