@@ -117,6 +117,7 @@ void PrintRecordSummary(const TApplied& applied, TConflictRule rule, bool record
 TImportRequest ImportRequest(const TGame& game, const TImportOptions& opt, const TLanguageCodePages& codePages,
                              TFormat format) {
   TImportRequest request(codePages.Of(CodeArg(opt.Code)));
+  request.OwnCodePage = codePages.OwnCodePage(CodeArg(opt.Code));
   request.Encoding = EncodingOf(opt.Encoding);
   if (!InfoOf(format).TakesEncoding && !opt.Encoding.empty())
     throw EUsageError(TUsageErrorKind::EncodingOnlyForCsv);

@@ -23,4 +23,8 @@ TCodePage TLanguageCodePages::Of(std::string_view code) const {
   return run_;
 }
 
+bool TLanguageCodePages::OwnCodePage(std::string_view code) const {
+  return named_.contains(UpperAscii(std::string(code))) || IsWesternLanguage(code);
+}
+
 }  // namespace vorlix

@@ -27,6 +27,9 @@ class TLanguageCodePages {
   // The one named for `code`, else Windows-1252 for a Western language,
   // else the run's.
   TCodePage Of(std::string_view code) const;
+  // Whether `code` has a code page of its own, named or Western, rather
+  // than the run's: --codepage N does not choose it.
+  bool OwnCodePage(std::string_view code) const;
 
  private:
   TCodePage run_;

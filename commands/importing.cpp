@@ -5,7 +5,6 @@
 #include "exchange/placederror.h"
 #include "textutil/placeholders.h"
 #include "codepage/codepage.h"
-#include "codepage/languagecodepages.h"
 #include "codepage/systemcodepage.h"
 #include "install/installation.h"
 #include "install/languagefiles.h"
@@ -105,8 +104,8 @@ TImport ReadImport(const TImportRequest& request, const std::function<std::strin
         throw other.InFile(request.InputName);
       }
     }
-    // A Western language is in Windows-1252 whatever the run's: its own code page is named for it.
-    if (!IsWesternLanguage(request.Code)) throw e.InFile(request.InputName);
+    // A language whose code page is not the run's (a Western one, or one named) is told to name its own.
+    if (!request.OwnCodePage) throw e.InFile(request.InputName);
     TFormatErrorFacts f = e.Facts();
     f.Detail = NameToUtf8(request.Code);
     throw EPlacedError(std::move(f)).InFile(request.InputName);

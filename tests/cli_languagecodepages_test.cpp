@@ -109,6 +109,14 @@ TEST(CliLanguageCodePages, AWesternLanguageIsReadAndWrittenInItsOwnCodePage) {
             std::string::npos)
       << other.Err;
   EXPECT_EQ(game.Read("text.ENG"), before);
+  // RUS named apart from the run: the advice names it too, as --codepage 1250 would not reach it.
+  const std::string rus = dir.Str() + "/rus.po";
+  ASSERT_EQ(Cli({"--install-dir", game.Dir(), "--codepage", "1251", "export", "RUS", "--source", "ENG", "-o", rus}).Status,
+            0);
+  const auto named = Cli({"--install-dir", game.Dir(), "--codepage", "RUS=1250", "import", "RUS", rus});
+  EXPECT_EQ(named.Status, 1);
+  EXPECT_NE(named.Err.find("eingestellt ist Windows-1250; mit --codepage RUS=1251 einlesen"), std::string::npos)
+      << named.Err;
 
   const auto refused = RunImportOf(VORLIX_CLI, game.Dir(), "ENG", "eng.csv", "index,key,text\n0,price,Цена\n",
                                    {"--codepage", "1251"});
