@@ -5,6 +5,7 @@
 #include "cli/clierror.h"
 #include "cli/arguments.h"
 #include "cli/command.h"
+#include "cli/fonts.h"
 #include "textutil/numbertext.h"
 #include "textutil/decimalcomma.h"
 #include "exchange/json.h"
@@ -28,6 +29,7 @@ struct TCheckOptions {
   double MaxLengthRatio = formats::DefaultMaxLengthRatio;  // longer than this many times its reference: a hint
   bool Strict = false;             // hints count as problems
   std::string Format;              // "" or "text": lines for people; "json": one document for scripts
+  std::string Fonts;               // --fonts: other fonts than the game's
 };
 
 
@@ -224,7 +226,7 @@ std::string CheckSummary(const TCheckOptions& opt, const formats::TCheckRequest&
 
 void PrintCheckJson(const TCheckOptions& opt, const formats::TCheckRequest& request,
                     const formats::TCheckResult& result, int problems, const std::string& summary,
-                    const TLanguageCodePages& codePages, std::ostream& out) {
+                    const fonts::TFontSet& fontSet, const TLanguageCodePages& codePages, std::ostream& out) {
   std::vector<std::string> problemItems;
   for (const auto& p : result.Problems)
     problemItems.push_back(
@@ -237,6 +239,7 @@ void PrintCheckJson(const TCheckOptions& opt, const formats::TCheckRequest& requ
     for (const auto& u : lang.Bytes)
       hintItems.push_back(JsonItem("undefined-byte", lang.Code, u.Index, formats::KeyOf(result.Keys, u.Index),
                                    UndefinedMessage(u, lang.CodePage), lang.CodePage));
+  FontHintsAsJson(result.FontHints, result.Keys, fontSet.Fonts.size(), codePages, hintItems);
   std::vector<std::string> checkedCodes;
   for (const auto& c : request.Codes) checkedCodes.push_back(formats::JsonString(NameToUtf8(c)));
   formats::TJsonObject doc;
@@ -245,6 +248,7 @@ void PrintCheckJson(const TCheckOptions& opt, const formats::TCheckRequest& requ
   else doc.AddNull("reference");
   doc.Add("problemCount", problems).Add("hintCount", result.HintCount()).Add("strict", opt.Strict);
   doc.AddJson("problems", formats::JsonArray(problemItems)).AddJson("hints", formats::JsonArray(hintItems));
+  doc.AddJson("fonts", FontsJson(fontSet)).AddJson("fontsSkipped", SkippedFontsJson(fontSet));
   out << doc.Add("summary", summary).Str() << '\n';
 }
 
@@ -254,9 +258,13 @@ void PrintCheckJson(const TCheckOptions& opt, const formats::TCheckRequest& requ
 // (formats/hints.h) against the reference language; then a summary. Returns
 // ExitDone when no problem was found, ExitProblemsFound otherwise; hints
 // count as problems only when Strict. Each language's texts and keys are
-// shown in its own code page, those of the keys file in the run's. Every file is opened for reading only (a save a
-// kill cut short is settled first, as every load settles it).
-int CmdCheck(const TGame& game, const TCheckOptions& opt, const TLanguageCodePages& codePages, std::ostream& out) {
+// shown in its own code page, those of the keys file in the run's. Every
+// file is opened for reading only (a save a kill cut short is settled first,
+// as every load settles it). What the search of the fonts says (fonts
+// skipped, or that none were found) goes to `info`, once; the hints of the
+// fonts are hints like the others.
+int CmdCheck(const TGame& game, const TCheckOptions& opt, const TLanguageCodePages& codePages, std::ostream& out,
+             std::ostream& info) {
   const std::string format = LowerAscii(opt.Format);
   if (!format.empty() && format != "json" && format != "text")
     throw EUsageError(TUsageErrorKind::UnknownCheckFormat, opt.Format);
@@ -266,20 +274,24 @@ int CmdCheck(const TGame& game, const TCheckOptions& opt, const TLanguageCodePag
   request.ReferenceCode = ReferenceCode(game, opt.Source);
   request.ReferenceNamed = !opt.Source.empty();
   request.MaxLengthRatio = opt.MaxLengthRatio;
+  const fonts::TFontSet fontSet = LoadFonts(game, opt.Fonts);
+  request.Fonts = &fontSet;
   const formats::TCheckResult result = formats::CheckGame(request);
+  PrintFontNotices(fontSet, info, "vorlix-cli: ");
 
   const int hintCount = result.HintCount();
   // With --strict the hints count as problems.
   const int problems = static_cast<int>(result.Problems.size()) + (opt.Strict ? hintCount : 0);
   const std::string summary = CheckSummary(opt, request, result, problems, hintCount);
   if (format == "json") {
-    PrintCheckJson(opt, request, result, problems, summary, codePages, out);
+    PrintCheckJson(opt, request, result, problems, summary, fontSet, codePages, out);
   } else {
     PrintProblems(result.Problems, codePages, out);
     if (!result.Hints.empty())
       PrintHints(result.Hints, request.ReferenceCode, result.ReferenceTexts, result.Keys, opt.MaxLengthRatio,
                  result.ReferenceCodePage, out);
     if (!result.Undefined.empty()) PrintUndefined(result.Undefined, result.Keys, out);
+    if (!result.FontHints.empty()) PrintFontHints(result.FontHints, result.Keys, fontSet.Fonts.size(), codePages, out);
     out << summary << '\n';
   }
   return problems == 0 ? ExitDone : ExitProblemsFound;
@@ -315,8 +327,10 @@ TCommand AddCheck(CLI::App& app) {
                        "json: ein JSON-Dokument mit einem Objekt je Problem und Hinweis (für Skripte und CI)")
       ->type_name("FORMAT");
   cmd->add_flag("--strict", opt->Strict, "Hinweise zählen als Probleme (Exit-Status 3), etwa vor einer Veröffentlichung");
+  cmd->add_option("--fonts", opt->Fonts, "Andere Schriften als die des Spiels (Ordner, .ffn-Datei oder .viv-Archiv)")
+      ->type_name("ORDNER|DATEI");
   return {cmd, [opt](const TGame& game, const TLanguageCodePages& codePages) {
-            return CmdCheck(game, *opt, codePages, std::cout);
+            return CmdCheck(game, *opt, codePages, std::cout, std::cerr);
           }};
 }
 

@@ -2,6 +2,8 @@
 #include "cli/arguments.h"
 #include "cli/clierror.h"
 #include "cli/command.h"
+#include "cli/fonts.h"
+#include "codepage/systemcodepage.h"
 #include "commands/exporting.h"
 
 #include <iostream>
@@ -22,6 +24,7 @@ struct TExportOptions {
   bool Excel = false;  // CSV with byte-order mark and ';'
   std::string Context;        // "CODE,CODE" or "all": those languages beside each text
   bool Untranslated = false;  // only the entries empty or equal to the reference
+  std::string Fonts;          // --fonts: other fonts than the game's for the pixel budgets
 };
 
 // The languages --context names, "CODE,CODE"; "all" is every other language of the game.
@@ -57,7 +60,8 @@ TFormat ExportFormat(const TExportOptions& opt) {
   return format;
 }
 
-int CmdExport(const TGame& game, const TExportOptions& opt, const TLanguageCodePages& codePages, std::ostream& out) {
+int CmdExport(const TGame& game, const TExportOptions& opt, const TLanguageCodePages& codePages, std::ostream& out,
+              std::ostream& info) {
   TExportRequest request(codePages);
   request.Format = ExportFormat(opt);
   request.InstallDir = game.Dir;
@@ -67,6 +71,14 @@ int CmdExport(const TGame& game, const TExportOptions& opt, const TLanguageCodeP
   request.Excel = opt.Excel;
   TakeContext(opt.Context, request);
   request.Untranslated = opt.Untranslated;
+  // The fonts give the budgets in pixels too, in the formats that carry budgets at all.
+  fonts::TFontSet fontSet;
+  if (InfoOf(request.Format).CarriesBudget) {
+    fontSet = LoadFonts(game, opt.Fonts);
+    for (const auto& s : fontSet.Skipped)
+      info << "vorlix-cli: Schrift übergangen: " << NameToUtf8(s.Place) << ": " << s.Why << '\n';
+    request.Fonts = &fontSet;
+  }
   Export(request, DestinationOf(opt.Output, out));
   return ExitDone;
 }
@@ -87,7 +99,9 @@ TCommand AddExport(CLI::App& app) {
                     "  vorlix-cli export GER --context all -o ger.xlf   XLIFF für OmegaT, die anderen Sprachen als Notizen\n"
                     "  vorlix-cli export GER --untranslated -o rest.po  nur, was noch zu übersetzen ist\n"
                     "PO, .xlsx und XLIFF tragen je Eintrag das Längenbudget: die meisten Zeichen\n"
-                    "und Zeilen, die eine der anderen Sprachen des Spiels für ihn hat.");
+                    "und Zeilen, die eine der anderen Sprachen des Spiels für ihn hat; hat das\n"
+                    "Spiel Schriften (vorlix-cli fonts), auch die breiteste Zeile in Pixeln (XLIFF:\n"
+                    "maxwidth mit size-unit=\"pixel\", die Zeichen dann in der Notiz).");
   cmd->add_option("CODE", opt->Code, "Sprachcode, z. B. ENG")->required();
   cmd->add_option("-o,--output", opt->Output, "Zieldatei statt der Standardausgabe (- für die Standardausgabe)")
       ->type_name("DATEI");
@@ -104,8 +118,11 @@ TCommand AddExport(CLI::App& app) {
       ->type_name("CODES");
   cmd->add_flag("--untranslated", opt->Untranslated,
                       "Nur Einträge, deren Text leer oder gleich der Vergleichssprache ist");
+  cmd->add_option("--fonts", opt->Fonts,
+                  "Andere Schriften als die des Spiels für die Budgets in Pixeln (Ordner, .ffn-Datei oder .viv-Archiv)")
+      ->type_name("ORDNER|DATEI");
   return {cmd, [opt](const TGame& game, const TLanguageCodePages& codePages) {
-            return CmdExport(game, *opt, codePages, std::cout);
+            return CmdExport(game, *opt, codePages, std::cout, std::cerr);
           }};
 }
 

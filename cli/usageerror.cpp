@@ -60,6 +60,8 @@ std::string UsageErrorText(const TUsageErrorFacts& f) {
     case K::CodePageTwice:
       return f.Name.empty() ? "--codepage nennt die Codepage des Laufs zweimal (eine Zahl; für eine Sprache CODE=N)"
                             : "--codepage nennt die Codepage von " + f.Name + " zweimal";
+    case K::FontsMissing:
+      return "--fonts: \"" + f.Value + "\" gibt es nicht (erwartet: ein Ordner, eine .ffn-Schrift oder ein .viv-Archiv)";
     case K::CommandMissing: return "Ein Befehl fehlt (" + Listed(f.Names, ", ", " oder ") + ")";
     case K::UnexpectedArguments:
       return (f.Names.size() == 1 ? "Unerwartetes Argument: " : "Unerwartete Argumente: ") + Listed(f.Names, " ", " ");

@@ -341,6 +341,17 @@ void CheckLanguage(const TCheckRequest& request, const std::string& code, bool k
     }
     if (found.Count() > 0) result.Hints.push_back({code, std::move(found), lang.Strings, codePage});
   }
+  if (request.Fonts && !request.Fonts->Fonts.empty()) {
+    TLanguageFontHints fontHints{code, FindGlyphHints(lang.Strings, request.Fonts->Fonts), {}};
+    // Widths are held against the other languages as the character budgets are: with three or more.
+    if (compare && budgets) {
+      std::vector<const std::vector<std::optional<std::string>>*> others;
+      for (const auto& [c, strings] : measures)
+        if (c != UpperAscii(code)) others.push_back(strings);
+      fontHints.Widths = FindWidthHints(lang.Strings, others, request.Fonts->Fonts);
+    }
+    if (fontHints.Count() > 0) result.FontHints.push_back(std::move(fontHints));
+  }
   if (auto bytes = FindUndefinedBytes(lang.Strings, codePage); !bytes.empty())
     result.Undefined.push_back({code, std::move(bytes), codePage});
   for (int i = 0; i < static_cast<int>(lang.Strings.size()); ++i) {
@@ -362,6 +373,7 @@ int TCheckResult::HintCount() const {
   int count = 0;
   for (const auto& h : Hints) count += h.Hints.Count();
   for (const auto& u : Undefined) count += static_cast<int>(u.Bytes.size());
+  for (const auto& f : FontHints) count += f.Count();
   return count;
 }
 

@@ -7,6 +7,8 @@
 
 #include "codepage/codepage.h"
 #include "codepage/languagecodepages.h"
+#include "commands/fontchecks.h"
+#include "fonts/finding.h"
 #include "commands/hints.h"
 #include "textutil/undefinedbytes.h"
 
@@ -57,6 +59,14 @@ struct TLanguageUndefined {
   TCodePage CodePage = TCodePage::Windows1252();  // the one that leaves them undefined
 };
 
+// What the game's fonts say of one language's texts.
+struct TLanguageFontHints {
+  std::string Code;
+  std::vector<TGlyphHint> Glyphs;  // no font has the character first, then those some fonts lack
+  std::vector<TWidthHint> Widths;
+  int Count() const { return static_cast<int>(Glyphs.size() + Widths.size()); }
+};
+
 struct TCheckRequest {
   explicit TCheckRequest(const TLanguageCodePages& codePages) : CodePages(codePages) {}
   // The code page of each language: undefined bytes are found in it, and
@@ -67,6 +77,7 @@ struct TCheckRequest {
   std::string ReferenceCode;       // the reference language; "" for none
   bool ReferenceNamed = false;     // named by the user: that it cannot be read is a problem
   double MaxLengthRatio = DefaultMaxLengthRatio;
+  const fonts::TFontSet* Fonts = nullptr;  // the game's fonts; none: nothing checked against fonts
 };
 
 struct TCheckResult {
@@ -77,6 +88,7 @@ struct TCheckResult {
   TCodePage ReferenceCodePage = TCodePage::Windows1252();  // the one ReferenceTexts are in
   std::vector<TLanguageHints> Hints;                // languages with hints only
   std::vector<TLanguageUndefined> Undefined;        // languages with undefined bytes only
+  std::vector<TLanguageFontHints> FontHints;        // languages with hints of the fonts only
   int HintCount() const;
 };
 

@@ -7,6 +7,7 @@
 #include "commands/formattable.h"
 #include "codepage/languagecodepages.h"
 #include "exchange/destination.h"
+#include "fonts/finding.h"
 
 #include <optional>
 #include <string>
@@ -29,6 +30,7 @@ struct TExportRequest {
   std::vector<std::string> Context;
   bool ContextAll = false;
   bool Untranslated = false;  // only the entries empty or equal to the reference
+  const fonts::TFontSet* Fonts = nullptr;  // the game's fonts: budgets in pixels too; none: characters only
 };
 
 // Loads the languages the export needs and writes it to `to`. The

@@ -7,6 +7,7 @@
 #   libxlsxwriter writes .xlsx (CMake)
 #   libgettextpo  reads and writes PO (gettext's gettext-tools, only this library)
 #   expat         reads the XML of .xlsx and .ods (CMake; the library alone)
+#   libpng        writes the preview's PNG pictures (CMake; the static library alone)
 # Static libraries keep vorlix-cli.exe a single file. Their pkg-config files
 # carry everything a static link needs, so one PKG_CONFIG_LIBDIR of this
 # folder finds them. Licence texts go to share/licenses/<name>/.
@@ -28,6 +29,7 @@ jobs=${VORLIX_LIBS_JOBS:-$(nproc)}
 xlsxwriter_src="libxlsxwriter=1.1.4-2 8e53fa5625ec415e16f62411036de83eed6ec93a3499c4e159d5b119dbbc81ba"
 gettext_src="gettext=0.21-12 1486eb00e01d7b91cef4ca45805c95ee8d8de6016136f231b5f9f5f74225b318"
 expat_src="expat=2.5.0-1+deb12u2 6fc87dbd01f49999ed368cfb37c08d35e41348dda2281d60642f3aa14cb77e32"
+libpng_src="libpng1.6=1.6.39-2+deb12u6 efd9099f7f74c7bcd4f1540a97be3ce1cb9bc4ff97dfc2062ea66117b17ce686"
 zlib_version=$(dpkg-query -W -f='${Version}' libz-mingw-w64-dev 2>/dev/null) ||
   { echo "libz-mingw-w64-dev fehlt: scripts/install-deps.sh ausführen" >&2; exit 1; }
 
@@ -41,10 +43,11 @@ gettext_options="--disable-shared --enable-static --disable-nls --disable-java -
   --with-included-libunistring --with-included-libxml --enable-threads=windows"
 expat_options="-DEXPAT_SHARED_LIBS=OFF -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF
   -DEXPAT_BUILD_DOCS=OFF -DEXPAT_BUILD_FUZZERS=OFF -DEXPAT_BUILD_PKGCONFIG=OFF"
+libpng_options="-DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DPNG_BUILD_ZLIB=OFF -DSKIP_INSTALL_PROGRAMS=ON"
 
-key=$(printf '%s\n' "$zlib_version" "$xlsxwriter_src" "$gettext_src" "$expat_src" \
+key=$(printf '%s\n' "$zlib_version" "$xlsxwriter_src" "$gettext_src" "$expat_src" "$libpng_src" \
   "$($cc --version | head -n 1)" "$($cxx --version | head -n 1)" \
-  "$cflags" "$xlsxwriter_options" "$gettext_options" "$expat_options" |
+  "$cflags" "$xlsxwriter_options" "$gettext_options" "$expat_options" "$libpng_options" |
   cat - "$0" | sha256sum | cut -c1-12)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/vorlix
 prefix=$cache/winlibs-$key
@@ -167,10 +170,20 @@ build_expat() {
   licence expat "$src/COPYING" "$work/src/expat/debian/copyright"
 }
 
+build_libpng() {
+  source_of libpng
+  src=$work/src/libpng
+  # shellcheck disable=SC2086 # the options are words without spaces
+  cmake_library libpng "$src" -DCMAKE_FIND_ROOT_PATH="$prefix" -DZLIB_ROOT="$prefix" \
+    -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a" $libpng_options
+  licence libpng "$src/LICENSE" "$src/debian/copyright"
+}
+
 step zlib
 step xlsxwriter
 step gettextpo
 step expat
+step libpng
 
 echo "zusammen: $(($(date +%s) - started)) s (diese Sitzung)" | tee -a "$work/times"
 cp "$work/times" "$prefix/share/build-times.txt"
