@@ -6,6 +6,7 @@
 #include "cli/arguments.h"
 #include "cli/command.h"
 #include "cli/fonts.h"
+#include "cli/console.h"
 #include "textutil/numbertext.h"
 #include "textutil/decimalcomma.h"
 #include "exchange/json.h"
@@ -249,7 +250,8 @@ void PrintCheckJson(const TCheckOptions& opt, const formats::TCheckRequest& requ
   doc.Add("problemCount", problems).Add("hintCount", result.HintCount()).Add("strict", opt.Strict);
   doc.AddJson("problems", formats::JsonArray(problemItems)).AddJson("hints", formats::JsonArray(hintItems));
   doc.AddJson("fonts", FontsJson(fontSet)).AddJson("fontsSkipped", SkippedFontsJson(fontSet));
-  out << doc.Add("summary", summary).Str() << '\n';
+  // UTF-8 by JSON's standard, also where a console's programs read a pipe.
+  WriteData(out, doc.Add("summary", summary).Str() + '\n', TDataKind::Declared);
 }
 
 // Prints one line per problem, "CODE index key: what" ("CODE index: what"

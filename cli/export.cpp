@@ -4,10 +4,12 @@
 #include "cli/command.h"
 #include "cli/fonts.h"
 #include "codepage/systemcodepage.h"
+#include "cli/console.h"
 #include "commands/exporting.h"
 
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 namespace vorlix::cli {
 
@@ -79,7 +81,16 @@ int CmdExport(const TGame& game, const TExportOptions& opt, const TLanguageCodeP
       info << "vorlix-cli: Schrift übergangen: " << NameToUtf8(s.Place) << ": " << s.Why << '\n';
     request.Fonts = &fontSet;
   }
-  Export(request, DestinationOf(opt.Output, out));
+  const TDestination to = DestinationOf(opt.Output, out);
+  if (!to.IsStream()) {
+    Export(request, to);
+    return ExitDone;
+  }
+  // Whole before anything goes out: a letter the reader's code page lacks is
+  // refused with nothing written.
+  std::ostringstream bytes;
+  Export(request, {"", &bytes});
+  WriteData(out, bytes.view(), request.Format == TFormat::Csv && !opt.Excel ? TDataKind::CsvText : TDataKind::Declared);
   return ExitDone;
 }
 
@@ -101,7 +112,10 @@ TCommand AddExport(CLI::App& app) {
                     "PO, .xlsx und XLIFF tragen je Eintrag das Längenbudget: die meisten Zeichen\n"
                     "und Zeilen, die eine der anderen Sprachen des Spiels für ihn hat; hat das\n"
                     "Spiel Schriften (vorlix-cli fonts), auch die breiteste Zeile in Pixeln (XLIFF:\n"
-                    "maxwidth mit size-unit=\"pixel\", die Zeichen dann in der Notiz).");
+                    "maxwidth mit size-unit=\"pixel\", die Zeichen dann in der Notiz).\n"
+                    "Unter Windows geht CSV in eine Pipe der Konsole (| more, | findstr) in der\n"
+                    "Codepage der Konsole; fehlt ihr ein Buchstabe, wird nichts ausgegeben.\n"
+                    "-o DATEI schreibt UTF-8, PO, XLIFF und .xlsx sind überall UTF-8.");
   cmd->add_option("CODE", opt->Code, "Sprachcode, z. B. ENG")->required();
   cmd->add_option("-o,--output", opt->Output, "Zieldatei statt der Standardausgabe (- für die Standardausgabe)")
       ->type_name("DATEI");

@@ -30,11 +30,14 @@ printf '\004\000\000\000\271\352\000' >"$work/game/Text/text.POL"
 dir="Z:$(printf '%s' "$work/game" | tr / '\\')"
 
 # expect LANG WANT [OPTION...]
+# The export goes into a pipe without a console, as from a script: in UTF-8.
+# (Wine gives a program a console when a standard handle is a terminal, as
+# ctest's standard input is when started in one.)
 expect() {
   locale=$1 want=$2
   shift 2
-  out=$(env -u LC_ALL -u LC_CTYPE LANG="$locale" wine "$cli" --install-dir "$dir" "$@" export POL) ||
-    fail "$locale: export scheiterte"
+  out=$(env -u LC_ALL -u LC_CTYPE LANG="$locale" wine "$cli" --install-dir "$dir" "$@" export POL </dev/null 2>"$work/err") ||
+    fail "$locale: export scheiterte: $(cat "$work/err")"
   printf '%s' "$out" | grep -q "^0,K,$want" || fail "$locale $*: statt $want: $out"
   echo "$locale $*: $want"
 }
@@ -69,7 +72,8 @@ printf '\004\000\000\000K\000' >"$work/both/Text/text.dbg"
 printf '\004\000\000\0005 \200\000' >"$work/both/Text/text.ENG"
 printf '\004\000\000\000\326\345\355\340\000' >"$work/both/Text/text.RUS"
 both="Z:$(printf '%s' "$work/both" | tr / '\\')"
-ru_cli() { env -u LC_ALL -u LC_CTYPE LANG=ru_RU.UTF-8 wine "$cli" --install-dir "$both" "$@"; }
+# Without a console, as from a script: the CSV on standard output is UTF-8.
+ru_cli() { env -u LC_ALL -u LC_CTYPE LANG=ru_RU.UTF-8 wine "$cli" --install-dir "$both" "$@" </dev/null; }
 ru_cli export RUS --source ENG -o "$both\\rus.po" || fail "ru_RU: export RUS --source ENG scheiterte"
 grep -q '^msgid "5 €"$' "$work/both/rus.po" && grep -q '^msgstr "Цена"$' "$work/both/rus.po" ||
   fail "ru_RU: rus.po zeigt ENG nicht in 1252: $(grep '^msg' "$work/both/rus.po")"
