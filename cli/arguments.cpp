@@ -158,6 +158,32 @@ std::vector<std::string> CodesOrAll(const TGame& game, const std::vector<std::st
   return codes;
 }
 
+TLanguageCodePages CodePagesOf(const std::vector<std::string>& given) {
+  std::optional<TCodePage> run;
+  std::vector<std::pair<std::string, TCodePage>> named;
+  std::set<std::string> seen;
+  for (const auto& value : given) {
+    const auto equals = value.find('=');
+    const std::string number = equals == std::string::npos ? value : value.substr(equals + 1);
+    const std::string code = equals == std::string::npos ? std::string() : value.substr(0, equals);
+    if (equals != std::string::npos && code.empty()) throw EUsageError(TUsageErrorKind::CodePageWithoutCode, value);
+    const auto codePage = ParseCodePage(number);
+    if (!codePage) throw EUsageError({.Kind = TUsageErrorKind::UnknownCodePage, .Value = number, .Name = code});
+    if (code.empty()) {
+      if (run) throw EUsageError(TUsageErrorKind::CodePageTwice);
+      run = codePage;
+      continue;
+    }
+    const std::string bytes = CodeArg(code);
+    if (!seen.insert(UpperAscii(bytes)).second)
+      throw EUsageError({.Kind = TUsageErrorKind::CodePageTwice, .Name = code});
+    named.emplace_back(bytes, *codePage);
+  }
+  TLanguageCodePages pages(ChosenCodePage(run));
+  for (const auto& [code, codePage] : named) pages.Set(code, codePage);
+  return pages;
+}
+
 std::string ReferenceCode(const TGame& game, const std::string& source) {
   return source.empty() ? DefaultReferenceCode(game.Dir) : CodeArg(source);
 }

@@ -4,6 +4,7 @@
 // ECliError / EFileError (status 1) or EUsageError (status 2).
 
 #include "codepage/codepage.h"
+#include "codepage/languagecodepages.h"
 #include "exchange/destination.h"
 #include "commands/formattable.h"
 #include "install/installation.h"
@@ -26,6 +27,13 @@ TGame FindCheckedGame(const std::optional<std::string>& installDir);
 // game folder: one with Text\text.dbg. `option` is the option that named the
 // folder ("--install-dir", "--against"), "" for the registry's folder.
 void CheckGameFolder(const std::string& dir, const std::string& option);
+
+// The code pages the values of --codepage name: N for the run (else the
+// system's), CODE=N for one language (over the rule that the Western
+// languages are in Windows-1252); the option is repeated for more. Raises
+// EUsageError for an unknown number, a missing code, a bad code, and a code
+// page named twice.
+TLanguageCodePages CodePagesOf(const std::vector<std::string>& given);
 
 using formats::TFormat;
 

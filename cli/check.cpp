@@ -35,7 +35,7 @@ struct TCheckOptions {
 
 
 // One problem or hint as JSON; no index for a whole file, no key where it is unknown or empty.
-// Keys are shown in the run's code page, as export writes them.
+// Keys are shown in `codePage`, the language's, as export writes them.
 std::string JsonItem(const std::string& kind, const std::string& code, std::optional<int> index, const std::string& key,
                      const std::string& message, const TCodePage& codePage) {
   formats::TJsonObject o;
@@ -76,9 +76,11 @@ std::string Quoted(const std::string& text, const TCodePage& codePage) {
   return "\"" + formats::OneLineText(text, HintChars, codePage) + "\"";
 }
 
-std::string GroupMessage(const formats::TConsistencyGroup& g, const std::string& ref, const TCodePage& codePage) {
+// The shared text is the reference's (in `refCodePage`) or the language's translation (in `codePage`).
+std::string GroupMessage(const formats::TConsistencyGroup& g, const std::string& ref, const TCodePage& codePage,
+                         const TCodePage& refCodePage) {
   const bool oneSource = g.Kind == formats::TConsistencyGroup::OneSourceManyTranslations;
-  return Quoted(g.Shared, codePage) +
+  return Quoted(g.Shared, oneSource ? refCodePage : codePage) +
          (oneSource ? " aus " + ref + " ist verschieden übersetzt" : " übersetzt verschiedene Texte aus " + ref) + " (" +
          std::to_string(g.Entries.size()) + " Einträge)";
 }
@@ -111,12 +113,13 @@ const char* LengthKind(formats::TLengthHint::TKind kind) {
 
 void PrintHints(const std::vector<formats::TLanguageHints>& all, const std::string& refCode,
                 const std::vector<std::optional<std::string>>& refTexts,
-                const std::vector<std::optional<std::string>>& keys, double ratio, const TCodePage& codePage,
+                const std::vector<std::optional<std::string>>& keys, double ratio, const TCodePage& refCodePage,
                 std::ostream& out) {
   const std::string ref = NameToUtf8(refCode);
   out << "Hinweise (verglichen mit " << ref << "):\n";
   for (const auto& lang : all) {
     const std::string code = NameToUtf8(lang.Code);
+    const TCodePage& codePage = lang.CodePage;
     const auto entry = [&](int i) {
       std::string line = code + ' ' + std::to_string(i);
       if (!formats::KeyOf(keys, i).empty()) line += ' ' + codePage.ToUtf8(formats::KeyOf(keys, i));
@@ -124,9 +127,10 @@ void PrintHints(const std::vector<formats::TLanguageHints>& all, const std::stri
     };
     for (const auto& g : lang.Hints.Groups) {
       const bool oneSource = g.Kind == formats::TConsistencyGroup::OneSourceManyTranslations;
-      out << code << ": " << GroupMessage(g, ref, codePage) << ":\n";
+      out << code << ": " << GroupMessage(g, ref, codePage, refCodePage) << ":\n";
       for (const int i : g.Entries)
-        out << "  " << entry(i) << ": " << Quoted(oneSource ? *lang.Texts[i] : *refTexts[i], codePage) << '\n';
+        out << "  " << entry(i) << ": "
+            << (oneSource ? Quoted(*lang.Texts[i], codePage) : Quoted(*refTexts[i], refCodePage)) << '\n';
     }
     for (const auto& h : lang.Hints.Lengths) out << entry(h.Index) << ": " << LengthMessage(h, ref, ratio) << '\n';
   }
@@ -137,10 +141,11 @@ namespace {
 // The hints as JSON items: a group names its first entry and lists all of them.
 void HintsAsJson(const std::vector<formats::TLanguageHints>& all, const std::string& refCode,
                  const std::vector<std::optional<std::string>>& refTexts,
-                 const std::vector<std::optional<std::string>>& keys, double ratio, const TCodePage& codePage,
+                 const std::vector<std::optional<std::string>>& keys, double ratio, const TCodePage& refCodePage,
                  std::vector<std::string>& items) {
   const std::string ref = NameToUtf8(refCode);
   for (const auto& lang : all) {
+    const TCodePage& codePage = lang.CodePage;
     for (const auto& g : lang.Hints.Groups) {
       const bool oneSource = g.Kind == formats::TConsistencyGroup::OneSourceManyTranslations;
       std::vector<std::string> entries;
@@ -149,11 +154,13 @@ void HintsAsJson(const std::vector<formats::TLanguageHints>& all, const std::str
         e.Add("index", i);
         if (formats::KeyOf(keys, i).empty()) e.AddNull("key");
         else e.Add("key", codePage.ToUtf8(formats::KeyOf(keys, i)));
-        entries.push_back(e.Add("text", formats::ToPoText(oneSource ? *lang.Texts[i] : *refTexts[i], codePage)).Str());
+        const std::string text = oneSource ? formats::ToPoText(*lang.Texts[i], codePage)
+                                           : formats::ToPoText(*refTexts[i], refCodePage);
+        entries.push_back(e.Add("text", text).Str());
       }
       std::string item = JsonItem(oneSource ? "translated-differently" : "same-translation", lang.Code,
-                                  g.Entries.front(), formats::KeyOf(keys, g.Entries.front()), GroupMessage(g, ref, codePage),
-                                  codePage);
+                                  g.Entries.front(), formats::KeyOf(keys, g.Entries.front()),
+                                  GroupMessage(g, ref, codePage, refCodePage), codePage);
       item.pop_back();  // the entries join the object
       items.push_back(item + ", \"entries\": " + formats::JsonArray(entries) + "}");
     }
@@ -168,15 +175,21 @@ std::string UndefinedMessage(const formats::TUndefinedByte& u, const TCodePage& 
          " nicht belegt";
 }
 
+// Under one heading per code page, as the languages come.
 void PrintUndefined(const std::vector<formats::TLanguageUndefined>& all, const std::vector<std::optional<std::string>>& keys,
-                    const TCodePage& codePage, std::ostream& out) {
-  out << "Hinweise zur Codepage " << codePage.Name() << " (Bytes, die Windows nicht belegt):\n";
-  for (const auto& lang : all)
+                    std::ostream& out) {
+  std::optional<TCodePage> heading;
+  for (const auto& lang : all) {
+    const TCodePage& codePage = lang.CodePage;
+    if (heading != codePage)
+      out << "Hinweise zur Codepage " << codePage.Name() << " (Bytes, die Windows nicht belegt):\n";
+    heading = codePage;
     for (const auto& u : lang.Bytes) {
       out << NameToUtf8(lang.Code) << ' ' << u.Index;
       if (!formats::KeyOf(keys, u.Index).empty()) out << ' ' << formats::ShownKey(formats::KeyOf(keys, u.Index), codePage);
       out << ": " << UndefinedMessage(u, codePage) << '\n';
     }
+  }
 }
 
 }  // namespace
@@ -184,12 +197,14 @@ void PrintUndefined(const std::vector<formats::TLanguageUndefined>& all, const s
 namespace {
 
 // One line per problem: "CODE index key: what", "CODE index: what" where
-// the key is unknown or empty, "CODE: what" for a whole file.
-void PrintProblems(const std::vector<formats::TCheckProblem>& problems, const TCodePage& codePage, std::ostream& out) {
+// the key is unknown or empty, "CODE: what" for a whole file. Keys are shown
+// in the code page of the problem's language (the keys file's: the run's).
+void PrintProblems(const std::vector<formats::TCheckProblem>& problems, const TLanguageCodePages& codePages,
+                   std::ostream& out) {
   for (const auto& p : problems) {
     out << NameToUtf8(p.Language);
     if (p.Index) out << ' ' << *p.Index;
-    if (p.Index && !p.Key.empty()) out << ' ' << formats::ShownKey(p.Key, codePage);
+    if (p.Index && !p.Key.empty()) out << ' ' << formats::ShownKey(p.Key, codePages.Of(p.Language));
     out << ": " << formats::CheckProblemText(p) << '\n';
   }
 }
@@ -212,19 +227,20 @@ std::string CheckSummary(const TCheckOptions& opt, const formats::TCheckRequest&
 
 void PrintCheckJson(const TCheckOptions& opt, const formats::TCheckRequest& request,
                     const formats::TCheckResult& result, int problems, const std::string& summary,
-                    const fonts::TFontSet& fontSet, const TCodePage& codePage, std::ostream& out) {
+                    const fonts::TFontSet& fontSet, const TLanguageCodePages& codePages, std::ostream& out) {
   std::vector<std::string> problemItems;
   for (const auto& p : result.Problems)
-    problemItems.push_back(JsonItem(ProblemKind(p.Kind), p.Language, p.Index, p.Key, formats::CheckProblemText(p), codePage));
+    problemItems.push_back(JsonItem(ProblemKind(p.Kind), p.Language, p.Index, p.Key, formats::CheckProblemText(p),
+                                    codePages.Of(p.Language)));
   std::vector<std::string> hintItems;
   if (!result.Hints.empty())
-    HintsAsJson(result.Hints, request.ReferenceCode, result.ReferenceTexts, result.Keys, opt.MaxLengthRatio, codePage,
-                hintItems);
+    HintsAsJson(result.Hints, request.ReferenceCode, result.ReferenceTexts, result.Keys, opt.MaxLengthRatio,
+                result.ReferenceCodePage, hintItems);
   for (const auto& lang : result.Undefined)
     for (const auto& u : lang.Bytes)
       hintItems.push_back(JsonItem("undefined-byte", lang.Code, u.Index, formats::KeyOf(result.Keys, u.Index),
-                                   UndefinedMessage(u, codePage), codePage));
-  FontHintsAsJson(result.FontHints, result.Keys, fontSet.Fonts.size(), codePage, hintItems);
+                                   UndefinedMessage(u, lang.CodePage), lang.CodePage));
+  FontHintsAsJson(result.FontHints, result.Keys, fontSet.Fonts.size(), codePages, hintItems);
   std::vector<std::string> checkedCodes;
   for (const auto& c : request.Codes) checkedCodes.push_back(formats::JsonString(NameToUtf8(c)));
   formats::TJsonObject doc;
@@ -243,17 +259,18 @@ void PrintCheckJson(const TCheckOptions& opt, const formats::TCheckRequest& requ
 // file is "DBG"); then, under their own heading, the hints for translators
 // (formats/hints.h) against the reference language; then a summary. Returns
 // ExitDone when no problem was found, ExitProblemsFound otherwise; hints
-// count as problems only when Strict. Texts are shown in `codePage`, the
-// code page of the run. Every file is opened for reading only (a save a
-// kill cut short is settled first, as every load settles it). What the
-// search of the fonts says (fonts skipped, or that none were found) goes to
-// `info`, once; the hints of the fonts are hints like the others.
-int CmdCheck(const TGame& game, const TCheckOptions& opt, const TCodePage& codePage, std::ostream& out,
+// count as problems only when Strict. Each language's texts and keys are
+// shown in its own code page, those of the keys file in the run's. Every
+// file is opened for reading only (a save a kill cut short is settled first,
+// as every load settles it). What the search of the fonts says (fonts
+// skipped, or that none were found) goes to `info`, once; the hints of the
+// fonts are hints like the others.
+int CmdCheck(const TGame& game, const TCheckOptions& opt, const TLanguageCodePages& codePages, std::ostream& out,
              std::ostream& info) {
   const std::string format = LowerAscii(opt.Format);
   if (!format.empty() && format != "json" && format != "text")
     throw EUsageError(TUsageErrorKind::UnknownCheckFormat, opt.Format);
-  formats::TCheckRequest request(codePage);
+  formats::TCheckRequest request(codePages);
   request.InstallDir = game.Dir;
   request.Codes = CodesOrAll(game, opt.Codes);
   request.ReferenceCode = ReferenceCode(game, opt.Source);
@@ -269,14 +286,14 @@ int CmdCheck(const TGame& game, const TCheckOptions& opt, const TCodePage& codeP
   const int problems = static_cast<int>(result.Problems.size()) + (opt.Strict ? hintCount : 0);
   const std::string summary = CheckSummary(opt, request, result, problems, hintCount);
   if (format == "json") {
-    PrintCheckJson(opt, request, result, problems, summary, fontSet, codePage, out);
+    PrintCheckJson(opt, request, result, problems, summary, fontSet, codePages, out);
   } else {
-    PrintProblems(result.Problems, codePage, out);
+    PrintProblems(result.Problems, codePages, out);
     if (!result.Hints.empty())
-      PrintHints(result.Hints, request.ReferenceCode, result.ReferenceTexts, result.Keys, opt.MaxLengthRatio, codePage,
-                 out);
-    if (!result.Undefined.empty()) PrintUndefined(result.Undefined, result.Keys, codePage, out);
-    if (!result.FontHints.empty()) PrintFontHints(result.FontHints, result.Keys, fontSet.Fonts.size(), codePage, out);
+      PrintHints(result.Hints, request.ReferenceCode, result.ReferenceTexts, result.Keys, opt.MaxLengthRatio,
+                 result.ReferenceCodePage, out);
+    if (!result.Undefined.empty()) PrintUndefined(result.Undefined, result.Keys, out);
+    if (!result.FontHints.empty()) PrintFontHints(result.FontHints, result.Keys, fontSet.Fonts.size(), codePages, out);
     out << summary << '\n';
   }
   return problems == 0 ? ExitDone : ExitProblemsFound;
@@ -314,8 +331,8 @@ TCommand AddCheck(CLI::App& app) {
   cmd->add_flag("--strict", opt->Strict, "Hinweise zählen als Probleme (Exit-Status 3), etwa vor einer Veröffentlichung");
   cmd->add_option("--fonts", opt->Fonts, "Andere Schriften als die des Spiels (Ordner, .ffn-Datei oder .viv-Archiv)")
       ->type_name("ORDNER|DATEI");
-  return {cmd, [opt](const TGame& game, const TCodePage& codePage) {
-            return CmdCheck(game, *opt, codePage, std::cout, std::cerr);
+  return {cmd, [opt](const TGame& game, const TLanguageCodePages& codePages) {
+            return CmdCheck(game, *opt, codePages, std::cout, std::cerr);
           }};
 }
 

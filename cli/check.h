@@ -15,10 +15,11 @@
 namespace vorlix::cli {
 
 // Prints the hints under their heading "Hinweise (verglichen mit REF):",
-// the texts and keys by file position.
+// the texts and keys by file position: each language's in its code page,
+// the reference's in `refCodePage`.
 void PrintHints(const std::vector<formats::TLanguageHints>& all, const std::string& refCode,
                 const std::vector<std::optional<std::string>>& refTexts,
-                const std::vector<std::optional<std::string>>& keys, double ratio, const TCodePage& codePage,
+                const std::vector<std::optional<std::string>>& keys, double ratio, const TCodePage& refCodePage,
                 std::ostream& out);
 
 }  // namespace vorlix::cli

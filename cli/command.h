@@ -2,7 +2,7 @@
 // The commands of vorlix-cli. Each is one file: its options and help, the
 // request it makes of the commands' library, and how it prints the result.
 
-#include "codepage/codepage.h"
+#include "codepage/languagecodepages.h"
 #include "install/installation.h"
 
 #include <CLI/CLI.hpp>
@@ -14,7 +14,8 @@ namespace vorlix::cli {
 // A command: its part of the command line, and what runs it once that is parsed.
 struct TCommand {
   CLI::App* Parsed;
-  std::function<int(const TGame&, const TCodePage&)> Run;
+  // The code page of each language: the run's, a Western language's, or the one --codepage names for it.
+  std::function<int(const TGame&, const TLanguageCodePages&)> Run;
 };
 
 TCommand AddLanguages(CLI::App& app);  // languages.cpp

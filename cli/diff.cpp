@@ -25,9 +25,10 @@ struct TDiffOptions {
   bool Excel = false;
 };
 
-int CmdDiff(const TGame& game, const TDiffOptions& opt, const TCodePage& codePage, std::ostream& out,
+int CmdDiff(const TGame& game, const TDiffOptions& opt, const TLanguageCodePages& codePages, std::ostream& out,
             std::ostream& info) {
   const std::string code = CodeArg(opt.Code);
+  const TCodePage codePage = codePages.Of(code);
   const auto otherDir = Utf8ToName(opt.Against);
   if (!otherDir || otherDir->empty())
     throw EUsageError(TUsageErrorKind::FolderNotAName, opt.Against, NameCodePage().Name());
@@ -64,7 +65,9 @@ TCommand AddDiff(CLI::App& app) {
   cmd->add_option("-o,--output", opt->Output, "Zieldatei statt der Standardausgabe (- für die Standardausgabe)")
       ->type_name("DATEI");
   cmd->add_flag("--excel", opt->Excel, "CSV für Tabellenkalkulationen: mit BOM und ';' getrennt");
-  return {cmd, [opt](const TGame& game, const TCodePage& codePage) { return CmdDiff(game, *opt, codePage, std::cout, std::cerr); }};
+  return {cmd, [opt](const TGame& game, const TLanguageCodePages& codePages) {
+            return CmdDiff(game, *opt, codePages, std::cout, std::cerr);
+          }};
 }
 
 }  // namespace vorlix::cli

@@ -62,9 +62,9 @@ TFormat ExportFormat(const TExportOptions& opt) {
   return format;
 }
 
-int CmdExport(const TGame& game, const TExportOptions& opt, const TCodePage& codePage, std::ostream& out,
+int CmdExport(const TGame& game, const TExportOptions& opt, const TLanguageCodePages& codePages, std::ostream& out,
               std::ostream& info) {
-  TExportRequest request(codePage);
+  TExportRequest request(codePages);
   request.Format = ExportFormat(opt);
   request.InstallDir = game.Dir;
   request.Code = CodeArg(opt.Code);
@@ -135,8 +135,8 @@ TCommand AddExport(CLI::App& app) {
   cmd->add_option("--fonts", opt->Fonts,
                   "Andere Schriften als die des Spiels für die Budgets in Pixeln (Ordner, .ffn-Datei oder .viv-Archiv)")
       ->type_name("ORDNER|DATEI");
-  return {cmd, [opt](const TGame& game, const TCodePage& codePage) {
-            return CmdExport(game, *opt, codePage, std::cout, std::cerr);
+  return {cmd, [opt](const TGame& game, const TLanguageCodePages& codePages) {
+            return CmdExport(game, *opt, codePages, std::cout, std::cerr);
           }};
 }
 

@@ -133,15 +133,19 @@ TCommand AddFonts(CLI::App& app) {
               "wird mit dem Grund genannt und übergangen. Liest nur.");
   cmd->add_option("--fonts", opt->Fonts, "Andere Schriften als die des Spiels (Ordner, .ffn-Datei oder .viv-Archiv)")
       ->type_name("ORDNER|DATEI");
-  return {cmd, [opt](const TGame& game, const TCodePage& codePage) { return CmdFonts(game, *opt, codePage, std::cout); }};
+  // The fonts belong to no language: their characters are shown in the run's code page.
+  return {cmd, [opt](const TGame& game, const TLanguageCodePages& codePages) {
+            return CmdFonts(game, *opt, codePages.Run(), std::cout);
+          }};
 }
 
 void PrintFontHints(const std::vector<formats::TLanguageFontHints>& all,
                     const std::vector<std::optional<std::string>>& keys, std::size_t fonts,
-                    const TCodePage& codePage, std::ostream& out) {
+                    const TLanguageCodePages& codePages, std::ostream& out) {
   out << "Hinweise zu den Schriften des Spiels (ein Zeichen gilt als vorhanden, wenn die Schrift eines für sein "
          "Byte hat; was es zeigt, sieht check nicht):\n";
   for (const auto& lang : all) {
+    const TCodePage codePage = codePages.Of(lang.Code);
     for (const auto& h : lang.Glyphs)
       out << Entry(lang.Code, h.First, keys, codePage) << ": " << GlyphMessage(h, fonts, codePage) << '\n';
     for (const auto& h : lang.Widths) out << Entry(lang.Code, h.Index, keys, codePage) << ": " << WidthMessage(h) << '\n';
@@ -171,8 +175,9 @@ std::string PlacesJson(const std::vector<std::string>& places) {
 
 void FontHintsAsJson(const std::vector<formats::TLanguageFontHints>& all,
                      const std::vector<std::optional<std::string>>& keys, std::size_t fonts,
-                     const TCodePage& codePage, std::vector<std::string>& items) {
+                     const TLanguageCodePages& codePages, std::vector<std::string>& items) {
   for (const auto& lang : all) {
+    const TCodePage codePage = codePages.Of(lang.Code);
     for (const auto& h : lang.Glyphs) {
       auto o = Item(h.Lacking.empty() ? "glyph-missing" : "glyph-missing-in-some", lang.Code, h.First, keys,
                     GlyphMessage(h, fonts, codePage), codePage);

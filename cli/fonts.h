@@ -3,6 +3,7 @@
 // fonts every command that measures texts reads (the game's, or --fonts).
 
 #include "codepage/codepage.h"
+#include "codepage/languagecodepages.h"
 #include "fonts/finding.h"
 #include "commands/checking.h"
 #include "install/installation.h"
@@ -26,10 +27,10 @@ std::string ByteRanges(const std::vector<bool>& has, const TCodePage& codePage);
 
 // check's lines for the fonts: the hints under their heading, and the
 // fonts skipped or the notice that none were found.
-// `fontCount`: how many fonts were read.
+// `fontCount`: how many fonts were read. Each language's in its code page.
 void PrintFontHints(const std::vector<formats::TLanguageFontHints>& all,
                     const std::vector<std::optional<std::string>>& keys, std::size_t fontCount,
-                    const TCodePage& codePage, std::ostream& out);
+                    const TLanguageCodePages& codePages, std::ostream& out);
 // Each line begins with `prefix`.
 void PrintFontNotices(const fonts::TFontSet& set, std::ostream& out, const std::string& prefix = {});
 // The same hints as JSON items ("glyph-missing", "glyph-missing-in-some", "wider-in-pixels").
@@ -38,7 +39,7 @@ void PrintFontNotices(const fonts::TFontSet& set, std::ostream& out, const std::
 // or font, width and budget (pixels) and alsoIn.
 void FontHintsAsJson(const std::vector<formats::TLanguageFontHints>& all,
                      const std::vector<std::optional<std::string>>& keys, std::size_t fontCount,
-                     const TCodePage& codePage, std::vector<std::string>& items);
+                     const TLanguageCodePages& codePages, std::vector<std::string>& items);
 // The fonts read and those skipped, as check's JSON document holds them.
 std::string FontsJson(const fonts::TFontSet& set);
 std::string SkippedFontsJson(const fonts::TFontSet& set);

@@ -61,8 +61,9 @@ void PrintConflicts(const TTextTable& table, const std::vector<TConflict>& confl
   }
 }
 
+// The language's texts in `codePage`, the reference's in `refCodePage`.
 void PrintChecks(const std::string& code, const TTextTable& table, const TChangedChecks& checks,
-                 const TCodePage& codePage, std::ostream& out) {
+                 const TCodePage& codePage, const TCodePage& refCodePage, std::ostream& out) {
   if (checks.Count() == 0) return;
   const std::vector<int> slotOf = table.FileOrder();
   out << "Prüfung der geänderten Einträge (wie check):\n";
@@ -72,8 +73,8 @@ void PrintChecks(const std::string& code, const TTextTable& table, const TChange
         << TextProblemText(p.Problem) << '\n';
   }
   if (checks.Hints.Count() > 0)
-    PrintHints({{code, checks.Hints, checks.Texts}}, checks.ReferenceCode, checks.ReferenceTexts, checks.Keys,
-               DefaultMaxLengthRatio, codePage, out);
+    PrintHints({{code, checks.Hints, checks.Texts, codePage}}, checks.ReferenceCode, checks.ReferenceTexts, checks.Keys,
+               DefaultMaxLengthRatio, refCodePage, out);
 }
 
 // The changed texts that only lost letters to "?", said before anything is saved.
@@ -114,8 +115,10 @@ void PrintRecordSummary(const TApplied& applied, TConflictRule rule, bool record
 }
 
 // The import the options ask for; raises EUsageError for options that do not fit together.
-TImportRequest ImportRequest(const TGame& game, const TImportOptions& opt, const TCodePage& codePage, TFormat format) {
-  TImportRequest request(codePage);
+TImportRequest ImportRequest(const TGame& game, const TImportOptions& opt, const TLanguageCodePages& codePages,
+                             TFormat format) {
+  TImportRequest request(codePages.Of(CodeArg(opt.Code)));
+  request.OwnCodePage = codePages.OwnCodePage(CodeArg(opt.Code));
   request.Encoding = EncodingOf(opt.Encoding);
   if (!InfoOf(format).TakesEncoding && !opt.Encoding.empty())
     throw EUsageError(TUsageErrorKind::EncodingOnlyForCsv);
@@ -154,12 +157,13 @@ void PrintImportSummary(const TImportOptions& opt, TFormat format, const TImport
   if (opt.DryRun) out << "Probelauf: nichts gespeichert.\n";
 }
 
-int CmdImport(const TGame& game, const TImportOptions& opt, const TCodePage& codePage, std::ostream& out) {
+int CmdImport(const TGame& game, const TImportOptions& opt, const TLanguageCodePages& codePages, std::ostream& out) {
   if (opt.Input == StandardStream && opt.Format.empty())
     throw EUsageError(TUsageErrorKind::StandardInputNeedsFormat);
   if (opt.Theirs && opt.Ours) throw EUsageError(TUsageErrorKind::TheirsAndOurs);
   const TFormat format = FormatOf(opt.Format, opt.Input);
-  const TImportRequest request = ImportRequest(game, opt, codePage, format);
+  const TImportRequest request = ImportRequest(game, opt, codePages, format);
+  const TCodePage& codePage = request.CodePage;
   const TImport import = ReadImport(request, [&] {
     std::string bytes = ReadInputFile(opt.Input);
     // CSV through a pipe on Windows may come in the console's code page, as export writes it there.
@@ -174,7 +178,7 @@ int CmdImport(const TGame& game, const TImportOptions& opt, const TCodePage& cod
   }
   const bool conflicted = !applied.Conflicts.empty() && request.Conflicts == TConflictRule::Refuse;
   if (conflicted) PrintConflicts(*import.Table, applied.Conflicts, codePage, out);
-  PrintChecks(request.Code, *import.Table, import.Checks, codePage, out);
+  PrintChecks(request.Code, *import.Table, import.Checks, codePage, codePages.Of(import.Checks.ReferenceCode), out);
   PrintQuestionMarks(*import.Table, import, codePage, out);
   if (conflicted) {
     TFormatErrorFacts f = FormatFacts(TFormatErrorKind::Conflicts, 0, request.InputName);
@@ -267,7 +271,9 @@ TCommand AddImport(CLI::App& app) {
                       "Nichts speichern, wenn check in einem geänderten Eintrag etwas findet (auch Hinweise)");
   cmd->add_flag("--force", opt->Force,
                       "Auch Texte übernehmen, deren printf-Platzhalter nicht die der Vergleichssprache sind");
-  return {cmd, [opt](const TGame& game, const TCodePage& codePage) { return CmdImport(game, *opt, codePage, std::cout); }};
+  return {cmd, [opt](const TGame& game, const TLanguageCodePages& codePages) {
+            return CmdImport(game, *opt, codePages, std::cout);
+          }};
 }
 
 }  // namespace vorlix::cli

@@ -25,7 +25,7 @@ int CmdLanguages(const TGame& game, std::ostream& out) {
 
 TCommand AddLanguages(CLI::App& app) {
   auto* cmd = app.add_subcommand("languages", "Die Sprachcodes des Spiels auflisten");
-  return {cmd, [](const TGame& game, const TCodePage&) { return CmdLanguages(game, std::cout); }};
+  return {cmd, [](const TGame& game, const TLanguageCodePages&) { return CmdLanguages(game, std::cout); }};
 }
 
 }  // namespace vorlix::cli

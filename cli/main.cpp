@@ -111,7 +111,7 @@ std::vector<std::string> Arguments(int argc, char** argv) {
 // The program's own part of the command line: its texts and the options before the command.
 struct TProgramOptions {
   std::optional<std::string> InstallDir;
-  std::optional<std::string> CodePage;
+  std::vector<std::string> CodePages;  // N for the run, CODE=N for a language
 };
 
 void AddProgramOptions(CLI::App& app, TProgramOptions& options) {
@@ -130,8 +130,11 @@ void AddProgramOptions(CLI::App& app, TProgramOptions& options) {
   app.add_option("--install-dir", options.InstallDir,
                  "Installationsordner des Spiels (der Ordner mit Text/); sonst wird das Spiel gesucht")
       ->type_name("ORDNER");
-  app.add_option("--codepage", options.CodePage, "Codepage der Texte: 874, 1250 bis 1258 (sonst die des Systems)")
-      ->type_name("N");
+  app.add_option("--codepage", options.CodePages,
+                 "Codepage der Texte: 874, 1250 bis 1258 (sonst die des Systems), westeuropäische Sprachen "
+                 "(ENG, GER, FRA, ITA, SPA …) in 1252; CODE=N für eine Sprache, mehrmals möglich")
+      ->type_name("N|CODE=N")
+      ->allow_extra_args(false);
 }
 
 std::vector<TCommand> AddCommands(CLI::App& app) {
@@ -169,12 +172,6 @@ std::optional<int> Parse(CLI::App& app, std::vector<std::string> args) {
 
 // Runs the command parsed, and says how it failed.
 int Run(const TProgramOptions& options, const std::vector<TCommand>& commands) {
-  std::optional<TCodePage> givenCodePage;
-  if (options.CodePage) {
-    givenCodePage = ParseCodePage(*options.CodePage);
-    if (!givenCodePage) return Fail(UnknownCodePageText(*options.CodePage), ExitWrongUse);
-  }
-  const TCodePage codePage = ChosenCodePage(givenCodePage);
   // A journal that settling leaves alone is said once, and the command goes on.
   std::set<std::string> told;
   SetJournalNotice([&told](const std::string& journal, TJournalDoubt doubt) {
@@ -187,9 +184,10 @@ int Run(const TProgramOptions& options, const std::vector<TCommand>& commands) {
     std::cerr << "vorlix-cli: " << ForeignJournalNotice(shown, doubt) << ".\n";
   });
   try {
+    const TLanguageCodePages codePages = CodePagesOf(options.CodePages);
     const TGame game = FindCheckedGame(options.InstallDir);
     for (const auto& command : commands)
-      if (*command.Parsed) return command.Run(game, codePage);
+      if (*command.Parsed) return command.Run(game, codePages);
     return ExitWrongUse;
   } catch (const EUsageError& e) {
     return Fail(e.what(), ExitWrongUse);

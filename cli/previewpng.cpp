@@ -23,9 +23,9 @@ struct TPreviewOptions {
   std::string Fonts;  // --fonts: other fonts than the game's
 };
 
-int CmdPreview(const TGame& game, const TPreviewOptions& opt, const TCodePage& codePage, std::ostream& out,
+int CmdPreview(const TGame& game, const TPreviewOptions& opt, const TLanguageCodePages& codePages, std::ostream& out,
                std::ostream& info) {
-  TPreviewRequest request(codePage);
+  TPreviewRequest request(codePages.Of(CodeArg(opt.Code)));
   request.InstallDir = game.Dir;
   request.Code = CodeArg(opt.Code);
   request.Key = opt.Key;
@@ -57,8 +57,8 @@ TCommand AddPreview(CLI::App& app) {
   cmd->add_option("--font", opt->Font, "Die Schrift, wie fonts sie nennt, oder ihr Name (title.ffn)")->type_name("NAME");
   cmd->add_option("--fonts", opt->Fonts, "Andere Schriften als die des Spiels (Ordner, .ffn-Datei oder .viv-Archiv)")
       ->type_name("ORDNER|DATEI");
-  return {cmd, [opt](const TGame& game, const TCodePage& codePage) {
-            return CmdPreview(game, *opt, codePage, std::cout, std::cerr);
+  return {cmd, [opt](const TGame& game, const TLanguageCodePages& codePages) {
+            return CmdPreview(game, *opt, codePages, std::cout, std::cerr);
           }};
 }
 

@@ -24,14 +24,16 @@ struct TReplaceOptions {
   bool DryRun = false;  // show what would change, write nothing
 };
 
-int CmdReplace(const TGame& game, const TReplaceOptions& opt, const TCodePage& codePage, std::ostream& out) {
+int CmdReplace(const TGame& game, const TReplaceOptions& opt, const TLanguageCodePages& codePages, std::ostream& out) {
+  const std::string code = CodeArg(opt.Code);
+  const TCodePage codePage = codePages.Of(code);
   formats::TReplaceRequest request(codePage);
   request.Search = opt.Search;
   request.Replacement = opt.Replacement;
   request.Regex = opt.Regex;
   request.IgnoreCase = opt.IgnoreCase;
   request.KeyPrefix = opt.Keys;
-  const formats::TImport import = formats::ReadReplace(game.Dir, CodeArg(opt.Code), request);
+  const formats::TImport import = formats::ReadReplace(game.Dir, code, request);
   if (opt.DryRun) {
     RefuseIfChanged(import.Loaded);
     PrintPreview(*import.Table, import.Applied, codePage, out);
@@ -66,7 +68,9 @@ TCommand AddReplace(CLI::App& app) {
   cmd->add_flag("-i,--ignore-case", opt->IgnoreCase, "Groß- und Kleinbuchstaben der Codepage gleich behandeln");
   cmd->add_option("--keys", opt->Keys, "Nur Einträge, deren Schlüssel so beginnt")->type_name("ANFANG");
   cmd->add_flag("--dry-run", opt->DryRun, "Zeigen, was sich ändern würde, aber nichts speichern");
-  return {cmd, [opt](const TGame& game, const TCodePage& codePage) { return CmdReplace(game, *opt, codePage, std::cout); }};
+  return {cmd, [opt](const TGame& game, const TLanguageCodePages& codePages) {
+            return CmdReplace(game, *opt, codePages, std::cout);
+          }};
 }
 
 }  // namespace vorlix::cli

@@ -136,7 +136,7 @@ TCommand AddStats(CLI::App& app) {
   cmd->add_option("--source", opt->Source, "Vergleichssprache (Vorgabe: ENG, wenn vorhanden)")
       ->type_name("CODE");
   cmd->add_option("--format", opt->Format, "csv oder json für Skripte; sonst eine Tabelle")->type_name("FORMAT");
-  return {cmd, [opt](const TGame& game, const TCodePage&) { return CmdStats(game, *opt, std::cout); }};
+  return {cmd, [opt](const TGame& game, const TLanguageCodePages&) { return CmdStats(game, *opt, std::cout); }};
 }
 
 }  // namespace vorlix::cli

@@ -1,5 +1,6 @@
 #include "cli/usageerror.h"
 
+#include "codepage/systemcodepage.h"
 #include "install/errors.h"
 
 namespace vorlix::cli {
@@ -51,6 +52,14 @@ std::string UsageErrorText(const TUsageErrorFacts& f) {
     case K::EncodingOnlyForCsv:
       return "--encoding gilt nur für CSV; PO-Dateien und Arbeitsmappen nennen ihren Zeichensatz selbst";
     case K::OnlyTranslatedOnlyForXliff: return "--only-translated gilt nur für XLIFF";
+    case K::UnknownCodePage:
+      if (f.Name.empty()) return UnknownCodePageText(f.Value);
+      return "Unbekannte Codepage \"" + f.Value + "\" für " + f.Name + " (möglich: " + CodePagesOffered + ")";
+    case K::CodePageWithoutCode:
+      return "--codepage " + f.Value + ": vor \"=\" fehlt der Sprachcode (etwa ENG=1252)";
+    case K::CodePageTwice:
+      return f.Name.empty() ? "--codepage nennt die Codepage des Laufs zweimal (eine Zahl; für eine Sprache CODE=N)"
+                            : "--codepage nennt die Codepage von " + f.Name + " zweimal";
     case K::FontsMissing:
       return "--fonts: \"" + f.Value + "\" gibt es nicht (erwartet: ein Ordner, eine .ffn-Schrift oder ein .viv-Archiv)";
     case K::CommandMissing: return "Ein Befehl fehlt (" + Listed(f.Names, ", ", " oder ") + ")";

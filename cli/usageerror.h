@@ -29,6 +29,9 @@ enum class TUsageErrorKind {
   TheirsAndOurs,
   EncodingOnlyForCsv,
   OnlyTranslatedOnlyForXliff,
+  UnknownCodePage,        // Value: the number as typed, Name: the language code of CODE=N, or ""
+  CodePageWithoutCode,    // Value: the whole CODE=N as typed
+  CodePageTwice,          // Name: the language code, or "" for the run's
   FontsMissing,            // Value: what --fonts named, as typed
   // Found by the argument parser:
   CommandMissing,          // Names: the commands there are

@@ -347,7 +347,8 @@ void CheckLanguage(const TCheckRequest& request, const std::string& code, bool k
     p.Expected = static_cast<int>(keys.size());
     report.Add(std::move(p));
   }
-  CheckWideFile(files.Of(code).Wide, "unicodeText." + NameToUtf8(code), code, name, lang, keys, request.CodePage,
+  const TCodePage codePage = request.CodePages.Of(code);
+  CheckWideFile(files.Of(code).Wide, "unicodeText." + NameToUtf8(code), code, name, lang, keys, codePage,
                 report);
   const auto& refTexts = result.ReferenceTexts;
   const bool compare =
@@ -360,7 +361,7 @@ void CheckLanguage(const TCheckRequest& request, const std::string& code, bool k
         if (c != UpperAscii(code)) others.push_back(strings);
       found.Lengths = FindBudgetHints(lang.Strings, others, request.MaxLengthRatio);
     }
-    if (found.Count() > 0) result.Hints.push_back({code, std::move(found), lang.Strings});
+    if (found.Count() > 0) result.Hints.push_back({code, std::move(found), lang.Strings, codePage});
   }
   if (request.Fonts && !request.Fonts->Fonts.empty()) {
     TLanguageFontHints fontHints{code, FindGlyphHints(lang.Strings, request.Fonts->Fonts), {}};
@@ -373,8 +374,8 @@ void CheckLanguage(const TCheckRequest& request, const std::string& code, bool k
     }
     if (fontHints.Count() > 0) result.FontHints.push_back(std::move(fontHints));
   }
-  if (auto bytes = FindUndefinedBytes(lang.Strings, request.CodePage); !bytes.empty())
-    result.Undefined.push_back({code, std::move(bytes)});
+  if (auto bytes = FindUndefinedBytes(lang.Strings, codePage); !bytes.empty())
+    result.Undefined.push_back({code, std::move(bytes), codePage});
   for (int i = 0; i < static_cast<int>(lang.Strings.size()); ++i) {
     if (!lang.Strings[i]) continue;
     const std::string key = KeyOf(keys, i);
@@ -452,6 +453,7 @@ TCheckResult CheckGame(const TCheckRequest& request) {
     if (const auto* texts = reads.Texts(refCode)) {
       result.Compared = true;
       result.ReferenceTexts = *texts;
+      result.ReferenceCodePage = request.CodePages.Of(refCode);
     } else if (request.ReferenceNamed) {
       report.Add(FileProblem(TCheckProblem::ReferenceUnreadable, refCode));
     }

@@ -6,6 +6,7 @@
 // as JSON.
 
 #include "codepage/codepage.h"
+#include "codepage/languagecodepages.h"
 #include "commands/entrychecks.h"
 #include "commands/fontchecks.h"
 #include "fonts/finding.h"
@@ -66,12 +67,14 @@ struct TLanguageHints {
   std::string Code;
   THints Hints;
   std::vector<std::optional<std::string>> Texts;
+  TCodePage CodePage = TCodePage::Windows1252();  // the one its texts are in
 };
 
 // The bytes of one language its code page leaves undefined.
 struct TLanguageUndefined {
   std::string Code;
   std::vector<TUndefinedByte> Bytes;
+  TCodePage CodePage = TCodePage::Windows1252();  // the one that leaves them undefined
 };
 
 // What the game's fonts say of one language's texts.
@@ -83,8 +86,10 @@ struct TLanguageFontHints {
 };
 
 struct TCheckRequest {
-  explicit TCheckRequest(const TCodePage& codePage) : CodePage(codePage) {}
-  TCodePage CodePage;              // the code page of the run: undefined bytes are found in it
+  explicit TCheckRequest(const TLanguageCodePages& codePages) : CodePages(codePages) {}
+  // The code page of each language: undefined bytes are found in it, and
+  // the wide file is compared with the texts in it.
+  TLanguageCodePages CodePages;
   std::string InstallDir;
   std::vector<std::string> Codes;  // the languages to check (in the code page of names)
   std::string ReferenceCode;       // the reference language; "" for none
@@ -98,6 +103,7 @@ struct TCheckResult {
   std::vector<std::optional<std::string>> Keys;     // by file position, as far as they could be read
   bool Compared = false;                            // the reference could be read: ReferenceTexts hold it
   std::vector<std::optional<std::string>> ReferenceTexts;
+  TCodePage ReferenceCodePage = TCodePage::Windows1252();  // the one ReferenceTexts are in
   std::vector<TLanguageHints> Hints;                // languages with hints only
   std::vector<TLanguageUndefined> Undefined;        // languages with undefined bytes only
   std::vector<TLanguageFontHints> FontHints;        // languages with hints of the fonts only

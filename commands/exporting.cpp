@@ -49,7 +49,8 @@ TExtrasTables ExportExtras(const TExportRequest& request, const TTextTable& tabl
   if (request.ContextAll || !request.Context.empty()) {
     for (const auto& c : ContextCodes(request, sourceCode)) {
       extras.Owned.push_back(LoadForReading(request.InstallDir, c));
-      extras.Extras.Context.push_back(ContextLanguage(c, *extras.Owned.back(), table.TextCount));
+      extras.Extras.Context.push_back(
+          ContextLanguage(c, *extras.Owned.back(), table.TextCount, request.CodePages.Of(c)));
     }
   }
   if (budgets) {
@@ -86,6 +87,7 @@ TExtrasTables ExportExtras(const TExportRequest& request, const TTextTable& tabl
     }
   }
   if (request.Untranslated) extras.Extras.Included = UntranslatedEntries(table, reference);
+  if (!sourceCode.empty()) extras.Extras.SourceCodePage = request.CodePages.Of(sourceCode);
   return extras;
 }
 
@@ -94,6 +96,7 @@ TExtrasTables ExportExtras(const TExportRequest& request, const TTextTable& tabl
 void Export(const TExportRequest& request, const TDestination& to) {
   const TFormatInfo& format = InfoOf(request.Format);
   const std::string& code = request.Code;
+  const TCodePage codePage = request.CodePages.Of(code);
   auto table = LoadForReading(request.InstallDir, code);
   // A format that always has a source takes the reference language, else the language's own text.
   std::string sourceCode = request.SourceCode;
@@ -117,7 +120,7 @@ void Export(const TExportRequest& request, const TDestination& to) {
   std::vector<int> slots;
   for (int i = 0; i < table->TextCount; ++i)
     if (extras.Extras.Includes(table->Texts[i].OrigIndex)) slots.push_back(i);
-  format.Write({*table, slots, source.get(), code, sourceCode, request.CodePage, extras.Extras, request.Excel}, to);
+  format.Write({*table, slots, source.get(), code, sourceCode, codePage, extras.Extras, request.Excel}, to);
 }
 
 }  // namespace vorlix::formats

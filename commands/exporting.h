@@ -5,7 +5,7 @@
 // done). The counterpart of importing.h.
 
 #include "commands/formattable.h"
-#include "codepage/codepage.h"
+#include "codepage/languagecodepages.h"
 #include "exchange/destination.h"
 #include "fonts/finding.h"
 
@@ -16,8 +16,9 @@
 namespace vorlix::formats {
 
 struct TExportRequest {
-  explicit TExportRequest(const TCodePage& codePage) : CodePage(codePage) {}
-  TCodePage CodePage;      // the code page of the run: the language's texts are in it
+  explicit TExportRequest(const TLanguageCodePages& codePages) : CodePages(codePages) {}
+  // The code page of each language: the exported one, its reference and its context are each read in their own.
+  TLanguageCodePages CodePages;
   std::string InstallDir;
   std::string Code;        // in the code page of names
   std::string SourceCode;  // the reference named (PO: msgid; .xlsx: a column; XLIFF: source), or ""

@@ -5,6 +5,7 @@
 #include "exchange/placederror.h"
 #include "textutil/placeholders.h"
 #include "codepage/codepage.h"
+#include "codepage/systemcodepage.h"
 #include "install/installation.h"
 #include "install/languagefiles.h"
 #include "files/errors.h"
@@ -27,6 +28,13 @@ std::unique_ptr<TTextTable> ReferenceFor(const TImportRequest& request, std::str
     if (!request.SourceCode.empty()) throw;
     return nullptr;
   }
+}
+
+// The language the file records, else the one its name says.
+TFileLanguage OrFileName(TFileLanguage language, const TImportRequest& request) {
+  if (language.Code.empty() && !request.FileName.empty())
+    language = {LanguageInFileName(request.FileName, ListLanguages(request.InstallDir)), "so heißt die Datei"};
+  return language;
 }
 
 }  // namespace
@@ -55,18 +63,20 @@ TImport ReadImport(const TImportRequest& request, const std::function<std::strin
   std::string refCode;
   const auto reference = ReferenceFor(request, refCode);
   std::string input = readInput();
+  const TFormatInfo& format = InfoOf(request.Format);
+  // A file that records its code page (every format but CSV, whose encoding is given) may be refused for it;
+  // its bytes are kept for the language it records, the better reason when it is another's.
+  const bool recordsCodePage = !format.TakesEncoding;
   try {
-    TFileChanges file = InfoOf(request.Format).Read(std::move(input), table,
-                                                    {request.CodePage, request.Encoding, request.OnlyTranslated});
+    TFileChanges file = format.Read(recordsCodePage ? input : std::move(input), table,
+                                    {request.CodePage, request.Encoding, request.OnlyTranslated});
     TImportProblems& problems = file.Problems;
     std::vector<TChange>& changes = file.Changes;
     TFileLanguage& language = file.Language;
     import.Untranslated = file.Untranslated;
     import.Fuzzy = file.Fuzzy;
     import.NotDone = file.NotDone;
-    if (language.Code.empty() && !request.FileName.empty())
-      language = {LanguageInFileName(request.FileName, ListLanguages(request.InstallDir)), "so heißt die Datei"};
-    RefuseOtherLanguage(language, request.Code, request.ConfirmedLanguage);
+    RefuseOtherLanguage(OrFileName(std::move(language), request), request.Code, request.ConfirmedLanguage);
     // A file of another language records the starts of that language's texts.
     import.OtherLanguage =
         !request.ConfirmedLanguage.empty() && UpperAscii(request.ConfirmedLanguage) != UpperAscii(request.Code);
@@ -79,7 +89,26 @@ TImport ReadImport(const TImportRequest& request, const std::function<std::strin
   } catch (const EImportProblems& e) {
     throw e.InFile(request.InputName);
   } catch (const EPlacedError& e) {
-    throw e.InFile(request.InputName);
+    if (e.Kind() != TFormatErrorKind::OtherCodePage) throw e.InFile(request.InputName);
+    // A file of another language is refused for that first: read again in the code page it records, for its
+    // language.
+    if (const auto filePage = e.Facts().Value ? TCodePage::Find(static_cast<int>(*e.Facts().Value)) : std::nullopt) {
+      TFileLanguage language;
+      try {
+        language = format.Read(std::move(input), table, {*filePage, request.Encoding, request.OnlyTranslated}).Language;
+      } catch (const EPlacedError&) {
+      }
+      try {
+        RefuseOtherLanguage(OrFileName(std::move(language), request), request.Code, request.ConfirmedLanguage);
+      } catch (const EPlacedError& other) {
+        throw other.InFile(request.InputName);
+      }
+    }
+    // A language whose code page is not the run's (a Western one, or one named) is told to name its own.
+    if (!request.OwnCodePage) throw e.InFile(request.InputName);
+    TFormatErrorFacts f = e.Facts();
+    f.Detail = NameToUtf8(request.Code);
+    throw EPlacedError(std::move(f)).InFile(request.InputName);
   }
   std::vector<int> changed;
   const std::vector<int> slotOf = table.FileOrder();

@@ -20,7 +20,8 @@ namespace vorlix::formats {
 
 struct TImportRequest {
   explicit TImportRequest(const TCodePage& codePage) : CodePage(codePage) {}
-  TCodePage CodePage;      // the code page of the run: the language's texts are in it
+  TCodePage CodePage;        // the language's own: its texts are in it
+  bool OwnCodePage = false;  // it is not the run's (Western, or named): an advice names it as CODE=N
   std::string InstallDir;
   std::string Code;        // in the code page of names
   std::string SourceCode;  // the reference language for the line-break rule; empty: ENG when the game has it

@@ -15,7 +15,7 @@ namespace vorlix::formats {
 
 struct TReplaceRequest {
   explicit TReplaceRequest(const TCodePage& codePage) : CodePage(codePage) {}
-  TCodePage CodePage;       // the code page of the run: the language's texts are in it
+  TCodePage CodePage;       // the language's own: its texts are in it
   std::string Search;       // UTF-8, as typed; "\n" stands for the entry's line break
   std::string Replacement;  // UTF-8; with Regex, $1 … $9, $& and $$ as ECMAScript has them
   bool Regex = false;

@@ -248,7 +248,7 @@ std::string FormatErrorText(const TFormatErrorFacts& f) {
       return "die Datei nennt als Codepage \"" + f.Name + "\", die es nicht gibt (möglich: " + CodePagesOffered + ")";
     case K::OtherCodePage:
       return "die Datei wurde in " + f.Name + " exportiert, eingestellt ist " + f.Other + "; mit --codepage " +
-             Number(f.Value) + " einlesen";
+             (f.Detail.empty() ? "" : f.Detail + "=") + Number(f.Value) + " einlesen";
 
     case K::ArgumentNotUtf8: return f.Name + ": ungültiges UTF-8";
     case K::ArgumentUnrepresentable:

@@ -112,7 +112,8 @@ enum class TFormatErrorKind {
   OtherLanguageConfirmed,  // Name: the file's, Other: --language, Detail: how it was found
   OtherLanguage,           // Name: the file's, Other: the target, Detail: how it was found
   UnknownCodePage,         // Name: what the file records
-  OtherCodePage,           // Name: the file's, Other: the one in force, Value: the file's number
+  OtherCodePage,           // Name: the file's, Other: the one in force, Value: the file's number,
+                           // Detail: the language the advice names (--codepage CODE=N), or ""
 
   // Replacing. Name: the argument (SUCHE, ERSATZ, --keys).
   ArgumentNotUtf8,

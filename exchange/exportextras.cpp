@@ -2,10 +2,12 @@
 
 namespace vorlix::formats {
 
-TContextLanguage ContextLanguage(const std::string& code, const TTextTable& table, int entries) {
+TContextLanguage ContextLanguage(const std::string& code, const TTextTable& table, int entries,
+                                 const TCodePage& codePage) {
   TContextLanguage c;
   c.Code = code;
   c.Table = &table;
+  c.CodePage = codePage;
   if (table.TextCount == entries) c.SlotOf = table.FileOrder();
   return c;
 }

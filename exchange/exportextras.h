@@ -3,8 +3,10 @@
 // entry in other languages of the game, its length budget, and the choice
 // of entries still to be done. Import never reads any of it back.
 
+#include "codepage/codepage.h"
 #include "text/table.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,15 +31,21 @@ struct TContextLanguage {
   std::string Code;  // in the code page of names
   const TTextTable* Table = nullptr;
   std::vector<int> SlotOf;  // its FileOrder; empty for a table of another entry count
+  TCodePage CodePage = TCodePage::Windows1252();  // the one its texts are in
 };
 
-// A context language for an export of `entries` entries.
-TContextLanguage ContextLanguage(const std::string& code, const TTextTable& table, int entries);
+// A context language for an export of `entries` entries, its texts in `codePage`.
+TContextLanguage ContextLanguage(const std::string& code, const TTextTable& table, int entries,
+                                 const TCodePage& codePage);
 
 struct TExportExtras {
   std::vector<TContextLanguage> Context;
   std::vector<TBudget> Budgets;  // per file position; empty: none
   std::vector<bool> Included;    // per file position; empty: every entry
+  // The code page of the source table's texts, where the reference language
+  // has its own; nothing: the same as the language's.
+  std::optional<TCodePage> SourceCodePage;
+  TCodePage SourceCodePageOr(const TCodePage& own) const { return SourceCodePage.value_or(own); }
   bool Includes(int index) const { return Included.empty() || Included[index]; }
 };
 

@@ -315,6 +315,7 @@ std::string BuildPo(const TTextTable& table, const std::string& code, const TTex
   const std::vector<int> slotOf = table.FileOrder();
   const std::vector<int> sourceSlotOf = source ? source->FileOrder() : std::vector<int>();
   const std::vector<std::string> names = EntryNames(table);
+  const TCodePage sourcePage = extras.SourceCodePageOr(codePage);
 
   TProblemScope scope;
   TPoFile file(po_file_create(), po_file_free);
@@ -327,12 +328,12 @@ std::string BuildPo(const TTextTable& table, const std::string& code, const TTex
     for (int i = 0; i < table.TextCount; ++i) {
       if (!extras.Includes(i)) continue;
       const std::string text = ToPoText(table.Texts[slotOf[i]].Text, codePage);
-      const std::string id = isTemplate ? text : ToPoText(source->Texts[sourceSlotOf[i]].Text, codePage);
+      const std::string id = isTemplate ? text : ToPoText(source->Texts[sourceSlotOf[i]].Text, sourcePage);
       // An empty msgid is still a message of its own: the context sets it apart from the header.
       const auto& sourceText = isTemplate ? table.Texts[slotOf[i]].Text : source->Texts[sourceSlotOf[i]].Text;
       std::string comment = id.empty() ? "Der Ausgangstext ist leer." : "";
       const auto line = [&comment](const std::string& text) { comment += (comment.empty() ? "" : "\n") + text; };
-      for (const auto& c : extras.Context) line(Cp1252ToUtf8(c.Code) + ": " + PoCommentText(ContextText(c, i), codePage));
+      for (const auto& c : extras.Context) line(Cp1252ToUtf8(c.Code) + ": " + PoCommentText(ContextText(c, i), c.CodePage));
       if (!extras.Budgets.empty()) line(BudgetText(extras.Budgets[i]));
       if (!isTemplate) line(std::string(StartCommentPrefix) + StartRecord(table.Texts[slotOf[i]].Text));
       // A text still the same as its source (a language begun as a copy) is not translated yet: an empty
@@ -366,7 +367,11 @@ TPoChanges ReadPoChanges(const std::string& bytes, const TTextTable& table, cons
   if (!file) throw EPlacedError(FormatFacts(TFormatErrorKind::FileNotReadable));
   const std::string header = FileHeader(file.get());
   CheckCharset(header);
-  RefuseOtherCodePage(HeaderField(header, CodePageHeaderField), codePage);
+  // A translation begun from a template keeps the template's header: the code page it records is the one the
+  // template's language is in (ENG's 1252 for a Russian translation), and such a file records no start of its texts.
+  const std::string language = UpperAscii(HeaderField(header, "X-Vorlix-Language"));
+  const bool templateHeader = !language.empty() && language == UpperAscii(HeaderField(header, "X-Vorlix-Source-Language"));
+  if (!templateHeader) RefuseOtherCodePage(HeaderField(header, CodePageHeaderField), codePage);
 
   std::vector<po_message_t> messages;
   for (const char* const* domain = po_file_domains(file.get()); domain && *domain; ++domain) {

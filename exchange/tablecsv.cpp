@@ -28,7 +28,8 @@ void WriteCsv(std::ostream& to, const TTextTable& table, const std::vector<int>&
     AppendCsvField(record, t.Text, sep, utf8);
     for (const auto& c : extras.Context) {
       record += sep;
-      AppendCsvField(record, ContextText(c, t.OrigIndex), sep, utf8);
+      AppendCsvField(record, ContextText(c, t.OrigIndex), sep,
+                     [&c](std::string& out, std::string_view bytes) { c.CodePage.AppendUtf8(out, bytes); });
     }
     record += sep;
     if (t.OrigIndex < start.TextCount) record += StartRecord(start.Texts[startSlotOf[t.OrigIndex]].Text);

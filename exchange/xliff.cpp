@@ -121,6 +121,7 @@ std::string BuildXliff(const TTextTable& table, const std::string& code, const T
   const std::vector<int> slotOf = table.FileOrder();
   const std::vector<int> sourceSlotOf = ownSource ? std::vector<int>() : source->FileOrder();
   const std::vector<std::string> names = EntryNames(table);
+  const TCodePage sourcePage = ownSource ? codePage : extras.SourceCodePageOr(codePage);
   std::string out;
   out.reserve(static_cast<std::size_t>(table.TextCount) * 160);
   out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -150,17 +151,17 @@ std::string BuildXliff(const TTextTable& table, const std::string& code, const T
     else if (!extras.Budgets.empty())
       out += " maxwidth=\"" + std::to_string(extras.Budgets[i].Characters) + "\" size-unit=\"char\"";
     out += " xml:space=\"preserve\">\n<source>";
-    AppendGameText(out, sourceText, codePage);
+    AppendGameText(out, sourceText, sourcePage);
     out += "</source>\n<target state=\"";
     out += open ? "needs-translation" : "translated";
     out += "\">";
-    AppendGameText(out, text.empty() ? sourceText : text, codePage);
+    AppendGameText(out, text.empty() ? sourceText : text, text.empty() ? sourcePage : codePage);
     out += "</target>\n";
     for (const auto& c : extras.Context) {
       out += "<note from=\"";
       AppendXmlAttribute(out, Cp1252ToUtf8(c.Code));
       out += "\">";
-      AppendGameText(out, ContextText(c, i), codePage);
+      AppendGameText(out, ContextText(c, i), c.CodePage);
       out += "</note>\n";
     }
     if (!extras.Budgets.empty()) {

@@ -45,28 +45,28 @@ TEST(CliJson, CheckExitsAsWithoutItAndEscapes) {
   }
 }
 
-// Each problem carries its kind, and keys are shown in the run's code page,
-// as export writes them: byte 0xB9 is "ą" in Windows-1250, in text and JSON
-// and in import's messages alike.
+// Each problem carries its kind, and keys are shown in the code page of the
+// language (here the run's), as export writes them: byte 0xB9 is "ą" in
+// Windows-1250, in text and JSON and in import's messages alike.
 TEST(CliJson, ProblemsCarryTheirKindAndKeysTheRunsCodePage) {
   TGameDir game;
   game.WriteLanguage("ENG", {"K\xB9" "EY", "dup", "dup"}, {"Go", "a", "b"});
-  game.WriteLanguage("GER", {"K\xB9" "EY", "dup", "dup"}, {"Los\x01", "a", "b"});
-  const auto json = Cli({"--install-dir", game.Dir(), "--codepage", "1250", "check", "GER", "--format", "json"});
+  game.WriteLanguage("POL", {"K\xB9" "EY", "dup", "dup"}, {"Los\x01", "a", "b"});
+  const auto json = Cli({"--install-dir", game.Dir(), "--codepage", "1250", "check", "POL", "--format", "json"});
   EXPECT_EQ(json.Status, 3) << json.Err;
-  EXPECT_NE(json.Out.find("{\"kind\": \"text\", \"language\": \"GER\", \"index\": 0, \"key\": \"K\u0105EY\""),
+  EXPECT_NE(json.Out.find("{\"kind\": \"text\", \"language\": \"POL\", \"index\": 0, \"key\": \"K\u0105EY\""),
             std::string::npos)
       << json.Out;
   EXPECT_NE(json.Out.find("{\"kind\": \"duplicate-key\", \"language\": \"DBG\", \"index\": 2"), std::string::npos)
       << json.Out;
-  const auto text = Cli({"--install-dir", game.Dir(), "--codepage", "1250", "check", "GER"});
-  EXPECT_NE(text.Out.find("GER 0 K\u0105EY: Steuerzeichen 0x01"), std::string::npos) << text.Out;
-  const auto import = RunImportOf(VORLIX_CLI, game.Dir(), "GER", "k.csv", "index,key,text\n1,K\u0105EY,x\n",
+  const auto text = Cli({"--install-dir", game.Dir(), "--codepage", "1250", "check", "POL"});
+  EXPECT_NE(text.Out.find("POL 0 K\u0105EY: Steuerzeichen 0x01"), std::string::npos) << text.Out;
+  const auto import = RunImportOf(VORLIX_CLI, game.Dir(), "POL", "k.csv", "index,key,text\n1,K\u0105EY,x\n",
                                   {"--codepage", "1250"});
   EXPECT_EQ(import.Status, 1);
   EXPECT_NE(import.Err.find("Schlüssel \"K\u0105EY\" passt nicht zu Index 1 (dort steht \"dup\")"), std::string::npos)
       << import.Err;
-  const auto mismatch = RunImportOf(VORLIX_CLI, game.Dir(), "GER", "k.csv", "index,key,text\n0,dup,x\n",
+  const auto mismatch = RunImportOf(VORLIX_CLI, game.Dir(), "POL", "k.csv", "index,key,text\n0,dup,x\n",
                                     {"--codepage", "1250"});
   EXPECT_NE(mismatch.Err.find("passt nicht zu Index 0 (dort steht \"K\u0105EY\")"), std::string::npos) << mismatch.Err;
 }

@@ -198,7 +198,9 @@ TEST(CliXliff, RecordsLanguageCodePageAndStart) {
       {"another code page", {"--codepage", "1252", "import", "POL", xlf}, 1,
        "export.xlf:6: die Datei wurde in Windows-1250 exportiert, eingestellt ist Windows-1252; mit --codepage 1250 einlesen"},
       {"its own language", {"--codepage", "1250", "import", "POL", xlf}, 0, "0 Texte geändert."},
-      {"confirmed: every text taken", {"--codepage", "1250", "import", "GER", xlf, "--language", "POL"}, 0,
+      // German is in Windows-1252 unless named: here it takes Polish letters.
+      {"confirmed: every text taken",
+       {"--codepage", "1250", "--codepage", "GER=1250", "import", "GER", xlf, "--language", "POL"}, 0,
        "2 Texte geändert."},
   };
   for (const auto& c : cases) {

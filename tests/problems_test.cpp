@@ -250,7 +250,7 @@ TEST(CheckProblems, EachIsItsKindWithItsFacts) {
     game.Language("ENG", {"%d points", "y", "w"});
     game.Language("GER", {"%d Punkte", "y", "w"});
     c.damage(game);
-    TCheckRequest request(kCp1252);
+    TCheckRequest request{vorlix::TLanguageCodePages(kCp1252)};
     request.InstallDir = game.Dir();
     request.Codes = {"GER"};
     request.ReferenceCode = "ENG";

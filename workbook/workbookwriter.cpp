@@ -73,10 +73,10 @@ void WriteXlsxFile(const std::string& path, const TTextTable& table, const std::
     std::vector<std::string> fields = {std::to_string(t.OrigIndex), ToCellText(t.Key, codePage), ToCellText(t.Text, codePage)};
     if (source) {
       const int at = t.OrigIndex < source->TextCount ? sourceSlotOf[t.OrigIndex] : -1;
-      fields.push_back(at >= 0 ? ToCellText(source->Texts[at].Text, codePage) : std::string());
+      fields.push_back(at >= 0 ? ToCellText(source->Texts[at].Text, extras.SourceCodePageOr(codePage)) : std::string());
       fields.emplace_back();  // Notiz, left without a cell
     }
-    for (const auto& c : extras.Context) fields.push_back(ToCellText(ContextText(c, t.OrigIndex), codePage));
+    for (const auto& c : extras.Context) fields.push_back(ToCellText(ContextText(c, t.OrigIndex), c.CodePage));
     if (!extras.Budgets.empty()) fields.push_back(BudgetText(extras.Budgets[t.OrigIndex]));
     fields.push_back(StartRecord(t.Text));
     for (lxw_col_t c = 0; c < fields.size(); ++c) {

@@ -62,3 +62,25 @@ env -u LC_ALL -u LC_CTYPE LANG=C.UTF-8 wine "$cli" --install-dir "$ru" languages
 [ "$status" = 1 ] && grep -q "lässt sich nicht in Windows-1252 darstellen" "$work/err" ||
   fail "C.UTF-8: Ordner Игры nicht abgelehnt (Status $status): $(cat "$work/err")"
 echo "ru_RU.UTF-8: Ordner Игры, Datei Перевод.csv"
+
+# Each language in its own code page: under a Russian locale (1251, no
+# option) ENG stays in Windows-1252, as the game keeps it. An export of RUS
+# shows ENG's "€" as reference and context, not "Ђ"; an import into ENG
+# writes the 1252 byte 0x80.
+mkdir -p "$work/both/Text"
+printf '\004\000\000\000K\000' >"$work/both/Text/text.dbg"
+printf '\004\000\000\0005 \200\000' >"$work/both/Text/text.ENG"
+printf '\004\000\000\000\326\345\355\340\000' >"$work/both/Text/text.RUS"
+both="Z:$(printf '%s' "$work/both" | tr / '\\')"
+# Without a console, as from a script: the CSV on standard output is UTF-8.
+ru_cli() { env -u LC_ALL -u LC_CTYPE LANG=ru_RU.UTF-8 wine "$cli" --install-dir "$both" "$@" </dev/null; }
+ru_cli export RUS --source ENG -o "$both\\rus.po" || fail "ru_RU: export RUS --source ENG scheiterte"
+grep -q '^msgid "5 €"$' "$work/both/rus.po" && grep -q '^msgstr "Цена"$' "$work/both/rus.po" ||
+  fail "ru_RU: rus.po zeigt ENG nicht in 1252: $(grep '^msg' "$work/both/rus.po")"
+out=$(ru_cli export RUS --context ENG) || fail "ru_RU: export RUS --context ENG scheiterte"
+printf '%s' "$out" | grep -q "^0,K,Цена,5 €," || fail "ru_RU: Kontext ENG nicht in 1252: $out"
+printf 'index,key,text\n0,K,7 €\n' >"$work/both/eng.csv"
+ru_cli import ENG "$both\\eng.csv" >/dev/null || fail "ru_RU: import ENG scheiterte"
+printf '\004\000\000\0007 \200\000' >"$work/want.ENG"
+cmp -s "$work/want.ENG" "$work/both/Text/text.ENG" || fail "ru_RU: text.ENG nicht in Windows-1252: $(od -c "$work/both/Text/text.ENG")"
+echo "ru_RU.UTF-8: ENG in Windows-1252 (Vergleich, Kontext, import)"

@@ -308,9 +308,10 @@ import_check "XLIFF, Ausgangstext" "$fix/alt" "$out/ger.xlf" "$fix/alt"
 said "XLIFF, Ausgangstext" "im Spiel inzwischen schon: $translated Einträge behalten den Text des Spiels."
 import_check "XLIFF in veralteten Texten" "$fix/alt" "$out/ger.xlf" "$fix/xliff-alt" --ignore-start
 # The units record their language and code page: the file is refused for
-# another language, and in another code page.
+# another language, and in another code page (German's own is 1252 unless
+# named for it).
 status=0
-$wine "$cli" --install-dir "$(arg "$game")" --codepage 1250 import GER "$(arg "$out/ger.xlf")" >"$work/out" 2>"$work/err" || status=$?
+$wine "$cli" --install-dir "$(arg "$game")" --codepage GER=1250 import GER "$(arg "$out/ger.xlf")" >"$work/out" 2>"$work/err" || status=$?
 [ "$status" = 1 ] && grep -qF "wurde in Windows-1252 exportiert, eingestellt ist Windows-1250" "$work/err" ||
   fail "XLIFF in einer anderen Codepage nicht abgelehnt (Status $status): $(cat "$work/err")"
 
