@@ -10,6 +10,14 @@
 #include "codepage/codepage.h"
 #include "codepage/systemcodepage.h"
 #include "install/installation.h"
+#include "spelling/dictionaries.h"
+#include "spelling/errors.h"
+#include "spelling/speller.h"
+#include "spelling/wordlist.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
 
 #include <cstdio>
 #include <optional>
@@ -153,6 +161,28 @@ std::string UndefinedMessage(const formats::TUndefinedByte& u, const TCodePage& 
          " nicht belegt";
 }
 
+std::string SpellingMessage(const formats::TSpellingHint& h, const TCodePage& codePage) {
+  std::string text = "\"" + codePage.ToUtf8(h.Word) + "\" unbekannt; ";
+  if (h.Suggestions.empty()) return text + "keine Vorschläge";
+  text += "Vorschläge: ";
+  for (std::size_t k = 0; k < h.Suggestions.size(); ++k) text += (k ? ", " : "") + codePage.ToUtf8(h.Suggestions[k]);
+  return text;
+}
+
+void PrintSpelling(const std::vector<formats::TLanguageSpelling>& all, const std::vector<std::optional<std::string>>& keys,
+                   const TCodePage& codePage, std::ostream& out) {
+  for (const auto& lang : all) {
+    if (lang.Hints.empty()) continue;
+    const std::string code = NameToUtf8(lang.Code);
+    out << "Rechtschreibung " << code << " (Wörterbuch " << lang.Dictionary << "):\n";
+    for (const auto& h : lang.Hints) {
+      out << code << ' ' << h.Index;
+      if (!formats::KeyOf(keys, h.Index).empty()) out << ' ' << formats::ShownKey(formats::KeyOf(keys, h.Index), codePage);
+      out << ": " << SpellingMessage(h, codePage) << '\n';
+    }
+  }
+}
+
 void PrintUndefined(const std::vector<formats::TLanguageUndefined>& all, const std::vector<std::optional<std::string>>& keys,
                     const TCodePage& codePage, std::ostream& out) {
   out << "Hinweise zur Codepage " << codePage.Name() << " (Bytes, die Windows nicht belegt):\n";
@@ -179,6 +209,13 @@ void PrintProblems(const std::vector<formats::TCheckProblem>& problems, const TC
   }
 }
 
+// "; Rechtschreibung mit de_DE (GER), en_US (ENG)"; nothing without the spelling check.
+std::string SpellingScope(const formats::TCheckResult& result) {
+  std::string spelt;
+  for (const auto& s : result.Spelling) spelt += (spelt.empty() ? "" : ", ") + s.Dictionary + " (" + NameToUtf8(s.Code) + ")";
+  return spelt.empty() ? std::string() : "; Rechtschreibung mit " + spelt;
+}
+
 std::string CheckSummary(const TCheckOptions& opt, const formats::TCheckRequest& request,
                          const formats::TCheckResult& result, int problems, int hintCount) {
   std::string checked;
@@ -186,7 +223,8 @@ std::string CheckSummary(const TCheckOptions& opt, const formats::TCheckRequest&
   if (checked.empty()) checked = "keine Sprache";
   const std::string scope = "geprüft: text.dbg, " + checked +
                             (result.Compared ? "; Platzhalter verglichen mit " + NameToUtf8(request.ReferenceCode)
-                                             : std::string());
+                                             : std::string()) +
+                            SpellingScope(result);
   const std::string hintText = hintCount == 0 ? std::string()
                                : std::to_string(hintCount) + (hintCount == 1 ? " Hinweis" : " Hinweise");
   return problems == 0 ? "Keine Probleme gefunden" + (hintText.empty() ? "" : ", " + hintText) + " (" + scope + ")."
@@ -209,6 +247,17 @@ void PrintCheckJson(const TCheckOptions& opt, const formats::TCheckRequest& requ
     for (const auto& u : lang.Bytes)
       hintItems.push_back(JsonItem("undefined-byte", lang.Code, u.Index, formats::KeyOf(result.Keys, u.Index),
                                    UndefinedMessage(u, codePage), codePage));
+  for (const auto& lang : result.Spelling)
+    for (const auto& h : lang.Hints) {
+      std::string item = JsonItem("spelling", lang.Code, h.Index, formats::KeyOf(result.Keys, h.Index),
+                                  SpellingMessage(h, codePage), codePage);
+      item.pop_back();  // the word and its suggestions join the object
+      std::vector<std::string> suggestions;
+      for (const auto& s : h.Suggestions) suggestions.push_back(formats::JsonString(codePage.ToUtf8(s)));
+      hintItems.push_back(item + ", \"word\": " + formats::JsonString(codePage.ToUtf8(h.Word)) +
+                          ", \"dictionary\": " + formats::JsonString(lang.Dictionary) +
+                          ", \"suggestions\": " + formats::JsonArray(suggestions) + "}");
+    }
   std::vector<std::string> checkedCodes;
   for (const auto& c : request.Codes) checkedCodes.push_back(formats::JsonString(NameToUtf8(c)));
   formats::TJsonObject doc;
@@ -218,6 +267,43 @@ void PrintCheckJson(const TCheckOptions& opt, const formats::TCheckRequest& requ
   doc.Add("problemCount", problems).Add("hintCount", result.HintCount()).Add("strict", opt.Strict);
   doc.AddJson("problems", formats::JsonArray(problemItems)).AddJson("hints", formats::JsonArray(hintItems));
   out << doc.Add("summary", summary).Str() << '\n';
+}
+
+// The dictionary of each language to check, opened once each, with the team's words.
+class TSpellers {
+public:
+  TSpellers(const TCheckOptions& opt, const std::vector<std::string>& codes, const TCodePage& codePage) {
+    const auto folders = spelling::DictionaryFolders();
+    std::vector<std::string> words;
+    if (!opt.Words.empty()) words = spelling::ReadWordList(std::u8string(opt.Words.begin(), opt.Words.end()));
+    std::map<std::filesystem::path, spelling::TSpeller*> byFile;
+    for (const auto& code : codes) {
+      if (!IsSafeLanguageCode(code)) continue;  // the check says what is wrong with it
+      const auto dictionary = opt.Dictionary.empty() ? spelling::FindDictionaryFor(NameToUtf8(code), folders)
+                                                     : spelling::DictionaryOfArgument(opt.Dictionary, folders);
+      auto& speller = byFile[dictionary.Dic];
+      if (!speller) {
+        owned_.push_back(std::make_unique<spelling::TSpeller>(dictionary));
+        speller = owned_.back().get();
+        speller->AddWords(words, codePage);
+      }
+      byCode_[code] = speller;
+    }
+  }
+  const std::map<std::string, spelling::TSpeller*>& ByCode() const { return byCode_; }
+
+private:
+  std::vector<std::unique_ptr<spelling::TSpeller>> owned_;
+  std::map<std::string, spelling::TSpeller*> byCode_;
+};
+
+// A dictionary that is not there is no file's fault: its message names
+// where Vorlix looked; a file that cannot be used is named in front.
+ECliError SpellingFailure(const spelling::ESpellingError& e) {
+  using K = spelling::TSpellingErrorKind;
+  const auto& f = e.Facts();
+  const bool missing = f.Kind == K::NoDictionary || f.Kind == K::DictionaryNotFound;
+  return ECliError(e.what(), f.Line, missing ? std::string() : f.File);
 }
 
 }  // namespace
@@ -232,6 +318,15 @@ int CmdCheck(const TGame& game, const TCheckOptions& opt, const TCodePage& codeP
   request.ReferenceCode = ReferenceCode(game, opt.Source);
   request.ReferenceNamed = !opt.Source.empty();
   request.MaxLengthRatio = opt.MaxLengthRatio;
+  std::optional<TSpellers> spellers;
+  if (opt.Spelling || !opt.Dictionary.empty() || !opt.Words.empty()) {
+    try {
+      spellers.emplace(opt, request.Codes, codePage);
+    } catch (const spelling::ESpellingError& e) {
+      throw SpellingFailure(e);
+    }
+    request.Spellers = spellers->ByCode();
+  }
   const formats::TCheckResult result = formats::CheckGame(request);
 
   const int hintCount = result.HintCount();
@@ -246,6 +341,7 @@ int CmdCheck(const TGame& game, const TCheckOptions& opt, const TCodePage& codeP
       PrintHints(result.Hints, request.ReferenceCode, result.ReferenceTexts, result.Keys, opt.MaxLengthRatio, codePage,
                  out);
     if (!result.Undefined.empty()) PrintUndefined(result.Undefined, result.Keys, codePage, out);
+    PrintSpelling(result.Spelling, result.Keys, codePage, out);
     out << summary << '\n';
   }
   return problems == 0 ? ExitDone : ExitProblemsFound;

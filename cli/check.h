@@ -20,6 +20,9 @@ struct TCheckOptions {
   double MaxLengthRatio = formats::DefaultMaxLengthRatio;  // longer than this many times its reference: a hint
   bool Strict = false;             // hints count as problems
   std::string Format;              // "" or "text": lines for people; "json": one document for scripts
+  bool Spelling = false;           // the words each language's dictionary does not know, as hints
+  std::string Dictionary;          // NAME or FILE.dic (UTF-8) instead of the language's own; implies Spelling
+  std::string Words;               // the team's own words, a file (UTF-8); implies Spelling
 };
 
 // Prints the hints under their heading "Hinweise (verglichen mit REF):",

@@ -286,7 +286,15 @@ TCommand AddCheck(CLI::App& app) {
                    "Dann eine Zusammenfassung. Exit-Status 0 ohne Probleme, 3 mit (mit --strict\n"
                    "zählen Hinweise als Probleme), 1 wenn check selbst scheitert.\n"
                    "Alle Dateien werden nur gelesen; nur ein vom Abbruch unterbrochenes Speichern\n"
-                   "wird vorher abgeschlossen, wie beim Laden (das alte Dateipaar kommt zurück).");
+                   "wird vorher abgeschlossen, wie beim Laden (das alte Dateipaar kommt zurück).\n"
+                   "--spelling: je Eintrag die Wörter, die das Wörterbuch der Sprache nicht kennt\n"
+                   "(GER de_DE, ENG en_US, POL pl_PL, RUS ru_RU …; Linux: /usr/share/hunspell,\n"
+                   "Windows: der Ordner dictionaries neben dem Programm und LibreOffice). Ein Wort,\n"
+                   "das unverändert im Text der Vergleichssprache steht, ist ein Name und kein\n"
+                   "Fehler; Platzhalter, Steuerzeichen, Zahlen und Wörter mit Ziffern oder _ werden\n"
+                   "nicht geprüft. JSON: kind \"spelling\" mit word und suggestions. Ohne\n"
+                   "Wörterbuch für eine Sprache: Exit-Status 1. --dictionary und --words schalten\n"
+                   "--spelling ein.");
   cmd->add_option("CODE", opt->Codes, "Nur diese Sprachen (sonst alle)");
   cmd->add_option("--source", opt->Source,
                        "Vergleichssprache für printf-Platzhalter, CR LF und Hinweise (Vorgabe: ENG, wenn vorhanden)")
@@ -299,6 +307,13 @@ TCommand AddCheck(CLI::App& app) {
                        "json: ein JSON-Dokument mit einem Objekt je Problem und Hinweis (für Skripte und CI)")
       ->type_name("FORMAT");
   cmd->add_flag("--strict", opt->Strict, "Hinweise zählen als Probleme (Exit-Status 3), etwa vor einer Veröffentlichung");
+  cmd->add_flag("--spelling", opt->Spelling,
+                "Rechtschreibung mit Hunspell: unbekannte Wörter als Hinweise, mit bis zu fünf Vorschlägen");
+  cmd->add_option("--dictionary", opt->Dictionary,
+                  "Dieses Wörterbuch statt dem der Sprache: ein Name (de_AT) oder eine Datei NAME.dic, die .aff daneben")
+      ->type_name("NAME|DATEI.dic");
+  cmd->add_option("--words", opt->Words, "Eigene Wörter des Teams: UTF-8, ein Wort je Zeile, # für Kommentare")
+      ->type_name("DATEI");
   return {cmd, [opt](const TGame& game, const TCodePage& codePage) { return CmdCheck(game, *opt, codePage, std::cout); }};
 }
 

@@ -340,6 +340,12 @@ void CheckLanguage(const TCheckRequest& request, const std::string& code, bool k
     }
     if (found.Count() > 0) result.Hints.push_back({code, std::move(found), lang.Strings});
   }
+  if (const auto speller = request.Spellers.find(code); speller != request.Spellers.end() && speller->second) {
+    static const std::vector<std::optional<std::string>> none;
+    const bool names = result.Compared && UpperAscii(code) != UpperAscii(refCode);
+    result.Spelling.push_back({code, speller->second->Dictionary().Name,
+                               FindSpellingHints(lang.Strings, names ? refTexts : none, *speller->second, request.CodePage)});
+  }
   if (auto bytes = FindUndefinedBytes(lang.Strings, request.CodePage); !bytes.empty())
     result.Undefined.push_back({code, std::move(bytes)});
   for (int i = 0; i < static_cast<int>(lang.Strings.size()); ++i) {
@@ -361,6 +367,7 @@ int TCheckResult::HintCount() const {
   int count = 0;
   for (const auto& h : Hints) count += h.Hints.Count();
   for (const auto& u : Undefined) count += static_cast<int>(u.Bytes.size());
+  for (const auto& s : Spelling) count += static_cast<int>(s.Hints.size());
   return count;
 }
 

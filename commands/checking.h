@@ -7,9 +7,11 @@
 
 #include "codepage/codepage.h"
 #include "commands/hints.h"
+#include "commands/spellingcheck.h"
 #include "textutil/undefinedbytes.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +50,13 @@ struct TLanguageHints {
   std::vector<std::optional<std::string>> Texts;
 };
 
+// The words of one language its dictionary does not know.
+struct TLanguageSpelling {
+  std::string Code;
+  std::string Dictionary;  // its name, "de_DE"
+  std::vector<TSpellingHint> Hints;
+};
+
 // The bytes of one language its code page leaves undefined.
 struct TLanguageUndefined {
   std::string Code;
@@ -62,6 +71,9 @@ struct TCheckRequest {
   std::string ReferenceCode;       // the reference language; "" for none
   bool ReferenceNamed = false;     // named by the user: that it cannot be read is a problem
   double MaxLengthRatio = DefaultMaxLengthRatio;
+  // With the spelling check: the dictionary of each language to check, by
+  // its code as named; a language without one is not spelt.
+  std::map<std::string, spelling::TSpeller*> Spellers;
 };
 
 struct TCheckResult {
@@ -71,6 +83,7 @@ struct TCheckResult {
   std::vector<std::optional<std::string>> ReferenceTexts;
   std::vector<TLanguageHints> Hints;                // languages with hints only
   std::vector<TLanguageUndefined> Undefined;        // languages with undefined bytes only
+  std::vector<TLanguageSpelling> Spelling;          // every language spelt, with or without hints
   int HintCount() const;
 };
 
