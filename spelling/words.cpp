@@ -36,7 +36,7 @@ std::vector<TWordSpan> WordsBetween(std::string_view text, std::size_t from, std
   while (from > 0 && static_cast<unsigned char>(text[from - 1]) > 0x20) --from;
   std::vector<TWordSpan> words;
   std::size_t i = from;
-  while (i < n && i < to) {
+  while (i < n && i <= to) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c == '%') {
       i = PlaceholderEnd(text, i);

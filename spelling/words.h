@@ -21,7 +21,8 @@ struct TWordSpan {
 // nor single letters.
 std::vector<TWordSpan> WordsOf(std::string_view text, const TCodePage& codePage);
 
-// The same for `text` from byte `from` to byte `to`, widened to the spaces around:
+// The same for the words of `text` that touch bytes `from` to `to`, found
+// from the space before:
 // what the window checks again after a keystroke. Placeholders are taken
 // apart from the start of the run, as in the whole text.
 std::vector<TWordSpan> WordsBetween(std::string_view text, std::size_t from, std::size_t to, const TCodePage& codePage);
