@@ -22,12 +22,12 @@ std::string SpellingErrorText(const TSpellingErrorFacts& f) {
       if (!f.Names.empty()) text += " (" + Joined(f.Names) + ")";
       text += " gefunden; gesucht in " + (f.Folders.empty() ? std::string("keinem Ordner") : Joined(f.Folders)) + ". ";
 #ifdef _WIN32
-      text += "Die Wörterbücher (NAME.dic und NAME.aff) gehören in den Ordner dictionaries neben dem Programm";
+      text += "Lege das Wörterbuch (NAME.dic und NAME.aff) in den Ordner dictionaries neben dem Programm";
 #else
-      if (!f.Package.empty()) text += "Installieren Sie das Debian-Paket " + f.Package + " (sudo apt install " + f.Package + ")";
-      else text += "Debian hat kein Paket dafür";
+      if (!f.Package.empty()) text += "Installiere das Debian-Paket " + f.Package + " (sudo apt install " + f.Package + ")";
+      else text += "Debian hat kein Paket dafür: lege ein Wörterbuch (NAME.dic und NAME.aff) in /usr/share/hunspell";
 #endif
-      return text + " oder nennen Sie eines mit --dictionary NAME oder --dictionary DATEI.dic";
+      return text + " oder nenne eines mit --dictionary NAME oder --dictionary DATEI.dic";
     }
     case K::DictionaryNotFound:
       return "Das Wörterbuch „" + f.Value + "“ gibt es nicht; gesucht in " +
