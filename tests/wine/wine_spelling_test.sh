@@ -5,7 +5,8 @@
 # taken away while vorlix-cli.exe runs. It finds the bundled de_DE for GER
 # and the bundled pl_PL (ISO-8859-2) for a Polish text in Windows-1250 and
 # shows the wrong word and its suggestion right; without its dictionaries
-# folder it finds none and says where it looked.
+# folder it finds none and says where it looked. vorlix.exe from the zip
+# underlines an unknown word with the bundled de_DE (wine_window_spelling_test.sh).
 #
 # usage: wine_spelling_test.sh BUILD_DIR DEMO_GAME_DIR
 # Builds the packages first (scripts/package-windows.sh BUILD_DIR).
@@ -75,6 +76,20 @@ wine "$cli" --install-dir 'C:\Vorlix Rechtschreibung\Polnisch' --codepage 1250 c
 tr -d '\r' <"$work/pol.out" >"$work/pol.txt"
 grep -qx 'POL 0 a: "Wyscig" unbekannt; Vorschläge: Wyścig.*' "$work/pol.txt" || fail "Polnisch: $(cat "$work/pol.txt")"
 [ "$(grep -c unbekannt "$work/pol.txt")" = 1 ] || fail "Polnisch: mehr als ein Wort unbekannt: $(cat "$work/pol.txt")"
+
+# The editor from the zip: "Zurueck" underlined red in its memo.
+if [ -f "$cfolder/Vorlix/vorlix.exe" ]; then
+  mkdir -p "$build/screenshots"
+  wine_stop
+  status=0
+  "$here/wine_window_spelling_test.sh" GER 'C:\Vorlix Rechtschreibung\Vorlix\vorlix.exe' \
+    'C:\Vorlix Rechtschreibung\Spiel' "$build/screenshots/wine-spelling.png" || status=$?
+  [ "$status" = 0 ] || [ "$status" = 77 ] || fail "das Fenster unterstreicht nicht"
+  "$here/wine_window_spelling_test.sh" POL 'C:\Vorlix Rechtschreibung\Vorlix\vorlix.exe' \
+    'C:\Vorlix Rechtschreibung\Polnisch' "$build/screenshots/wine-spelling-pl.png" || status=$?
+  [ "$status" = 0 ] || [ "$status" = 77 ] || fail "das Fenster unterstreicht nicht richtig (Polnisch)"
+  wine_start
+fi
 
 mv "$cfolder/Vorlix/dictionaries" "$cfolder/Vorlix/weg"
 status=0
