@@ -17,10 +17,11 @@ bool IsJoiner(const TCodePage& codePage, unsigned char c) {
   return u == U'\u2019' || u == U'\u2010' || u == U'\u2011';
 }
 
-// Where a placeholder starting at text[i] == '%' ends, as textutil takes it apart.
+// Where a placeholder starting at text[i] == '%' ends, as textutil takes it
+// apart, within MaxPlaceholderBytes.
 std::size_t PlaceholderEnd(std::string_view text, std::size_t i) {
   // The first placeholder of the text from here is this one.
-  const auto found = formats::PrintfPlaceholders(text.substr(i, 64));
+  const auto found = formats::PrintfPlaceholders(text.substr(i, MaxPlaceholderBytes));
   return found.empty() ? i + 1 : i + found.front().size();
 }
 
@@ -29,11 +30,16 @@ std::size_t PlaceholderEnd(std::string_view text, std::size_t i) {
 std::vector<TWordSpan> WordsBetween(std::string_view text, std::size_t from, std::size_t to, const TCodePage& codePage) {
   const std::size_t n = text.size();
   to = std::min(to, n);
-  // Back to the start of the text or just after a space or a control byte:
-  // no word and no placeholder (but "% d") holds one, so from there the
+  // Back to the start of the text or just after a space or a control byte
+  // that no placeholder can hold ("% d", "%5\n" hold one): from there the
   // runs and placeholders are taken apart as in the whole text.
   from = std::min(from, n);
-  while (from > 0 && static_cast<unsigned char>(text[from - 1]) > 0x20) --from;
+  for (;;) {
+    while (from > 0 && static_cast<unsigned char>(text[from - 1]) > 0x20) --from;
+    const std::size_t lo = from > MaxPlaceholderBytes ? from - MaxPlaceholderBytes : 0;
+    if (from == 0 || text.substr(lo, from - lo).find('%') == std::string_view::npos) break;
+    --from;
+  }
   std::vector<TWordSpan> words;
   std::size_t i = from;
   while (i < n && i <= to) {

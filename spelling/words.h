@@ -9,6 +9,9 @@
 
 namespace vorlix::spelling {
 
+// The most bytes one printf placeholder takes (a longer one ends there).
+inline constexpr std::size_t MaxPlaceholderBytes = 64;
+
 struct TWordSpan {
   std::size_t Start = 0, Length = 0;  // bytes of the text
   bool operator==(const TWordSpan&) const = default;
@@ -22,7 +25,7 @@ struct TWordSpan {
 std::vector<TWordSpan> WordsOf(std::string_view text, const TCodePage& codePage);
 
 // The same for the words of `text` that touch bytes `from` to `to`, found
-// from the space before:
+// from the space before that no placeholder can reach past:
 // what the window checks again after a keystroke. Placeholders are taken
 // apart from the start of the run, as in the whole text.
 std::vector<TWordSpan> WordsBetween(std::string_view text, std::size_t from, std::size_t to, const TCodePage& codePage);

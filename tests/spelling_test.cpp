@@ -60,7 +60,7 @@ TEST(SpellingWords, TakesLettersAndLeavesTheRest) {
 // the whole text that lie about the change.
 TEST(SpellingWords, AroundAChangeAsInTheWholeText) {
   std::mt19937 random(40);
-  const std::string pieces[] = {"Wort", " ", "%s", "%5.2f", "\r\n", "GT2", "-", "'", "ab", "%", "x", "\xfc" "ber", "12"};
+  const std::string pieces[] = {"Wort", " ", "%s", "%5.2f", "\r\n", "GT2", "-", "'", "ab", "%", "x", "\xfc" "ber", "12", "% ", "%5"};
   for (int round = 0; round < 300; ++round) {
     std::string text;
     const int n = static_cast<int>(random() % 20);

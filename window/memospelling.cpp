@@ -95,9 +95,24 @@ void TMemoSpelling::Recheck(int from, int to) {
   const int end = std::max(0, doc->characterCount() - 1);  // the last is the document's closing separator
   from = std::clamp(from, 0, end);
   to = std::clamp(to, from, end);
-  // Out to the bounds about the change: only there can a word have changed.
-  while (from > 0 && !Bound(doc->characterAt(from - 1))) --from;
-  while (to < end && !Bound(doc->characterAt(to))) ++to;
+  // Out to the bounds about the change: only there can a word have changed;
+  // past those a placeholder may reach ("% d"), when a '%' stands within
+  // its length before them.
+  const auto percentBefore = [doc](int at) {
+    for (int k = at - 1; k >= 0 && at - k <= static_cast<int>(spelling::MaxPlaceholderBytes); --k)
+      if (doc->characterAt(k) == QLatin1Char('%')) return true;
+    return false;
+  };
+  for (;;) {
+    while (from > 0 && !Bound(doc->characterAt(from - 1))) --from;
+    if (from == 0 || !percentBefore(from)) break;
+    --from;
+  }
+  for (;;) {
+    while (to < end && !Bound(doc->characterAt(to))) ++to;
+    if (to >= end || !percentBefore(to + 1)) break;
+    ++to;
+  }
   // The underlines there go (the document's cursors have followed the
   // edit already); those of words the edit deleted are empty.
   underlined_.erase(std::remove_if(underlined_.begin(), underlined_.end(),
