@@ -1,7 +1,10 @@
+// check: the keys file and each language's two files, problems and hints
+// shown as lines for people or as JSON for scripts.
 #include "cli/check.h"
 
 #include "cli/clierror.h"
-#include "cli/commands.h"
+#include "cli/arguments.h"
+#include "cli/command.h"
 #include "textutil/numbertext.h"
 #include "textutil/decimalcomma.h"
 #include "exchange/json.h"
@@ -26,6 +29,18 @@
 namespace vorlix::cli {
 
 namespace {
+
+struct TCheckOptions {
+  std::vector<std::string> Codes;  // empty: every language of the game
+  std::string Source;              // reference language; empty: ENG when the game has it
+  double MaxLengthRatio = formats::DefaultMaxLengthRatio;  // longer than this many times its reference: a hint
+  bool Strict = false;             // hints count as problems
+  std::string Format;              // "" or "text": lines for people; "json": one document for scripts
+  bool Spelling = false;           // the words each language's dictionary does not know, as hints
+  std::string Dictionary;          // NAME or FILE.dic (UTF-8) instead of the language's own; implies Spelling
+  std::string Words;               // the team's own words, a file (UTF-8); implies Spelling
+};
+
 
 // One problem or hint as JSON; no index for a whole file, no key where it is unknown or empty.
 // Keys are shown in the run's code page, as export writes them.
@@ -306,8 +321,14 @@ ECliError SpellingFailure(const spelling::ESpellingError& e) {
   return ECliError(e.what(), f.Line, missing ? std::string() : f.File);
 }
 
-}  // namespace
-
+// Prints one line per problem, "CODE index key: what" ("CODE index: what"
+// where the key is unknown or empty, "CODE: what" for a whole file; the keys
+// file is "DBG"); then, under their own heading, the hints for translators
+// (formats/hints.h) against the reference language; then a summary. Returns
+// ExitDone when no problem was found, ExitProblemsFound otherwise; hints
+// count as problems only when Strict. Texts are shown in `codePage`, the
+// code page of the run. Every file is opened for reading only (a save a
+// kill cut short is settled first, as every load settles it).
 int CmdCheck(const TGame& game, const TCheckOptions& opt, const TCodePage& codePage, std::ostream& out) {
   const std::string format = LowerAscii(opt.Format);
   if (!format.empty() && format != "json" && format != "text")
@@ -345,6 +366,54 @@ int CmdCheck(const TGame& game, const TCheckOptions& opt, const TCodePage& codeP
     out << summary << '\n';
   }
   return problems == 0 ? ExitDone : ExitProblemsFound;
+}
+
+}  // namespace
+
+TCommand AddCheck(CLI::App& app) {
+  auto opt = std::make_shared<TCheckOptions>();
+  auto* cmd = app.add_subcommand("check", "Schlüsseldatei und Sprachen auf Fehler prüfen");
+  cmd->footer("Eine Zeile je Problem: CODE index key: was (DBG ist die Schlüsseldatei\n"
+                   "text.dbg), dann unter \"Hinweise\" was Übersetzer prüfen sollten: ein Text der\n"
+                   "Vergleichssprache, verschieden übersetzt; verschiedene Texte, gleich übersetzt;\n"
+                   "mehr Zeilen als dort oder länger als --max-length-ratio mal so lang (nur bei\n"
+                   "Vergleichstexten ab 10 Zeichen). Hat das Spiel drei Sprachen oder mehr, gilt\n"
+                   "für die Länge statt der Vergleichssprache das Budget: die meisten Zeilen und\n"
+                   "Zeichen, die eine der anderen Sprachen für den Eintrag hat.\n"
+                   "--format json gibt ein JSON-Dokument aus (ein Objekt je Problem und Hinweis:\n"
+                   "kind, language, index, key, message), mit demselben Exit-Status.\n"
+                   "Dann eine Zusammenfassung. Exit-Status 0 ohne Probleme, 3 mit (mit --strict\n"
+                   "zählen Hinweise als Probleme), 1 wenn check selbst scheitert.\n"
+                   "Alle Dateien werden nur gelesen; nur ein vom Abbruch unterbrochenes Speichern\n"
+                   "wird vorher abgeschlossen, wie beim Laden (das alte Dateipaar kommt zurück).\n"
+                   "--spelling: je Eintrag die Wörter, die das Wörterbuch der Sprache nicht kennt\n"
+                   "(GER de_DE, ENG en_US, POL pl_PL, RUS ru_RU …; Linux: /usr/share/hunspell,\n"
+                   "Windows: der Ordner dictionaries neben dem Programm und LibreOffice). Ein Wort,\n"
+                   "das unverändert im Text der Vergleichssprache steht, ist ein Name und kein\n"
+                   "Fehler; Platzhalter, Steuerzeichen, Zahlen und Wörter mit Ziffern oder _ werden\n"
+                   "nicht geprüft. JSON: kind \"spelling\" mit word und suggestions. Ohne\n"
+                   "Wörterbuch für eine Sprache: Exit-Status 1. --dictionary und --words schalten\n"
+                   "--spelling ein.");
+  cmd->add_option("CODE", opt->Codes, "Nur diese Sprachen (sonst alle)");
+  cmd->add_option("--source", opt->Source,
+                       "Vergleichssprache für printf-Platzhalter, CR LF und Hinweise (Vorgabe: ENG, wenn vorhanden)")
+      ->type_name("CODE");
+  cmd->add_option("--max-length-ratio", opt->MaxLengthRatio,
+                       "Hinweis, wenn ein Text mehr als so oft so lang ist wie in der Vergleichssprache (Vorgabe: 2)")
+      ->type_name("ZAHL")
+      ->transform([](const std::string& typed) { return PositiveNumberArg("--max-length-ratio", typed); });
+  cmd->add_option("--format", opt->Format,
+                       "json: ein JSON-Dokument mit einem Objekt je Problem und Hinweis (für Skripte und CI)")
+      ->type_name("FORMAT");
+  cmd->add_flag("--strict", opt->Strict, "Hinweise zählen als Probleme (Exit-Status 3), etwa vor einer Veröffentlichung");
+  cmd->add_flag("--spelling", opt->Spelling,
+                "Rechtschreibung mit Hunspell: unbekannte Wörter als Hinweise, mit bis zu fünf Vorschlägen");
+  cmd->add_option("--dictionary", opt->Dictionary,
+                  "Dieses Wörterbuch statt dem der Sprache: ein Name (de_AT) oder eine Datei NAME.dic, die .aff daneben")
+      ->type_name("NAME|DATEI.dic");
+  cmd->add_option("--words", opt->Words, "Eigene Wörter des Teams: UTF-8, ein Wort je Zeile, # für Kommentare")
+      ->type_name("DATEI");
+  return {cmd, [opt](const TGame& game, const TCodePage& codePage) { return CmdCheck(game, *opt, codePage, std::cout); }};
 }
 
 }  // namespace vorlix::cli

@@ -1,7 +1,7 @@
-#include "cli/stats.h"
-
+// stats: how far each language is translated, for people or for scripts.
 #include "cli/clierror.h"
-#include "cli/commands.h"
+#include "cli/arguments.h"
+#include "cli/command.h"
 #include "exchange/csv.h"
 #include "textutil/decimalcomma.h"
 #include "exchange/json.h"
@@ -18,6 +18,13 @@
 namespace vorlix::cli {
 
 namespace {
+
+struct TStatsOptions {
+  std::vector<std::string> Codes;  // empty: every language of the game
+  std::string Source;              // reference language; empty: ENG when the game has it
+  std::string Format;              // "" (a table) or "csv"
+};
+
 
 using TRow = formats::TLanguageRow;
 
@@ -97,8 +104,8 @@ void PrintJson(const std::vector<TRow>& rows, const std::string& ref, std::ostre
   out << doc.AddJson("languages", formats::JsonArray(languages)).Str() << '\n';
 }
 
-}  // namespace
-
+// One row per language: entries, empty, equal to the reference, translated,
+// words, characters and the share translated. Reads only.
 int CmdStats(const TGame& game, const TStatsOptions& opt, std::ostream& out) {
   const std::string format = LowerAscii(opt.Format);
   if (!format.empty() && format != "csv" && format != "table" && format != "json")
@@ -112,6 +119,22 @@ int CmdStats(const TGame& game, const TStatsOptions& opt, std::ostream& out) {
   out.flush();
   if (!out) throw ECliError(formats::FormatFacts(formats::TFormatErrorKind::OutputNotWritable));
   return ExitDone;
+}
+
+}  // namespace
+
+TCommand AddStats(CLI::App& app) {
+  auto opt = std::make_shared<TStatsOptions>();
+  auto* cmd = app.add_subcommand("stats", "Je Sprache zählen, wie weit sie übersetzt ist");
+  cmd->footer("Je Sprache: Einträge, leere, gleich der Vergleichssprache, übersetzt (nicht\n"
+                   "leer und anders), Wörter, Zeichen (ohne Zeilenumbrüche) und der Anteil\n"
+                   "übersetzt (übersetzt geteilt durch die Einträge, die nicht in beiden Sprachen\n"
+                   "leer sind). Liest nur.");
+  cmd->add_option("CODE", opt->Codes, "Nur diese Sprachen (sonst alle)");
+  cmd->add_option("--source", opt->Source, "Vergleichssprache (Vorgabe: ENG, wenn vorhanden)")
+      ->type_name("CODE");
+  cmd->add_option("--format", opt->Format, "csv oder json für Skripte; sonst eine Tabelle")->type_name("FORMAT");
+  return {cmd, [opt](const TGame& game, const TCodePage&) { return CmdStats(game, *opt, std::cout); }};
 }
 
 }  // namespace vorlix::cli

@@ -3,11 +3,6 @@
 #include "commands/budgets.h"
 #include "exchange/exportextras.h"
 #include "commands/gamelanguages.h"
-#include "exchange/po.h"
-#include "exchange/scratchfile.h"
-#include "exchange/tablecsv.h"
-#include "workbook/workbook.h"
-#include "exchange/xliff.h"
 #include "install/installation.h"
 #include "files/errors.h"
 #include "text/ordering.h"
@@ -75,61 +70,35 @@ TExtrasTables ExportExtras(const TExportRequest& request, const TTextTable& tabl
   return extras;
 }
 
-void ExportXliff(const TExportRequest& request, const TDestination& to) {
-  const std::string& code = request.Code;
-  auto table = LoadForReading(request.InstallDir, code);
-  // The source is the reference language; without one (or for the reference itself) the language's own text.
-  std::string sourceCode = request.SourceCode.empty() ? DefaultReferenceCode(request.InstallDir) : request.SourceCode;
-  std::unique_ptr<TTextTable> source;
-  if (!sourceCode.empty() && UpperAscii(sourceCode) != UpperAscii(code)) source = LoadForReading(request.InstallDir, sourceCode);
-  else sourceCode = code;
-  const TExtrasTables extras = ExportExtras(request, *table, source.get(), sourceCode, true);
-  WriteTo(to, BuildXliff(*table, code, source.get(), sourceCode, request.CodePage, extras.Extras));
-}
-
 }  // namespace
 
 void Export(const TExportRequest& request, const TDestination& to) {
-  const TFormat format = request.Format;
-  if (format == TFormat::Xliff) return ExportXliff(request, to);
-  const bool po = InfoOf(format).Gettext;
+  const TFormatInfo& format = InfoOf(request.Format);
   const std::string& code = request.Code;
-  const TCodePage& codePage = request.CodePage;
   auto table = LoadForReading(request.InstallDir, code);
+  // A format that always has a source takes the reference language, else the language's own text.
+  std::string sourceCode = request.SourceCode;
+  if (format.AlwaysSource && sourceCode.empty()) sourceCode = DefaultReferenceCode(request.InstallDir);
+  if (format.AlwaysSource && UpperAscii(sourceCode) == UpperAscii(code)) sourceCode.clear();
   std::unique_ptr<TTextTable> source;
-  const std::string& sourceCode = request.SourceCode;
   if (!sourceCode.empty()) source = LoadForReading(request.InstallDir, sourceCode);
+  else if (format.AlwaysSource) sourceCode = code;
   // Untranslated compares with the reference: the one named, else ENG when the game has it.
   std::unique_ptr<TTextTable> ownReference;
   const TTextTable* reference = source.get();
-  if (request.Untranslated && !reference) {
+  if (request.Untranslated && !reference && !format.AlwaysSource) {
     const std::string refCode = DefaultReferenceCode(request.InstallDir);
     if (!refCode.empty() && UpperAscii(refCode) != UpperAscii(code)) {
       ownReference = LoadForReading(request.InstallDir, refCode);
       reference = ownReference.get();
     }
   }
-  const TExtrasTables extras = ExportExtras(request, *table, reference, sourceCode, format != TFormat::Csv);
-  if (po) {
-    WriteTo(to, BuildPo(*table, code, source.get(), sourceCode, codePage, extras.Extras));
-    return;
-  }
-  if (request.Sorted) SortByKey(*table);
+  const TExtrasTables extras = ExportExtras(request, *table, reference, sourceCode, format.CarriesBudget);
+  if (request.Sorted && format.TakesSorted) SortByKey(*table);
   std::vector<int> slots;
   for (int i = 0; i < table->TextCount; ++i)
     if (extras.Extras.Includes(table->Texts[i].OrigIndex)) slots.push_back(i);
-  if (!InfoOf(format).ToStream && to.IsStream()) {
-    // libxlsxwriter writes only named files.
-    const TScratchFile scratch(".xlsx");
-    WriteXlsx(scratch.Path(), *table, slots, source.get(), codePage, extras.Extras, code);
-    WriteTo(to, scratch.Read());
-    return;
-  }
-  if (format == TFormat::Xlsx) {
-    WriteXlsx(to.Path, *table, slots, source.get(), codePage, extras.Extras, code);
-    return;
-  }
-  WriteTo(to, [&](std::ostream& out) { WriteCsv(out, *table, slots, request.Excel, *table, codePage, extras.Extras); });
+  format.Write({*table, slots, source.get(), code, sourceCode, request.CodePage, extras.Extras, request.Excel}, to);
 }
 
 }  // namespace vorlix::formats

@@ -4,7 +4,7 @@
 // other languages as context, length budgets, only the entries still to be
 // done). The counterpart of importing.h.
 
-#include "exchange/formattable.h"
+#include "commands/formattable.h"
 #include "codepage/codepage.h"
 #include "exchange/destination.h"
 

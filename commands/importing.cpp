@@ -4,10 +4,7 @@
 #include "commands/gamelanguages.h"
 #include "exchange/placederror.h"
 #include "textutil/placeholders.h"
-#include "exchange/po.h"
-#include "workbook/workbook.h"
 #include "codepage/codepage.h"
-#include "exchange/xliff.h"
 #include "install/installation.h"
 #include "install/languagefiles.h"
 #include "files/errors.h"
@@ -59,42 +56,14 @@ TImport ReadImport(const TImportRequest& request, const std::function<std::strin
   const auto reference = ReferenceFor(request, refCode);
   std::string input = readInput();
   try {
-    TImportProblems problems;
-    std::vector<TChange> changes;
-    TFileLanguage language;
-    switch (request.Format) {
-      case TFormat::Csv: {
-        const std::string text = CsvInputText(std::move(input), request.Encoding, request.CodePage);
-        changes = ChangesFromRecords(ParseCsv(text, DetectSeparator(text)), problems, TRecordPlaces::Lines, request.CodePage);
-        break;
-      }
-      case TFormat::Po:
-      case TFormat::Pot: {
-        TPoChanges po = ReadPoChanges(input, table, request.CodePage);
-        changes = std::move(po.Changes);
-        problems = std::move(po.Problems);
-        language = {po.Language, "X-Vorlix-Language im Kopf der PO-Datei"};
-        import.Untranslated = po.Untranslated;
-        import.Fuzzy = po.Fuzzy;
-        break;
-      }
-      case TFormat::Xliff: {
-        TXliffChanges xliff = ReadXliffChanges(input, table, request.OnlyTranslated, request.CodePage);
-        changes = std::move(xliff.Changes);
-        import.Untranslated = xliff.Untranslated;
-        import.NotDone = xliff.NotDone;
-        language = {std::move(xliff.Language), "Notiz vorlix-start der XLIFF-Datei"};
-        break;
-      }
-      case TFormat::Xlsx:
-      case TFormat::Ods: {
-        const auto kind = request.Format == TFormat::Xlsx ? TWorkbookKind::Xlsx : TWorkbookKind::Ods;
-        TWorkbookContents workbook = ReadWorkbook(input, kind, request.CodePage);
-        changes = ChangesFromRecords(workbook.Records, problems, TRecordPlaces::Cells, request.CodePage);
-        language = {std::move(workbook.Language), std::string("Dokumenteigenschaft ") + LanguageProperty};
-        break;
-      }
-    }
+    TFileChanges file = InfoOf(request.Format).Read(std::move(input), table,
+                                                    {request.CodePage, request.Encoding, request.OnlyTranslated});
+    TImportProblems& problems = file.Problems;
+    std::vector<TChange>& changes = file.Changes;
+    TFileLanguage& language = file.Language;
+    import.Untranslated = file.Untranslated;
+    import.Fuzzy = file.Fuzzy;
+    import.NotDone = file.NotDone;
     if (language.Code.empty() && !request.FileName.empty())
       language = {LanguageInFileName(request.FileName, ListLanguages(request.InstallDir)), "so heißt die Datei"};
     RefuseOtherLanguage(language, request.Code, request.ConfirmedLanguage);

@@ -3,7 +3,7 @@
 // is then saved. Split in two so that a caller can show or check the result
 // before anything is written.
 
-#include "exchange/formattable.h"
+#include "commands/formattable.h"
 #include "commands/applychanges.h"
 #include "exchange/csv.h"
 #include "commands/entrychecks.h"

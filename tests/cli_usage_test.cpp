@@ -1,6 +1,6 @@
 // Every wrong use is told in German, whichever of the parser's checks caught it.
 #include "cli/clierror.h"
-#include "cli/commands.h"
+#include "cli/arguments.h"
 #include "cli/usage.h"
 #include "tests/support/runcli.h"
 #include "tests/support/textfiles.h"

@@ -104,6 +104,17 @@ wine "$zipdir\\Vorlix\\vorlix-cli.exe" --version | grep -q "^vorlix-cli $version
 wine_start
 
 # 2. The installer.
+# A run cut short (a test that failed half-way, Ctrl+C) may have left an
+# install in the prefix: it goes first, so that what this run's installer
+# makes is judged alone.
+for leftover in "$(winvar LOCALAPPDATA)\\Programs\\Vorlix" "$(winvar ProgramW6432)\\Vorlix" 'C:\Werkzeuge' \
+                "$(winvar APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs\\Vorlix" \
+                "$(winvar ProgramData)\\Microsoft\\Windows\\Start Menu\\Programs\\Vorlix"; do
+  rm -rf "$(unix "$leftover")"
+done
+for hive in HKCU HKLM; do
+  wine reg delete "$hive\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Vorlix" /f >/dev/null 2>&1 || true
+done
 # The registry's keys (HKLM and HKCU), Wine's own and the hardware's left out.
 keys() {
   wine_start
