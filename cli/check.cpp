@@ -13,6 +13,8 @@
 #include "codepage/codepage.h"
 #include "codepage/systemcodepage.h"
 #include "install/installation.h"
+#include "commands/glossary.h"
+#include "exchange/inputfile.h"
 #include "spelling/dictionaries.h"
 #include "spelling/errors.h"
 #include "spelling/speller.h"
@@ -39,6 +41,7 @@ struct TCheckOptions {
   bool Spelling = false;           // the words each language's dictionary does not know, as hints
   std::string Dictionary;          // NAME or FILE.dic (UTF-8) instead of the language's own; implies Spelling
   std::string Words;               // the team's own words, a file (UTF-8); implies Spelling
+  std::string Glossary;            // the team's glossary, CSV or a workbook (UTF-8 path)
 };
 
 
@@ -198,6 +201,25 @@ void PrintSpelling(const std::vector<formats::TLanguageSpelling>& all, const std
   }
 }
 
+std::string GlossaryMessage(const formats::TGlossaryHint& h, const std::string& ref, const TCodePage& codePage) {
+  std::string text = "\"" + codePage.ToUtf8(h.Term->Term) + "\" aus " + ref + ", aber nicht \"" +
+                     codePage.ToUtf8(h.Term->Translation) + "\"";
+  if (!h.Term->Note.empty()) text += " (" + h.Term->Note + ")";
+  return text;
+}
+
+void PrintGlossary(const std::vector<formats::TLanguageGlossary>& all, const std::string& refCode,
+                   const std::vector<std::optional<std::string>>& keys, const TCodePage& codePage, std::ostream& out) {
+  const std::string ref = NameToUtf8(refCode);
+  out << "Glossar (verglichen mit " << ref << "):\n";
+  for (const auto& lang : all)
+    for (const auto& h : lang.Hints) {
+      out << NameToUtf8(lang.Code) << ' ' << h.Index;
+      if (!formats::KeyOf(keys, h.Index).empty()) out << ' ' << formats::ShownKey(formats::KeyOf(keys, h.Index), codePage);
+      out << ": " << GlossaryMessage(h, ref, codePage) << '\n';
+    }
+}
+
 void PrintUndefined(const std::vector<formats::TLanguageUndefined>& all, const std::vector<std::optional<std::string>>& keys,
                     const TCodePage& codePage, std::ostream& out) {
   out << "Hinweise zur Codepage " << codePage.Name() << " (Bytes, die Windows nicht belegt):\n";
@@ -272,6 +294,18 @@ void PrintCheckJson(const TCheckOptions& opt, const formats::TCheckRequest& requ
       hintItems.push_back(item + ", \"word\": " + formats::JsonString(codePage.ToUtf8(h.Word)) +
                           ", \"dictionary\": " + formats::JsonString(lang.Dictionary) +
                           ", \"suggestions\": " + formats::JsonArray(suggestions) + "}");
+    }
+  for (const auto& lang : result.Glossary)
+    for (const auto& h : lang.Hints) {
+      std::string item = JsonItem("glossary", lang.Code, h.Index, formats::KeyOf(result.Keys, h.Index),
+                                  GlossaryMessage(h, NameToUtf8(request.ReferenceCode), codePage), codePage);
+      item.pop_back();  // the term joins the object
+      formats::TJsonObject t;
+      t.Add("term", codePage.ToUtf8(h.Term->Term)).Add("translation", codePage.ToUtf8(h.Term->Translation));
+      if (h.Term->Note.empty()) t.AddNull("note");
+      else t.Add("note", h.Term->Note);
+      std::string fields = t.Str();
+      hintItems.push_back(item + ", " + fields.substr(1));
     }
   std::vector<std::string> checkedCodes;
   for (const auto& c : request.Codes) checkedCodes.push_back(formats::JsonString(NameToUtf8(c)));
@@ -348,6 +382,12 @@ int CmdCheck(const TGame& game, const TCheckOptions& opt, const TCodePage& codeP
     }
     request.Spellers = spellers->ByCode();
   }
+  std::vector<formats::TGlossaryTerm> glossary;
+  if (!opt.Glossary.empty()) {
+    const std::string bytes = formats::ReadInputFile(std::u8string(opt.Glossary.begin(), opt.Glossary.end()), opt.Glossary);
+    glossary = formats::ParseGlossary(bytes, formats::GlossaryKindOf(opt.Glossary), opt.Glossary, codePage);
+    request.Glossary = &glossary;
+  }
   const formats::TCheckResult result = formats::CheckGame(request);
 
   const int hintCount = result.HintCount();
@@ -362,6 +402,7 @@ int CmdCheck(const TGame& game, const TCheckOptions& opt, const TCodePage& codeP
       PrintHints(result.Hints, request.ReferenceCode, result.ReferenceTexts, result.Keys, opt.MaxLengthRatio, codePage,
                  out);
     if (!result.Undefined.empty()) PrintUndefined(result.Undefined, result.Keys, codePage, out);
+    if (!result.Glossary.empty()) PrintGlossary(result.Glossary, request.ReferenceCode, result.Keys, codePage, out);
     PrintSpelling(result.Spelling, result.Keys, codePage, out);
     out << summary << '\n';
   }
@@ -393,7 +434,11 @@ TCommand AddCheck(CLI::App& app) {
                    "Fehler; Platzhalter, Steuerzeichen, Zahlen und Wörter mit Ziffern oder _ werden\n"
                    "nicht geprüft. JSON: kind \"spelling\" mit word und suggestions. Ohne\n"
                    "Wörterbuch für eine Sprache: Exit-Status 1. --dictionary und --words schalten\n"
-                   "--spelling ein.");
+                   "--spelling ein.\n"
+                   "--glossary DATEI: CSV (UTF-8) oder Arbeitsmappe mit den Spalten term,\n"
+                   "translation und note; ein Eintrag, dessen Text der Vergleichssprache einen\n"
+                   "Begriff als Wort enthält (Groß/klein gleich), dessen Text aber die Übersetzung\n"
+                   "nicht, ist ein Hinweis (JSON: kind \"glossary\" mit term, translation, note).");
   cmd->add_option("CODE", opt->Codes, "Nur diese Sprachen (sonst alle)");
   cmd->add_option("--source", opt->Source,
                        "Vergleichssprache für printf-Platzhalter, CR LF und Hinweise (Vorgabe: ENG, wenn vorhanden)")
@@ -411,6 +456,10 @@ TCommand AddCheck(CLI::App& app) {
   cmd->add_option("--dictionary", opt->Dictionary,
                   "Dieses Wörterbuch statt dem der Sprache: ein Name (de_AT) oder eine Datei NAME.dic, die .aff daneben")
       ->type_name("NAME|DATEI.dic");
+  cmd->add_option("--glossary", opt->Glossary,
+                  "Glossar des Teams (CSV in UTF-8 oder Arbeitsmappe; Spalten term, translation, note): ein Eintrag, "
+                  "dessen Vergleichstext einen Begriff enthält, ohne dessen Übersetzung, ist ein Hinweis")
+      ->type_name("DATEI");
   cmd->add_option("--words", opt->Words, "Eigene Wörter des Teams: UTF-8, ein Wort je Zeile, # für Kommentare")
       ->type_name("DATEI");
   return {cmd, [opt](const TGame& game, const TCodePage& codePage) { return CmdCheck(game, *opt, codePage, std::cout); }};

@@ -339,6 +339,9 @@ void CheckLanguage(const TCheckRequest& request, const std::string& code, bool k
       found.Lengths = FindBudgetHints(lang.Strings, others, request.MaxLengthRatio);
     }
     if (found.Count() > 0) result.Hints.push_back({code, std::move(found), lang.Strings});
+    if (request.Glossary)
+      if (auto glossary = FindGlossaryHints(lang.Strings, refTexts, *request.Glossary, request.CodePage); !glossary.empty())
+        result.Glossary.push_back({code, std::move(glossary)});
   }
   if (const auto speller = request.Spellers.find(code); speller != request.Spellers.end() && speller->second) {
     static const std::vector<std::optional<std::string>> none;
@@ -368,6 +371,7 @@ int TCheckResult::HintCount() const {
   for (const auto& h : Hints) count += h.Hints.Count();
   for (const auto& u : Undefined) count += static_cast<int>(u.Bytes.size());
   for (const auto& s : Spelling) count += static_cast<int>(s.Hints.size());
+  for (const auto& g : Glossary) count += static_cast<int>(g.Hints.size());
   return count;
 }
 

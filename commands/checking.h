@@ -6,6 +6,7 @@
 // as JSON.
 
 #include "codepage/codepage.h"
+#include "commands/glossary.h"
 #include "commands/hints.h"
 #include "commands/spellingcheck.h"
 #include "textutil/undefinedbytes.h"
@@ -57,6 +58,12 @@ struct TLanguageSpelling {
   std::vector<TSpellingHint> Hints;
 };
 
+// The entries of one language that lack a glossary term's translation.
+struct TLanguageGlossary {
+  std::string Code;
+  std::vector<TGlossaryHint> Hints;
+};
+
 // The bytes of one language its code page leaves undefined.
 struct TLanguageUndefined {
   std::string Code;
@@ -74,6 +81,8 @@ struct TCheckRequest {
   // With the spelling check: the dictionary of each language to check, by
   // its code as named; a language without one is not spelt.
   std::map<std::string, spelling::TSpeller*> Spellers;
+  // With a glossary: its terms, held against the reference (nullptr: none).
+  const std::vector<TGlossaryTerm>* Glossary = nullptr;
 };
 
 struct TCheckResult {
@@ -84,6 +93,7 @@ struct TCheckResult {
   std::vector<TLanguageHints> Hints;                // languages with hints only
   std::vector<TLanguageUndefined> Undefined;        // languages with undefined bytes only
   std::vector<TLanguageSpelling> Spelling;          // every language spelt, with or without hints
+  std::vector<TLanguageGlossary> Glossary;          // languages with glossary hints only
   int HintCount() const;
 };
 

@@ -127,6 +127,13 @@ void WordListSeeds(const fs::path& folder) {
   Put(folder, n, std::string("\x01") + "Wy\x9c" "cig %s 3 GT2 klappt's E-Mail\r\nKEY_1 %5.2f%%");
 }
 
+void GlossarySeeds(const fs::path& folder) {
+  int n = 0;
+  Put(folder, n, "\xEF\xBB\xBFterm,translation,note\npolice,Polizei,\"Marke, so\"\nmain menu,Hauptmen\xC3\xBC,\n");
+  Put(folder, n, "note;translation;term\r\n;Laufbahn;career\r\n");
+  Put(folder, n, "term,translation\npolice,\n");
+}
+
 void JournalSeeds(const fs::path& folder) {
   int n = 0;
   const std::string tail = "\t~vorlix-1-aaaa.tmp\t-\t\t\n0\tunicodeText.ENG\t~vorlix-1-bbbb.tmp\t-\t\t\nend\n";
@@ -154,5 +161,6 @@ int main(int argc, char** argv) {
   MemoSeeds(out / "memo");
   JournalSeeds(out / "journal");
   WordListSeeds(out / "wordlist");
+  GlossarySeeds(out / "glossary");
   return 0;
 }
