@@ -3,6 +3,8 @@
 #include "cli/clierror.h"
 #include "cli/command.h"
 #include "commands/exporting.h"
+#include "commands/glossary.h"
+#include "exchange/inputfile.h"
 
 #include <iostream>
 #include <memory>
@@ -22,6 +24,7 @@ struct TExportOptions {
   bool Excel = false;  // CSV with byte-order mark and ';'
   std::string Context;        // "CODE,CODE" or "all": those languages beside each text
   bool Untranslated = false;  // only the entries empty or equal to the reference
+  std::string Glossary;       // the team's glossary (UTF-8 path): its terms as notes beside each text
 };
 
 // The languages --context names, "CODE,CODE"; "all" is every other language of the game.
@@ -67,6 +70,12 @@ int CmdExport(const TGame& game, const TExportOptions& opt, const TCodePage& cod
   request.Excel = opt.Excel;
   TakeContext(opt.Context, request);
   request.Untranslated = opt.Untranslated;
+  std::vector<formats::TGlossaryTerm> glossary;
+  if (!opt.Glossary.empty()) {
+    const std::string bytes = formats::ReadInputFile(std::u8string(opt.Glossary.begin(), opt.Glossary.end()), opt.Glossary);
+    glossary = formats::ParseGlossary(bytes, formats::GlossaryKindOf(opt.Glossary), opt.Glossary, codePage);
+    request.Glossary = &glossary;
+  }
   Export(request, DestinationOf(opt.Output, out));
   return ExitDone;
 }
@@ -104,6 +113,11 @@ TCommand AddExport(CLI::App& app) {
       ->type_name("CODES");
   cmd->add_flag("--untranslated", opt->Untranslated,
                       "Nur Einträge, deren Text leer oder gleich der Vergleichssprache ist");
+  cmd->add_option("--glossary", opt->Glossary,
+                  "Die Begriffe des Glossars (CSV oder Arbeitsmappe: term, translation, note), die der Text der "
+                  "Vergleichssprache enthält, als Notiz daneben (PO #., XLIFF <note>, Spalte der Arbeitsmappe); "
+                  "nie eingelesen")
+      ->type_name("DATEI");
   return {cmd, [opt](const TGame& game, const TCodePage& codePage) { return CmdExport(game, *opt, codePage, std::cout); }};
 }
 

@@ -5,6 +5,7 @@
 // done). The counterpart of importing.h.
 
 #include "commands/formattable.h"
+#include "commands/glossary.h"
 #include "codepage/codepage.h"
 #include "exchange/destination.h"
 
@@ -28,6 +29,10 @@ struct TExportRequest {
   std::vector<std::string> Context;
   bool ContextAll = false;
   bool Untranslated = false;  // only the entries empty or equal to the reference
+  // The team's glossary: the terms each entry's reference holds go beside
+  // it as a note (PO "#.", XLIFF <note>, a workbook column), never imported.
+  // The reference is the one named, else ENG when the game has it.
+  const std::vector<TGlossaryTerm>* Glossary = nullptr;
 };
 
 // Loads the languages the export needs and writes it to `to`. The

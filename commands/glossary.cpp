@@ -6,6 +6,7 @@
 #include "workbook/workbook.h"
 
 #include <algorithm>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -99,51 +100,74 @@ std::vector<TGlossaryTerm> ParseGlossary(std::string_view bytes, TGlossaryKind k
   return terms;
 }
 
+TGlossaryIndex::TGlossaryIndex(const std::vector<TGlossaryTerm>& terms, const TCodePage& codePage)
+    : codePage_(codePage) {
+  std::map<std::string, std::vector<int>> byWord;
+  for (const auto& t : terms) {
+    const std::string folded = FoldedCase(codePage, t.Term);
+    byWord[FirstWord(folded, codePage)].push_back(static_cast<int>(folded_.size()));
+    folded_.push_back({&t, folded, FoldedCase(codePage, t.Translation)});
+  }
+  byFirstWord_.assign(byWord.begin(), byWord.end());
+}
+
+std::vector<const TGlossaryTerm*> TGlossaryIndex::TermsIn(std::string_view reference) const {
+  const std::string ref = FoldedCase(codePage_, reference);
+  std::vector<int> candidates;
+  const auto add = [&](const std::string& word) {
+    const auto at = std::lower_bound(byFirstWord_.begin(), byFirstWord_.end(), word,
+                                     [](const auto& e, const std::string& w) { return e.first < w; });
+    if (at != byFirstWord_.end() && at->first == word) candidates.insert(candidates.end(), at->second.begin(), at->second.end());
+  };
+  std::unordered_set<std::string_view> seen;
+  for (std::size_t k = 0; k < ref.size();) {
+    if (!InWord(codePage_, static_cast<unsigned char>(ref[k]))) {
+      ++k;
+      continue;
+    }
+    std::size_t end = k;
+    while (end < ref.size() && InWord(codePage_, static_cast<unsigned char>(ref[end]))) ++end;
+    const std::string_view word = std::string_view(ref).substr(k, end - k);
+    if (seen.insert(word).second) add(std::string(word));
+    k = end;
+  }
+  // Terms that begin with no letter ("#1") are keyed by "" and tried in every text.
+  add("");
+  std::sort(candidates.begin(), candidates.end());
+  std::vector<const TGlossaryTerm*> found;
+  for (const int c : candidates)
+    if (HasWord(ref, folded_[c].Term8, codePage_)) found.push_back(folded_[c].Term);
+  return found;
+}
+
+const std::string& TGlossaryIndex::FoldedTranslation(const TGlossaryTerm* term) const {
+  // The terms are one vector, folded_ in its order.
+  return folded_[static_cast<std::size_t>(term - folded_.front().Term)].Translation8;
+}
+
+std::string GlossaryNote(const std::vector<const TGlossaryTerm*>& terms, const TCodePage& codePage) {
+  std::string note;
+  for (const auto* t : terms) {
+    note += note.empty() ? "Glossar: " : "; ";
+    note += codePage.ToUtf8(t->Term) + " = " + codePage.ToUtf8(t->Translation);
+    if (!t->Note.empty()) note += " (" + t->Note + ")";
+  }
+  return note;
+}
+
 std::vector<TGlossaryHint> FindGlossaryHints(const std::vector<std::optional<std::string>>& texts,
                                              const std::vector<std::optional<std::string>>& reference,
                                              const std::vector<TGlossaryTerm>& terms, const TCodePage& codePage) {
-  // The terms by their first word, folded: a text is searched only for the
-  // terms one of its words begins.
-  struct TFolded {
-    const TGlossaryTerm* Term;
-    std::string Term8, Translation8;
-  };
-  std::unordered_map<std::string, std::vector<TFolded>> byFirstWord;
-  for (const auto& t : terms) {
-    std::string folded = FoldedCase(codePage, t.Term);
-    byFirstWord[FirstWord(folded, codePage)].push_back({&t, folded, FoldedCase(codePage, t.Translation)});
-  }
+  const TGlossaryIndex index(terms, codePage);
   std::vector<TGlossaryHint> hints;
   const int n = static_cast<int>(std::min(texts.size(), reference.size()));
   for (int i = 0; i < n; ++i) {
     if (!texts[i] || !reference[i] || texts[i]->empty() || reference[i]->empty()) continue;
-    const std::string ref = FoldedCase(codePage, *reference[i]);
     std::string text;  // folded when first needed
-    std::unordered_set<std::string_view> seen;
-    std::vector<const TFolded*> candidates;
-    for (std::size_t k = 0; k < ref.size();) {
-      if (!InWord(codePage, static_cast<unsigned char>(ref[k]))) {
-        ++k;
-        continue;
-      }
-      std::size_t end = k;
-      while (end < ref.size() && InWord(codePage, static_cast<unsigned char>(ref[end]))) ++end;
-      const std::string_view word = std::string_view(ref).substr(k, end - k);
-      if (seen.insert(word).second)
-        if (const auto at = byFirstWord.find(std::string(word)); at != byFirstWord.end())
-          for (const auto& f : at->second) candidates.push_back(&f);
-      k = end;
-    }
-    // Terms that begin with no letter ("#1") are keyed by "" and tried in every text.
-    if (const auto at = byFirstWord.find(""); at != byFirstWord.end())
-      for (const auto& f : at->second) candidates.push_back(&f);
-    std::sort(candidates.begin(), candidates.end(),
-              [](const TFolded* a, const TFolded* b) { return a->Term->Line < b->Term->Line; });
-    for (const TFolded* f : candidates) {
-      if (!HasWord(ref, f->Term8, codePage)) continue;
+    for (const auto* term : index.TermsIn(*reference[i])) {
       if (text.empty()) text = FoldedCase(codePage, *texts[i]);
-      if (text.find(f->Translation8) != std::string::npos) continue;
-      hints.push_back({i, f->Term});
+      if (text.find(index.FoldedTranslation(term)) != std::string::npos) continue;
+      hints.push_back({i, term});
     }
   }
   return hints;

@@ -35,6 +35,29 @@ TGlossaryKind GlossaryKindOf(std::string_view path);
 std::vector<TGlossaryTerm> ParseGlossary(std::string_view bytes, TGlossaryKind kind, const std::string& file,
                                          const TCodePage& codePage);
 
+// The terms a reference text holds as words (case ignored), in the
+// glossary's order, found through their first words.
+class TGlossaryIndex {
+public:
+  TGlossaryIndex(const std::vector<TGlossaryTerm>& terms, const TCodePage& codePage);
+  std::vector<const TGlossaryTerm*> TermsIn(std::string_view reference) const;
+  // The folded translation of a term of this index (one of the vector it was made of).
+  const std::string& FoldedTranslation(const TGlossaryTerm* term) const;
+
+private:
+  struct TFolded {
+    const TGlossaryTerm* Term;
+    std::string Term8, Translation8;
+  };
+  TCodePage codePage_;
+  std::vector<TFolded> folded_;
+  std::vector<std::pair<std::string, std::vector<int>>> byFirstWord_;  // sorted by the word
+};
+
+// "Glossar: police = Polizei (Marke); career = Laufbahn", UTF-8, for an
+// export's note; "" without terms.
+std::string GlossaryNote(const std::vector<const TGlossaryTerm*>& terms, const TCodePage& codePage);
+
 struct TGlossaryHint {
   int Index = 0;                 // the entry's file position
   const TGlossaryTerm* Term = nullptr;

@@ -33,6 +33,13 @@ struct TExportExtras {
   std::vector<TContextLanguage> Context;
   std::vector<TBudget> Budgets;  // per file position; empty: none
   std::vector<bool> Included;    // per file position; empty: every entry
+  // Per file position: the glossary's terms its reference holds, a note
+  // for the translator (UTF-8, "" for none); empty: no glossary.
+  std::vector<std::string> Glossary;
+  const std::string& GlossaryOf(int index) const {
+    static const std::string none;
+    return index >= 0 && index < static_cast<int>(Glossary.size()) ? Glossary[index] : none;
+  }
   bool Includes(int index) const { return Included.empty() || Included[index]; }
 };
 

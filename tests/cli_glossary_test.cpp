@@ -4,7 +4,11 @@
 #include "tests/support/runcli.h"
 #include "tests/support/textfiles.h"
 
+#include "workbook/workbook.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace vorlix::test;
 
@@ -104,6 +108,49 @@ TEST(CliGlossary, AGlossaryThatIsNoneIsRefusedWithItsLine) {
     EXPECT_EQ(r.Status, 1);
     EXPECT_EQ(r.Out, "");
     EXPECT_EQ(r.Err, PathText(file) + (c.want[0] >= '0' && c.want[0] <= '9' ? ":" : ": ") + c.want + "\n");
+  }
+}
+
+// export --glossary: the terms each entry's reference holds go beside it
+// for the translator, and the import of that very file takes none of it.
+TEST(CliGlossary, ExportWritesTheTermsAsNotesThatImportNeverReads) {
+  TGameDir game;
+  TScratchDir dir;
+  game.WriteLanguage("ENG", Keys, Eng);
+  game.WriteLanguage("GER", Keys, Ger);
+  const auto glossary = dir.Path() / "g.csv";
+  WriteFileBytes(glossary, "term,translation,note\npolice,Polizei,Marke\nmain menu,Hauptmen\xC3\xBC,\n");
+  const std::string before = game.Read("text.GER");
+  struct TCase {
+    const char* file;
+    std::string want;  // in the exported file; "" for a workbook, read below
+  };
+  const std::vector<TCase> cases = {
+      {"g.po", "#. Glossar: police = Polizei (Marke)\n"},
+      {"g.xlf", "<note from=\"glossary\">Glossar: main menu = Hauptmenü</note>\n"},
+      {"g.xlsx", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto file = PathText(dir.Path() / c.file);
+    const auto trip = RunExportThenImport(VORLIX_CLI, game.Dir(), "GER", file,
+                                          {"--source", "ENG", "--glossary", PathText(glossary)});
+    EXPECT_EQ(trip.Export.Status, 0) << trip.Export.Err;
+    EXPECT_EQ(trip.Import.Status, 0) << trip.Import.Err;
+    EXPECT_EQ(game.Read("text.GER"), before);
+    if (!c.want.empty()) {
+      const std::string bytes = ReadFileBytes(dir.Path() / c.file);
+      EXPECT_NE(bytes.find(c.want), std::string::npos) << bytes;
+      EXPECT_EQ(bytes.find("Policeman ="), std::string::npos);
+      continue;
+    }
+    const auto book = vorlix::formats::ReadWorkbook(ReadFileBytes(dir.Path() / c.file), vorlix::formats::TWorkbookKind::Xlsx,
+                                                    vorlix::TCodePage::Windows1252());
+    const auto& header = book.Records.at(0).Fields;
+    const auto column = std::find(header.begin(), header.end(), "Glossar (nicht importiert)") - header.begin();
+    ASSERT_LT(column, static_cast<long>(header.size()));
+    EXPECT_EQ(book.Records.at(1).Fields.at(column), "Glossar: police = Polizei (Marke)");
+    EXPECT_EQ(book.Records.at(2).Fields.at(column), "");
   }
 }
 
