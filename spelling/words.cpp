@@ -27,6 +27,13 @@ std::size_t PlaceholderEnd(std::string_view text, std::size_t i) {
 
 }  // namespace
 
+bool InPlaceholder(std::string_view text, std::size_t at) {
+  const std::size_t lo = at > MaxPlaceholderBytes ? at - MaxPlaceholderBytes : 0;
+  for (std::size_t p = text.find('%', lo); p < at; p = text.find('%', p + 1))
+    if (PlaceholderEnd(text, p) > at) return true;
+  return false;
+}
+
 std::vector<TWordSpan> WordsBetween(std::string_view text, std::size_t from, std::size_t to, const TCodePage& codePage) {
   const std::size_t n = text.size();
   to = std::min(to, n);
@@ -36,8 +43,7 @@ std::vector<TWordSpan> WordsBetween(std::string_view text, std::size_t from, std
   from = std::min(from, n);
   for (;;) {
     while (from > 0 && static_cast<unsigned char>(text[from - 1]) > 0x20) --from;
-    const std::size_t lo = from > MaxPlaceholderBytes ? from - MaxPlaceholderBytes : 0;
-    if (from == 0 || text.substr(lo, from - lo).find('%') == std::string_view::npos) break;
+    if (from == 0 || !InPlaceholder(text, from - 1)) break;
     --from;
   }
   std::vector<TWordSpan> words;

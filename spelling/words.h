@@ -17,6 +17,11 @@ struct TWordSpan {
   bool operator==(const TWordSpan&) const = default;
 };
 
+// Whether byte `at` of `text` may belong to a printf placeholder that starts
+// before it ("% d" holds a space, "%5\n" a line break). Errs on the side of
+// yes (the second '%' of "%%" is taken as a start too).
+bool InPlaceholder(std::string_view text, std::size_t at);
+
 // The words of `text` (bytes in `codePage`) in order: runs of the code
 // page's letters, an apostrophe or a hyphen between two letters joining
 // them ("don't", "E-Mail"). Not words: printf placeholders, control bytes,

@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -50,6 +51,9 @@ TMemoSpelling::TMemoSpelling(QPlainTextEdit* memo, const TCodePage& codePage,
     : memo_(memo), codePage_(codePage), folders_(std::move(folders)) {
   connect(memo_->document(), &QTextDocument::contentsChange, this,
           [this](int position, int, int added) { Recheck(position, position + added); });
+  connect(memo_, &QPlainTextEdit::updateRequest, this, [this](const QRect&, int dy) {
+    if (dy != 0) ShowVisible();
+  });
 }
 
 TMemoSpelling::~TMemoSpelling() {
@@ -87,6 +91,20 @@ void TMemoSpelling::Clear() {
   memo_->setExtraSelections({});
 }
 
+void TMemoSpelling::ShowVisible() {
+  const QRect view = memo_->viewport()->rect();
+  // A line above and below, so that nothing is missing while the view moves.
+  const int first = std::max(0, memo_->cursorForPosition(view.topLeft()).block().previous().position());
+  const QTextBlock lastBlock = memo_->cursorForPosition(view.bottomRight()).block();
+  const QTextBlock after = lastBlock.next().isValid() ? lastBlock.next() : lastBlock;
+  const int last = after.position() + after.length();
+  const auto from = std::lower_bound(underlined_.begin(), underlined_.end(), first,
+                                     [](const QTextEdit::ExtraSelection& s, int at) { return s.cursor.selectionEnd() < at; });
+  QList<QTextEdit::ExtraSelection> shown;
+  for (auto it = from; it != underlined_.end() && it->cursor.selectionStart() <= last; ++it) shown.push_back(*it);
+  memo_->setExtraSelections(shown);
+}
+
 QList<QTextEdit::ExtraSelection> TMemoSpelling::Underlined() const { return underlined_; }
 
 void TMemoSpelling::Recheck(int from, int to) {
@@ -98,19 +116,25 @@ void TMemoSpelling::Recheck(int from, int to) {
   // Out to the bounds about the change: only there can a word have changed;
   // past those a placeholder may reach ("% d"), when a '%' stands within
   // its length before them.
-  const auto percentBefore = [doc](int at) {
-    for (int k = at - 1; k >= 0 && at - k <= static_cast<int>(spelling::MaxPlaceholderBytes); --k)
-      if (doc->characterAt(k) == QLatin1Char('%')) return true;
-    return false;
+  // Whether the bound at `at` belongs to a placeholder that starts before it.
+  const int reach = static_cast<int>(spelling::MaxPlaceholderBytes);
+  const auto inPlaceholder = [&](int at) {
+    const int lo = std::max(0, at - reach);
+    QTextCursor around(doc);
+    around.setPosition(lo);
+    around.setPosition(std::min(end, at + reach), QTextCursor::KeepAnchor);
+    const QString piece = around.selectedText();
+    return piece.contains(QLatin1Char('%')) &&
+           spelling::InPlaceholder(AsBytes(piece, codePage_), static_cast<std::size_t>(at - lo));
   };
   for (;;) {
     while (from > 0 && !Bound(doc->characterAt(from - 1))) --from;
-    if (from == 0 || !percentBefore(from)) break;
+    if (from == 0 || !inPlaceholder(from - 1)) break;
     --from;
   }
   for (;;) {
     while (to < end && !Bound(doc->characterAt(to))) ++to;
-    if (to >= end || !percentBefore(to + 1)) break;
+    if (to >= end || !inPlaceholder(to)) break;
     ++to;
   }
   // The underlines there go (the document's cursors have followed the
@@ -140,7 +164,7 @@ void TMemoSpelling::Recheck(int from, int to) {
                                   [&](const QTextEdit::ExtraSelection& s) { return s.cursor.selectionStart() > to; });
   const auto at = after - underlined_.begin();
   for (qsizetype k = 0; k < found.size(); ++k) underlined_.insert(at + k, found[k]);
-  memo_->setExtraSelections(underlined_);
+  ShowVisible();
 }
 
 void TMemoSpelling::AddSuggestions(QMenu* menu, int at) {

@@ -7,6 +7,7 @@
 // were. After a keystroke only the words about the change are looked at;
 // the dictionary is read on a thread of its own, and until it is there (or
 // when the language has none) nothing is underlined and nothing is said.
+// The memo is given only the underlines in its view, again as it scrolls.
 
 #include "codepage/codepage.h"
 
@@ -62,6 +63,10 @@ private:
   // Looks again at the words that touch positions `from` to `to`.
   void Recheck(int from, int to);
   void Clear();
+  // Hands the memo the underlines it shows now: those in its view. Qt
+  // measures every extra selection it is given, so a long text with
+  // thousands of unknown words would cost that per keystroke.
+  void ShowVisible();
 
   QPlainTextEdit* memo_;
   TCodePage codePage_;

@@ -16,6 +16,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QApplication>
+#include <QScrollBar>
 #include <QTextCursor>
 
 #include <random>
@@ -49,8 +51,13 @@ struct TSpellingWindow {
     if (!ready.wait(10000)) qFatal("no dictionary in time");
   }
 
-  // The underlined words as the memo shows them.
+  // The underlined words, and those the memo is given: the ones in its view.
   QStringList Underlined() const {
+    QStringList words;
+    for (const auto& s : Window->Spelling().Underlined()) words << s.cursor.selectedText();
+    return words;
+  }
+  QStringList Shown() const {
     QStringList words;
     for (const auto& s : Memo->extraSelections()) words << s.cursor.selectedText();
     return words;
@@ -80,6 +87,7 @@ void TestSpelling::underlinesUnknownWordsAsTheyAreTyped() {
   auto* apply = Find<QPushButton>(*w.Window, "cmdApply");
   ClickRow(*w.Window, 0);
   QCOMPARE(w.Underlined(), QStringList{"Zurueck"});
+  QCOMPARE(w.Shown(), QStringList{"Zurueck"});
   const auto format = w.Memo->extraSelections().front().format;
   QCOMPARE(format.underlineStyle(), QTextCharFormat::WaveUnderline);
   QCOMPARE(format.underlineColor(), QColor(Qt::red));
@@ -182,6 +190,16 @@ void TestSpelling::afterEditsTheUnderlinesAreThoseOfTheWholeText() {
   }
   QVERIFY(want.size() > 100);
   QCOMPARE(w.Underlined(), want);
+  // The memo is given those in its view only, at the start and scrolled to the end.
+  MoveTo(w.Memo, 0);
+  const QStringList atStart = w.Shown();
+  QVERIFY(!atStart.isEmpty() && atStart.size() < 60);
+  QCOMPARE(atStart.front(), want.front());
+  w.Memo->verticalScrollBar()->setValue(w.Memo->verticalScrollBar()->maximum());
+  QApplication::processEvents();
+  const QStringList atEnd = w.Shown();
+  QVERIFY(!atEnd.isEmpty() && atEnd.size() < 60);
+  QCOMPARE(atEnd.back(), want.back());
 }
 
 QTEST_MAIN(TestSpelling)
