@@ -5,6 +5,8 @@
 #include "cli/clierror.h"
 #include "cli/arguments.h"
 #include "cli/command.h"
+#include "cli/fonts.h"
+#include "cli/console.h"
 #include "textutil/numbertext.h"
 #include "textutil/decimalcomma.h"
 #include "exchange/json.h"
@@ -38,6 +40,7 @@ struct TCheckOptions {
   double MaxLengthRatio = formats::DefaultMaxLengthRatio;  // longer than this many times its reference: a hint
   bool Strict = false;             // hints count as problems
   std::string Format;              // "" or "text": lines for people; "json": one document for scripts
+  std::string Fonts;               // --fonts: other fonts than the game's
   bool Spelling = false;           // the words each language's dictionary does not know, as hints
   std::string Dictionary;          // NAME or FILE.dic (UTF-8) instead of the language's own; implies Spelling
   std::string Words;               // the team's own words, a file (UTF-8); implies Spelling
@@ -272,7 +275,7 @@ std::string CheckSummary(const TCheckOptions& opt, const formats::TCheckRequest&
 
 void PrintCheckJson(const TCheckOptions& opt, const formats::TCheckRequest& request,
                     const formats::TCheckResult& result, int problems, const std::string& summary,
-                    const TCodePage& codePage, std::ostream& out) {
+                    const fonts::TFontSet& fontSet, const TCodePage& codePage, std::ostream& out) {
   std::vector<std::string> problemItems;
   for (const auto& p : result.Problems)
     problemItems.push_back(JsonItem(ProblemKind(p.Kind), p.Language, p.Index, p.Key, p.Message, codePage));
@@ -284,6 +287,7 @@ void PrintCheckJson(const TCheckOptions& opt, const formats::TCheckRequest& requ
     for (const auto& u : lang.Bytes)
       hintItems.push_back(JsonItem("undefined-byte", lang.Code, u.Index, formats::KeyOf(result.Keys, u.Index),
                                    UndefinedMessage(u, codePage), codePage));
+  FontHintsAsJson(result.FontHints, result.Keys, fontSet.Fonts.size(), codePage, hintItems);
   for (const auto& lang : result.Spelling)
     for (const auto& h : lang.Hints) {
       std::string item = JsonItem("spelling", lang.Code, h.Index, formats::KeyOf(result.Keys, h.Index),
@@ -315,7 +319,9 @@ void PrintCheckJson(const TCheckOptions& opt, const formats::TCheckRequest& requ
   else doc.AddNull("reference");
   doc.Add("problemCount", problems).Add("hintCount", result.HintCount()).Add("strict", opt.Strict);
   doc.AddJson("problems", formats::JsonArray(problemItems)).AddJson("hints", formats::JsonArray(hintItems));
-  out << doc.Add("summary", summary).Str() << '\n';
+  doc.AddJson("fonts", FontsJson(fontSet)).AddJson("fontsSkipped", SkippedFontsJson(fontSet));
+  // UTF-8 by JSON's standard, also where a console's programs read a pipe.
+  WriteData(out, doc.Add("summary", summary).Str() + '\n', TDataKind::Declared);
 }
 
 // The dictionary of each language to check, opened once each, with the team's words.
@@ -362,8 +368,11 @@ ECliError SpellingFailure(const spelling::ESpellingError& e) {
 // ExitDone when no problem was found, ExitProblemsFound otherwise; hints
 // count as problems only when Strict. Texts are shown in `codePage`, the
 // code page of the run. Every file is opened for reading only (a save a
-// kill cut short is settled first, as every load settles it).
-int CmdCheck(const TGame& game, const TCheckOptions& opt, const TCodePage& codePage, std::ostream& out) {
+// kill cut short is settled first, as every load settles it). What the
+// search of the fonts says (fonts skipped, or that none were found) goes to
+// `info`, once; the hints of the fonts are hints like the others.
+int CmdCheck(const TGame& game, const TCheckOptions& opt, const TCodePage& codePage, std::ostream& out,
+             std::ostream& info) {
   const std::string format = LowerAscii(opt.Format);
   if (!format.empty() && format != "json" && format != "text")
     throw EUsageError(TUsageErrorKind::UnknownCheckFormat, opt.Format);
@@ -373,6 +382,8 @@ int CmdCheck(const TGame& game, const TCheckOptions& opt, const TCodePage& codeP
   request.ReferenceCode = ReferenceCode(game, opt.Source);
   request.ReferenceNamed = !opt.Source.empty();
   request.MaxLengthRatio = opt.MaxLengthRatio;
+  const fonts::TFontSet fontSet = LoadFonts(game, opt.Fonts);
+  request.Fonts = &fontSet;
   std::optional<TSpellers> spellers;
   if (opt.Spelling || !opt.Dictionary.empty() || !opt.Words.empty()) {
     try {
@@ -389,13 +400,14 @@ int CmdCheck(const TGame& game, const TCheckOptions& opt, const TCodePage& codeP
     request.Glossary = &glossary;
   }
   const formats::TCheckResult result = formats::CheckGame(request);
+  PrintFontNotices(fontSet, info, "vorlix-cli: ");
 
   const int hintCount = result.HintCount();
   // With --strict the hints count as problems.
   const int problems = static_cast<int>(result.Problems.size()) + (opt.Strict ? hintCount : 0);
   const std::string summary = CheckSummary(opt, request, result, problems, hintCount);
   if (format == "json") {
-    PrintCheckJson(opt, request, result, problems, summary, codePage, out);
+    PrintCheckJson(opt, request, result, problems, summary, fontSet, codePage, out);
   } else {
     PrintProblems(result.Problems, codePage, out);
     if (!result.Hints.empty())
@@ -404,6 +416,7 @@ int CmdCheck(const TGame& game, const TCheckOptions& opt, const TCodePage& codeP
     if (!result.Undefined.empty()) PrintUndefined(result.Undefined, result.Keys, codePage, out);
     if (!result.Glossary.empty()) PrintGlossary(result.Glossary, request.ReferenceCode, result.Keys, codePage, out);
     PrintSpelling(result.Spelling, result.Keys, codePage, out);
+    if (!result.FontHints.empty()) PrintFontHints(result.FontHints, result.Keys, fontSet.Fonts.size(), codePage, out);
     out << summary << '\n';
   }
   return problems == 0 ? ExitDone : ExitProblemsFound;
@@ -462,7 +475,11 @@ TCommand AddCheck(CLI::App& app) {
       ->type_name("DATEI");
   cmd->add_option("--words", opt->Words, "Eigene Wörter des Teams: UTF-8, ein Wort je Zeile, # für Kommentare")
       ->type_name("DATEI");
-  return {cmd, [opt](const TGame& game, const TCodePage& codePage) { return CmdCheck(game, *opt, codePage, std::cout); }};
+  cmd->add_option("--fonts", opt->Fonts, "Andere Schriften als die des Spiels (Ordner, .ffn-Datei oder .viv-Archiv)")
+      ->type_name("ORDNER|DATEI");
+  return {cmd, [opt](const TGame& game, const TCodePage& codePage) {
+            return CmdCheck(game, *opt, codePage, std::cout, std::cerr);
+          }};
 }
 
 }  // namespace vorlix::cli

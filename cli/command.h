@@ -24,5 +24,7 @@ TCommand AddReplace(CLI::App& app);    // replace.cpp
 TCommand AddCheck(CLI::App& app);      // check.cpp
 TCommand AddStats(CLI::App& app);      // stats.cpp
 TCommand AddDiff(CLI::App& app);       // diff.cpp
+TCommand AddFonts(CLI::App& app);      // fonts.cpp
+TCommand AddPreview(CLI::App& app);    // previewpng.cpp
 
 }  // namespace vorlix::cli

@@ -2,12 +2,16 @@
 #include "cli/arguments.h"
 #include "cli/clierror.h"
 #include "cli/command.h"
+#include "cli/fonts.h"
+#include "codepage/systemcodepage.h"
+#include "cli/console.h"
 #include "commands/exporting.h"
 #include "commands/glossary.h"
 #include "exchange/inputfile.h"
 
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 namespace vorlix::cli {
 
@@ -25,6 +29,7 @@ struct TExportOptions {
   std::string Context;        // "CODE,CODE" or "all": those languages beside each text
   bool Untranslated = false;  // only the entries empty or equal to the reference
   std::string Glossary;       // the team's glossary (UTF-8 path): its terms as notes beside each text
+  std::string Fonts;          // --fonts: other fonts than the game's for the pixel budgets
 };
 
 // The languages --context names, "CODE,CODE"; "all" is every other language of the game.
@@ -60,7 +65,8 @@ TFormat ExportFormat(const TExportOptions& opt) {
   return format;
 }
 
-int CmdExport(const TGame& game, const TExportOptions& opt, const TCodePage& codePage, std::ostream& out) {
+int CmdExport(const TGame& game, const TExportOptions& opt, const TCodePage& codePage, std::ostream& out,
+              std::ostream& info) {
   TExportRequest request(codePage);
   request.Format = ExportFormat(opt);
   request.InstallDir = game.Dir;
@@ -70,13 +76,30 @@ int CmdExport(const TGame& game, const TExportOptions& opt, const TCodePage& cod
   request.Excel = opt.Excel;
   TakeContext(opt.Context, request);
   request.Untranslated = opt.Untranslated;
+  // The fonts give the budgets in pixels too, in the formats that carry budgets at all.
+  fonts::TFontSet fontSet;
+  if (InfoOf(request.Format).CarriesBudget) {
+    fontSet = LoadFonts(game, opt.Fonts);
+    for (const auto& s : fontSet.Skipped)
+      info << "vorlix-cli: Schrift übergangen: " << NameToUtf8(s.Place) << ": " << s.Why << '\n';
+    request.Fonts = &fontSet;
+  }
   std::vector<formats::TGlossaryTerm> glossary;
   if (!opt.Glossary.empty()) {
     const std::string bytes = formats::ReadInputFile(std::u8string(opt.Glossary.begin(), opt.Glossary.end()), opt.Glossary);
     glossary = formats::ParseGlossary(bytes, formats::GlossaryKindOf(opt.Glossary), opt.Glossary, codePage);
     request.Glossary = &glossary;
   }
-  Export(request, DestinationOf(opt.Output, out));
+  const TDestination to = DestinationOf(opt.Output, out);
+  if (!to.IsStream()) {
+    Export(request, to);
+    return ExitDone;
+  }
+  // Whole before anything goes out: a letter the reader's code page lacks is
+  // refused with nothing written.
+  std::ostringstream bytes;
+  Export(request, {"", &bytes});
+  WriteData(out, bytes.view(), request.Format == TFormat::Csv && !opt.Excel ? TDataKind::CsvText : TDataKind::Declared);
   return ExitDone;
 }
 
@@ -96,7 +119,12 @@ TCommand AddExport(CLI::App& app) {
                     "  vorlix-cli export GER --context all -o ger.xlf   XLIFF für OmegaT, die anderen Sprachen als Notizen\n"
                     "  vorlix-cli export GER --untranslated -o rest.po  nur, was noch zu übersetzen ist\n"
                     "PO, .xlsx und XLIFF tragen je Eintrag das Längenbudget: die meisten Zeichen\n"
-                    "und Zeilen, die eine der anderen Sprachen des Spiels für ihn hat.");
+                    "und Zeilen, die eine der anderen Sprachen des Spiels für ihn hat; hat das\n"
+                    "Spiel Schriften (vorlix-cli fonts), auch die breiteste Zeile in Pixeln (XLIFF:\n"
+                    "maxwidth mit size-unit=\"pixel\", die Zeichen dann in der Notiz).\n"
+                    "Unter Windows geht CSV in eine Pipe der Konsole (| more, | findstr) in der\n"
+                    "Codepage der Konsole; fehlt ihr ein Buchstabe, wird nichts ausgegeben.\n"
+                    "-o DATEI schreibt UTF-8, PO, XLIFF und .xlsx sind überall UTF-8.");
   cmd->add_option("CODE", opt->Code, "Sprachcode, z. B. ENG")->required();
   cmd->add_option("-o,--output", opt->Output, "Zieldatei statt der Standardausgabe (- für die Standardausgabe)")
       ->type_name("DATEI");
@@ -118,7 +146,12 @@ TCommand AddExport(CLI::App& app) {
                   "Vergleichssprache enthält, als Notiz daneben (PO #., XLIFF <note>, Spalte der Arbeitsmappe); "
                   "nie eingelesen")
       ->type_name("DATEI");
-  return {cmd, [opt](const TGame& game, const TCodePage& codePage) { return CmdExport(game, *opt, codePage, std::cout); }};
+  cmd->add_option("--fonts", opt->Fonts,
+                  "Andere Schriften als die des Spiels für die Budgets in Pixeln (Ordner, .ffn-Datei oder .viv-Archiv)")
+      ->type_name("ORDNER|DATEI");
+  return {cmd, [opt](const TGame& game, const TCodePage& codePage) {
+            return CmdExport(game, *opt, codePage, std::cout, std::cerr);
+          }};
 }
 
 }  // namespace vorlix::cli

@@ -136,7 +136,8 @@ void AddProgramOptions(CLI::App& app, TProgramOptions& options) {
 
 std::vector<TCommand> AddCommands(CLI::App& app) {
   std::vector<TCommand> commands = {AddLanguages(app), AddExport(app), AddImport(app), AddReplace(app),
-                                    AddCheck(app),     AddStats(app),  AddDiff(app)};
+                                    AddCheck(app),     AddStats(app),  AddDiff(app),   AddFonts(app),
+                                    AddPreview(app)};
   for (const auto& command : commands) {
     command.Parsed->get_help_ptr()->group("Optionen");
     for (auto* opt : command.Parsed->get_options())

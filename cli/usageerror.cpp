@@ -51,6 +51,8 @@ std::string UsageErrorText(const TUsageErrorFacts& f) {
     case K::EncodingOnlyForCsv:
       return "--encoding gilt nur für CSV; PO-Dateien und Arbeitsmappen nennen ihren Zeichensatz selbst";
     case K::OnlyTranslatedOnlyForXliff: return "--only-translated gilt nur für XLIFF";
+    case K::FontsMissing:
+      return "--fonts: \"" + f.Value + "\" gibt es nicht (erwartet: ein Ordner, eine .ffn-Schrift oder ein .viv-Archiv)";
     case K::CommandMissing: return "Ein Befehl fehlt (" + Listed(f.Names, ", ", " oder ") + ")";
     case K::UnexpectedArguments:
       return (f.Names.size() == 1 ? "Unerwartetes Argument: " : "Unerwartete Argumente: ") + Listed(f.Names, " ", " ");

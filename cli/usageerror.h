@@ -29,6 +29,7 @@ enum class TUsageErrorKind {
   TheirsAndOurs,
   EncodingOnlyForCsv,
   OnlyTranslatedOnlyForXliff,
+  FontsMissing,            // Value: what --fonts named, as typed
   // Found by the argument parser:
   CommandMissing,          // Names: the commands there are
   UnexpectedArguments,     // Names: the words no option or argument took, as typed

@@ -349,6 +349,17 @@ void CheckLanguage(const TCheckRequest& request, const std::string& code, bool k
     result.Spelling.push_back({code, speller->second->Dictionary().Name,
                                FindSpellingHints(lang.Strings, names ? refTexts : none, *speller->second, request.CodePage)});
   }
+  if (request.Fonts && !request.Fonts->Fonts.empty()) {
+    TLanguageFontHints fontHints{code, FindGlyphHints(lang.Strings, request.Fonts->Fonts), {}};
+    // Widths are held against the other languages as the character budgets are: with three or more.
+    if (compare && budgets) {
+      std::vector<const std::vector<std::optional<std::string>>*> others;
+      for (const auto& [c, strings] : measures)
+        if (c != UpperAscii(code)) others.push_back(strings);
+      fontHints.Widths = FindWidthHints(lang.Strings, others, request.Fonts->Fonts);
+    }
+    if (fontHints.Count() > 0) result.FontHints.push_back(std::move(fontHints));
+  }
   if (auto bytes = FindUndefinedBytes(lang.Strings, request.CodePage); !bytes.empty())
     result.Undefined.push_back({code, std::move(bytes)});
   for (int i = 0; i < static_cast<int>(lang.Strings.size()); ++i) {
@@ -372,6 +383,7 @@ int TCheckResult::HintCount() const {
   for (const auto& u : Undefined) count += static_cast<int>(u.Bytes.size());
   for (const auto& s : Spelling) count += static_cast<int>(s.Hints.size());
   for (const auto& g : Glossary) count += static_cast<int>(g.Hints.size());
+  for (const auto& f : FontHints) count += f.Count();
   return count;
 }
 

@@ -7,6 +7,8 @@
 
 #include "codepage/codepage.h"
 #include "commands/glossary.h"
+#include "commands/fontchecks.h"
+#include "fonts/finding.h"
 #include "commands/hints.h"
 #include "commands/spellingcheck.h"
 #include "textutil/undefinedbytes.h"
@@ -70,6 +72,14 @@ struct TLanguageUndefined {
   std::vector<TUndefinedByte> Bytes;
 };
 
+// What the game's fonts say of one language's texts.
+struct TLanguageFontHints {
+  std::string Code;
+  std::vector<TGlyphHint> Glyphs;  // no font has the character first, then those some fonts lack
+  std::vector<TWidthHint> Widths;
+  int Count() const { return static_cast<int>(Glyphs.size() + Widths.size()); }
+};
+
 struct TCheckRequest {
   explicit TCheckRequest(const TCodePage& codePage) : CodePage(codePage) {}
   TCodePage CodePage;              // the code page of the run: undefined bytes are found in it
@@ -83,6 +93,7 @@ struct TCheckRequest {
   std::map<std::string, spelling::TSpeller*> Spellers;
   // With a glossary: its terms, held against the reference (nullptr: none).
   const std::vector<TGlossaryTerm>* Glossary = nullptr;
+  const fonts::TFontSet* Fonts = nullptr;  // the game's fonts; none: nothing checked against fonts
 };
 
 struct TCheckResult {
@@ -94,6 +105,7 @@ struct TCheckResult {
   std::vector<TLanguageUndefined> Undefined;        // languages with undefined bytes only
   std::vector<TLanguageSpelling> Spelling;          // every language spelt, with or without hints
   std::vector<TLanguageGlossary> Glossary;          // languages with glossary hints only
+  std::vector<TLanguageFontHints> FontHints;        // languages with hints of the fonts only
   int HintCount() const;
 };
 

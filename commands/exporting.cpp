@@ -1,6 +1,8 @@
 #include "commands/exporting.h"
 
 #include "commands/budgets.h"
+#include "commands/fontchecks.h"
+#include "codepage/systemcodepage.h"
 #include "exchange/exportextras.h"
 #include "commands/gamelanguages.h"
 #include "install/installation.h"
@@ -65,6 +67,23 @@ TExtrasTables ExportExtras(const TExportRequest& request, const TTextTable& tabl
       }
     }
     extras.Extras.Budgets = LengthBudgets(measured, table.TextCount);
+    if (request.Fonts && !request.Fonts->Fonts.empty() && !extras.Extras.Budgets.empty()) {
+      // The texts by file position, as the widths are measured.
+      std::vector<std::vector<std::optional<std::string>>> byPosition;
+      for (const auto* t : measured) {
+        if (t->TextCount != table.TextCount) continue;
+        std::vector<std::optional<std::string>> texts;
+        for (const int slot : t->FileOrder()) texts.emplace_back(t->Texts[slot].Text);
+        byPosition.push_back(std::move(texts));
+      }
+      std::vector<const std::vector<std::optional<std::string>>*> others;
+      for (const auto& texts : byPosition) others.push_back(&texts);
+      const auto pixels = PixelBudgets(others, table.TextCount, request.Fonts->Fonts);
+      for (std::size_t i = 0; i < pixels.size() && i < extras.Extras.Budgets.size(); ++i) {
+        extras.Extras.Budgets[i].Pixels = pixels[i].Pixels;
+        extras.Extras.Budgets[i].PixelFont = NameToUtf8(pixels[i].Font);
+      }
+    }
   }
   if (request.Untranslated) extras.Extras.Included = UntranslatedEntries(table, reference);
   return extras;

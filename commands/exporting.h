@@ -8,6 +8,7 @@
 #include "commands/glossary.h"
 #include "codepage/codepage.h"
 #include "exchange/destination.h"
+#include "fonts/finding.h"
 
 #include <optional>
 #include <string>
@@ -33,6 +34,7 @@ struct TExportRequest {
   // it as a note (PO "#.", XLIFF <note>, a workbook column), never imported.
   // The reference is the one named, else ENG when the game has it.
   const std::vector<TGlossaryTerm>* Glossary = nullptr;
+  const fonts::TFontSet* Fonts = nullptr;  // the game's fonts: budgets in pixels too; none: characters only
 };
 
 // Loads the languages the export needs and writes it to `to`. The

@@ -1,7 +1,8 @@
 // Builds the demo game's Text folder from texts.txt with the project's own
-// writer: text.dbg, and text.* and unicodeText.* of each language.
+// writer: text.dbg, and text.* and unicodeText.* of each language; with a
+// Polish file also text.POL (Windows-1250), English where it has no text.
 //
-// usage: vorlix_build_demo SOURCE TEXTFOLDER
+// usage: vorlix_build_demo SOURCE TEXTFOLDER [POLISH]
 
 #include "codepage/codepage.h"
 #include "text/table.h"
@@ -104,9 +105,36 @@ std::string Build(const std::vector<TEntry>& entries, int column, bool wide) {
 
 }  // namespace
 
+// The Polish file: "KEY | text" lines in UTF-8, each key one of `entries`.
+// Its texts replace the English ones of a copy, in Windows-1250.
+std::vector<std::string> Polish(const std::string& path, const std::vector<TEntry>& entries) {
+  std::vector<std::string> texts;
+  for (const auto& e : entries) texts.push_back(e.Texts[0]);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error(path + ": kann nicht gelesen werden");
+  const auto cp1250 = *vorlix::TCodePage::Find(1250);
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (Trim(line).empty() || line[0] == '#') continue;
+    const auto where = path + ":" + std::to_string(number) + ": ";
+    const auto bar = line.find('|');
+    if (bar == std::string::npos) throw std::runtime_error(where + "erwartet: SCHLÜSSEL | Polnisch");
+    const std::string key = Trim(line.substr(0, bar));
+    bool ok = true;
+    const auto text = cp1250.FromUtf8(Unescape(Trim(line.substr(bar + 1)), ok));
+    if (!ok || !text) throw std::runtime_error(where + "kein Text in Windows-1250");
+    std::size_t i = 0;
+    while (i < entries.size() && entries[i].Key != key) ++i;
+    if (i == entries.size()) throw std::runtime_error(where + "unbekannter Schlüssel " + key);
+    texts[i] = *text;
+  }
+  return texts;
+}
+
 int main(int argc, char* argv[]) {
-  if (argc != 3) {
-    std::cerr << "Aufruf: vorlix_build_demo QUELLE TEXTORDNER\n";
+  if (argc != 3 && argc != 4) {
+    std::cerr << "Aufruf: vorlix_build_demo QUELLE TEXTORDNER [POLNISCH]\n";
     return 2;
   }
   try {
@@ -118,6 +146,13 @@ int main(int argc, char* argv[]) {
     for (int l = 0; l < static_cast<int>(std::size(Languages)); ++l) {
       Write(folder / (std::string("text.") + Languages[l]), Build(entries, l, false));
       Write(folder / (std::string("unicodeText.") + Languages[l]), Build(entries, l, true));
+    }
+    if (argc == 4) {
+      std::vector<TEntry> polish = entries;
+      const auto texts = Polish(argv[3], entries);
+      for (std::size_t i = 0; i < polish.size(); ++i) polish[i].Texts[0] = texts[i];
+      Write(folder / "text.POL", Build(polish, 0, false));
+      Write(folder / "unicodeText.POL", Build(polish, 0, true));
     }
   } catch (const std::exception& e) {
     std::cerr << e.what() << '\n';

@@ -241,6 +241,12 @@ std::string FormatErrorText(const TFormatErrorFacts& f) {
       return "--strict: " + Number(f.Value) + (f.Value == 1 ? " Problem oder Hinweis" : " Probleme und Hinweise") +
              " in den geänderten Einträgen; nichts wurde gespeichert";
     case K::FileNameNotAName: return "Der Dateiname lässt sich nicht in " + f.Other + " darstellen";
+    case K::PngFailed: return "das Bild lässt sich nicht als PNG schreiben (libpng: " + f.Detail + ")";
+    case K::PreviewKeyUnknown: return "Keinen Eintrag mit dem Schlüssel „" + f.Key + "“ in " + f.Name;
+    case K::PreviewNoFonts: return "Keine Schriften gefunden: nichts zu zeichnen (vorlix-cli fonts; --fonts)";
+    case K::PreviewFontUnknown: return "Keine Schrift heißt „" + f.Name + "“ (da sind: " + f.Other + ")";
+    case K::PreviewNeedsFont: return "Mehrere Schriften: bitte eine mit --font nennen (da sind: " + f.Other + ")";
+    case K::PreviewNotDrawn: return f.Name + ": " + f.Detail + "; kein Bild";
     case K::InputTooLarge:
       return "die Datei ist größer als " + Size(f.Limit) + ", mehr als eine Sprache mit 4096 Einträgen braucht";
     case K::StandardInputNotReadable: return "die Standardeingabe lässt sich nicht lesen";

@@ -121,6 +121,12 @@ enum class TFormatErrorKind {
   StrictProblems,           // Value: how many
   PlaceholdersDiffer,       // Value: how many entries; Name: the reference language (UTF-8)
   FileNameNotAName,         // Other: the code page of names
+  PngFailed,                // Detail: libpng's words
+  PreviewKeyUnknown,        // Key: as typed (UTF-8), Name: the language
+  PreviewNoFonts,
+  PreviewFontUnknown,       // Name: the font as typed, Other: the fonts there are
+  PreviewNeedsFont,         // Other: the fonts there are
+  PreviewNotDrawn,          // Name: the font, Detail: why
   InputTooLarge,            // Limit bytes
   StandardInputNotReadable,
   OutputNotWritable,

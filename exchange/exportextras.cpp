@@ -29,7 +29,8 @@ std::vector<bool> UntranslatedEntries(const TTextTable& table, const TTextTable*
 
 std::string BudgetText(const TBudget& budget) {
   return "Länge: höchstens " + std::to_string(budget.Characters) + " Zeichen, " +
-         std::to_string(budget.Lines) + (budget.Lines == 1 ? " Zeile" : " Zeilen");
+         std::to_string(budget.Lines) + (budget.Lines == 1 ? " Zeile" : " Zeilen") +
+         (budget.Pixels > 0 ? ", " + std::to_string(budget.Pixels) + " px in " + budget.PixelFont : std::string());
 }
 
 }  // namespace vorlix::formats

@@ -15,9 +15,14 @@ namespace vorlix::formats {
 struct TBudget {
   long long Lines = 1;       // lines of the longest text in lines
   long long Characters = 0;  // characters (CharacterCount) of the longest text in characters
+  // Where the game's fonts were found: the widest line in pixels, in the font
+  // that gives the widest (its place, UTF-8); 0 without.
+  long long Pixels = 0;
+  std::string PixelFont;
 };
 
-// "Länge: höchstens 42 Zeichen, 1 Zeile" as exports write it beside a text.
+// "Länge: höchstens 42 Zeichen, 1 Zeile" as exports write it beside a text,
+// with ", 180 px in FONT" where a pixel budget was measured.
 std::string BudgetText(const TBudget& budget);
 
 struct TContextLanguage {

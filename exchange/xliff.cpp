@@ -144,7 +144,10 @@ std::string BuildXliff(const TTextTable& table, const std::string& code, const T
     AppendXmlAttribute(out, ToPoText(entry.Key, codePage));
     // translate-toolkit takes every unit that is not approved for fuzzy.
     out += open ? "\" approved=\"no\"" : "\" approved=\"yes\"";
-    if (!extras.Budgets.empty())
+    // One maxwidth a unit: in pixels where the fonts measured it, the characters then in the note.
+    if (!extras.Budgets.empty() && extras.Budgets[i].Pixels > 0)
+      out += " maxwidth=\"" + std::to_string(extras.Budgets[i].Pixels) + "\" size-unit=\"pixel\"";
+    else if (!extras.Budgets.empty())
       out += " maxwidth=\"" + std::to_string(extras.Budgets[i].Characters) + "\" size-unit=\"char\"";
     out += " xml:space=\"preserve\">\n<source>";
     AppendGameText(out, sourceText, codePage);

@@ -2,6 +2,7 @@
 // all made here. Usage: vorlix_fuzz_seeds <folder>; makes <folder>/load,
 // <folder>/registry, <folder>/csv, <folder>/po, <folder>/memo and <folder>/journal.
 
+#include "tests/support/fontfiles.h"
 #include "tests/support/textfiles.h"
 
 #include <cstdint>
@@ -146,6 +147,34 @@ void JournalSeeds(const fs::path& folder) {
   Put(folder, n, "vorlix-journal 1\n0\tG/other/victim\t~vorlix-1-aaaa.tmp\t\n0\tunicodeText.ENG\t~vorlix-1-bbbb.tmp\t\nend\n");
 }
 
+// Fonts of each record size, with and without kerning, both atlas types, and cut ones.
+void FontSeeds(const fs::path& folder) {
+  int n = 0;
+  for (const int version : {150, 250, 320, 330}) {
+    TTestFont f = SimpleFont("AVaz\xb3", 5);
+    f.Version = version;
+    f.Wide = version == 330;
+    if (version != 250) f.Kerning = {{'A', 'V', -2}, {0xb3, 'a', 1}};
+    Put(folder, n, FontFile(f));
+  }
+  TTestFont paletted = SimpleFont("xy");
+  paletted.AtlasType = 0x7B;
+  paletted.Pixels.resize(paletted.Pixels.size() / 4);
+  paletted.Palette = std::string("\0\0\0\0\xff\xff\xff\xff", 8);
+  Put(folder, n, FontFile(paletted));
+  const std::string whole = FontFile(SimpleFont("q"));
+  Put(folder, n, whole.substr(0, 40));
+}
+
+// Archives holding fonts, an archive inside one, and a member that is no font.
+void ArchiveSeeds(const fs::path& folder) {
+  int n = 0;
+  const std::string font = FontFile(SimpleFont("Hi", 4));
+  Put(folder, n, ArchiveFile({{"title.ffn", font}}));
+  Put(folder, n, ArchiveFile({{"a.fsh", "SHPI0000"}, {"inner.viv", ArchiveFile({{"hud.FFN", font}})}}));
+  Put(folder, n, ArchiveFile({}));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -162,5 +191,7 @@ int main(int argc, char** argv) {
   JournalSeeds(out / "journal");
   WordListSeeds(out / "wordlist");
   GlossarySeeds(out / "glossary");
+  FontSeeds(out / "ffn");
+  ArchiveSeeds(out / "viv");
   return 0;
 }

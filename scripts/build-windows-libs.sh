@@ -9,6 +9,7 @@
 #   expat         reads the XML of .xlsx and .ods (CMake; the library alone)
 #   hunspell      the spelling check (autotools; the library alone, its tools
 #                 do not build with mingw)
+#   libpng        writes the preview's PNG pictures (CMake; the static library alone)
 # Static libraries keep vorlix-cli.exe a single file. Their pkg-config files
 # carry everything a static link needs, so one PKG_CONFIG_LIBDIR of this
 # folder finds them. Licence texts go to share/licenses/<name>/.
@@ -31,6 +32,7 @@ xlsxwriter_src="libxlsxwriter=1.1.4-2 8e53fa5625ec415e16f62411036de83eed6ec93a34
 gettext_src="gettext=0.21-12 1486eb00e01d7b91cef4ca45805c95ee8d8de6016136f231b5f9f5f74225b318"
 expat_src="expat=2.5.0-1+deb12u2 6fc87dbd01f49999ed368cfb37c08d35e41348dda2281d60642f3aa14cb77e32"
 hunspell_src="hunspell=1.7.1-1 183e319fbf5a23707768d1c68a304ba70b6a8a5581d0521da63e7c81e6da80ac"
+libpng_src="libpng1.6=1.6.39-2+deb12u6 efd9099f7f74c7bcd4f1540a97be3ce1cb9bc4ff97dfc2062ea66117b17ce686"
 zlib_version=$(dpkg-query -W -f='${Version}' libz-mingw-w64-dev 2>/dev/null) ||
   { echo "libz-mingw-w64-dev fehlt: scripts/install-deps.sh ausführen" >&2; exit 1; }
 
@@ -46,10 +48,11 @@ expat_options="-DEXPAT_SHARED_LIBS=OFF -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXA
   -DEXPAT_BUILD_DOCS=OFF -DEXPAT_BUILD_FUZZERS=OFF -DEXPAT_BUILD_PKGCONFIG=OFF"
 hunspell_options="--disable-shared --enable-static --disable-nls --without-ui --without-readline
   --disable-dependency-tracking"
+libpng_options="-DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DPNG_BUILD_ZLIB=OFF -DSKIP_INSTALL_PROGRAMS=ON"
 
-key=$(printf '%s\n' "$zlib_version" "$xlsxwriter_src" "$gettext_src" "$expat_src" "$hunspell_src" \
+key=$(printf '%s\n' "$zlib_version" "$xlsxwriter_src" "$gettext_src" "$expat_src" "$hunspell_src" "$libpng_src" \
   "$($cc --version | head -n 1)" "$($cxx --version | head -n 1)" \
-  "$cflags" "$xlsxwriter_options" "$gettext_options" "$expat_options" "$hunspell_options" |
+  "$cflags" "$xlsxwriter_options" "$gettext_options" "$expat_options" "$hunspell_options" "$libpng_options" |
   cat - "$0" | sha256sum | cut -c1-12)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/vorlix
 prefix=$cache/winlibs-$key
@@ -203,11 +206,21 @@ EOF
   licence hunspell "$src/COPYING.LESSER" "$src/COPYING.MPL" "$src/debian/copyright"
 }
 
+build_libpng() {
+  source_of libpng
+  src=$work/src/libpng
+  # shellcheck disable=SC2086 # the options are words without spaces
+  cmake_library libpng "$src" -DCMAKE_FIND_ROOT_PATH="$prefix" -DZLIB_ROOT="$prefix" \
+    -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a" $libpng_options
+  licence libpng "$src/LICENSE" "$src/debian/copyright"
+}
+
 step zlib
 step xlsxwriter
 step gettextpo
 step expat
 step hunspell
+step libpng
 
 echo "zusammen: $(($(date +%s) - started)) s (diese Sitzung)" | tee -a "$work/times"
 cp "$work/times" "$prefix/share/build-times.txt"

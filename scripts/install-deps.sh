@@ -7,7 +7,7 @@ PACKAGES="
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-translations-l10n fonts-wine fonts-dejavu-extra fontconfig
   libcli11-dev libcsv-dev libgettextpo-dev gettext
-  libxlsxwriter-dev libexpat1-dev zlib1g-dev
+  libxlsxwriter-dev libexpat1-dev zlib1g-dev libpng-dev
   libreoffice-calc-nogui translate-toolkit omegat
   googletest libgtest-dev libbenchmark-dev
   xvfb xdotool imagemagick

@@ -44,7 +44,7 @@ crlf "$out/deps/libcsv/COPYING.LESSER" >"$l/libcsv-LGPL-2.1.txt"
 crlf "$out/deps/libcsv/debian/copyright" >"$l/libcsv-copyright.txt"
 crlf /usr/share/doc/libcli11-dev/copyright >"$l/CLI11-copyright.txt"
 # The static libraries inside vorlix-cli.exe (gettext's libgettextpo,
-# libxlsxwriter, expat, zlib): the licence texts
+# libxlsxwriter, expat, libpng, zlib): the licence texts
 # scripts/build-windows-libs.sh keeps beside them, named by library.
 libs=$("$root/scripts/build-windows-libs.sh")
 for d in "$libs/share/licenses/"*/; do

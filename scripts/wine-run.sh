@@ -5,6 +5,12 @@
 set -u
 . "$(dirname "$0")/wine.sh"
 : "${WINEPREFIX:?WINEPREFIX muss gesetzt sein}"
+# wine_start ends the prefix's server, and with it the programs of another
+# run in the same prefix (the build starts its Windows programs in parallel):
+# one run at a time per prefix.
+mkdir -p "$WINEPREFIX"
+exec 9>"$WINEPREFIX/.vorlix-run.lock"
+flock 9
 wine_start
 status=0
 wine "$@" || status=$?

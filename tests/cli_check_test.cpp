@@ -46,7 +46,7 @@ TEST(CliCheck, CleanGameHasNoProblems) {
   const auto r = Cli({"--install-dir", game.Dir(), "check"});
   EXPECT_EQ(r.Status, 0) << r.Err;
   EXPECT_EQ(r.Out, "Keine Probleme gefunden (geprüft: text.dbg, ENG, GER; Platzhalter verglichen mit ENG).\n");
-  EXPECT_EQ(r.Err, "");
+  EXPECT_EQ(r.Err, NoFontsLine);
 }
 
 TEST(CliCheck, FindsEachKindOfDamage) {

@@ -26,7 +26,7 @@ TEST(CliUsage, SaysInGermanWhatIsWrong) {
     std::string want;               // the message after "vorlix-cli: "
   };
   const std::vector<TCase> cases = {
-      {{}, "Ein Befehl fehlt (languages, export, import, replace, check, stats oder diff)"},
+      {{}, "Ein Befehl fehlt (languages, export, import, replace, check, stats, diff, fonts oder preview)"},
       {{"check", "--strixt"}, "Unbekannte Option „--strixt“\nMeintest Du --strict?"},
       {{"export", "ENG", "--frobnicate"}, "Unbekannte Option „--frobnicate“"},
       {{"export", "GER", "--sorce", "ENG"}, "Unbekannte Option „--sorce“\nMeintest Du --source?"},

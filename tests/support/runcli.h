@@ -12,6 +12,11 @@ inline const std::string NoStartLine =
     "Die Datei nennt nicht, von welchem Text ihre Einträge ausgingen (Spalte start, Kommentar vorlix-start): "
     "jeder Text wird übernommen wie bisher.\n";
 
+// What check says, once, of a game folder without fonts.
+inline const std::string NoFontsLine =
+    "vorlix-cli: Keine Schriften gefunden (.ffn-Dateien und .viv-Archive bis 4 Ordner tief): Zeichen und Breiten in "
+    "Pixeln nicht geprüft.\n";
+
 // Status is -1 when the program could not be started or waited for; Err
 // then begins with the Windows error that said why.
 struct TRun {

@@ -32,10 +32,11 @@ void TestDemo::everyLanguageOpensWithTheSameKeys() {
   startup.Messages = &messages;
   auto window = Open(std::move(startup));
   auto* lang = Find<QComboBox>(*window, "cmbLang");
-  QCOMPARE(lang->count(), 3);
+  QCOMPARE(lang->count(), 4);
   QCOMPARE(lang->itemText(0), QStringLiteral("ENG"));
   QCOMPARE(lang->itemText(1), QStringLiteral("GER"));
   QCOMPARE(lang->itemText(2), QStringLiteral("ITA"));
+  QCOMPARE(lang->itemText(3), QStringLiteral("POL"));
 
   const struct {
     int language;
@@ -48,6 +49,7 @@ void TestDemo::everyLanguageOpensWithTheSameKeys() {
       {1, "CREDITS_QUOTES", QStringLiteral("„Schnell“ ist ein Gefühl.")},
       {1, "EMPTY_TEXT", QString()},
       {2, "CAREER_TIER_1", QStringLiteral("Esordiente")},
+      {3, "MENU_YES", QStringLiteral("Tak")},
   };
   QStringList keysOfFirst;
   for (const auto& c : cases) {
