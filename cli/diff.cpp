@@ -2,6 +2,7 @@
 #include "cli/arguments.h"
 #include "cli/clierror.h"
 #include "cli/command.h"
+#include "cli/console.h"
 #include "commands/diffing.h"
 #include "commands/gamelanguages.h"
 #include "exchange/tablecsv.h"
@@ -9,6 +10,7 @@
 
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 namespace vorlix::cli {
 
@@ -33,7 +35,16 @@ int CmdDiff(const TGame& game, const TDiffOptions& opt, const TCodePage& codePag
   auto mine = formats::LoadForReading(game.Dir, code);
   auto other = formats::LoadForReading(*otherDir, code);
   const std::vector<int> differing = DifferingEntries(*mine, *other, opt.Against, codePage);
-  WriteTo(DestinationOf(opt.Output, out), [&](std::ostream& to) { WriteCsv(to, *mine, differing, opt.Excel, *other, codePage); });
+  const auto write = [&](std::ostream& to) { WriteCsv(to, *mine, differing, opt.Excel, *other, codePage); };
+  const TDestination to = DestinationOf(opt.Output, out);
+  if (to.IsStream()) {
+    // As export writes CSV: whole, then in the reader's code page.
+    std::ostringstream bytes;
+    write(bytes);
+    WriteData(out, bytes.view(), opt.Excel ? TDataKind::Declared : TDataKind::CsvText);
+  } else {
+    WriteTo(to, write);
+  }
   info << differing.size() << (differing.size() == 1 ? " Eintrag unterscheidet sich." : " Einträge unterscheiden sich.")
        << '\n';
   return ExitDone;

@@ -3,6 +3,7 @@
 #include "cli/check.h"
 #include "cli/clierror.h"
 #include "cli/command.h"
+#include "cli/console.h"
 #include "cli/preview.h"
 #include "commands/importing.h"
 #include "textutil/pictures.h"
@@ -159,7 +160,13 @@ int CmdImport(const TGame& game, const TImportOptions& opt, const TCodePage& cod
   if (opt.Theirs && opt.Ours) throw EUsageError(TUsageErrorKind::TheirsAndOurs);
   const TFormat format = FormatOf(opt.Format, opt.Input);
   const TImportRequest request = ImportRequest(game, opt, codePage, format);
-  const TImport import = ReadImport(request, [&] { return ReadInputFile(opt.Input); });
+  const TImport import = ReadImport(request, [&] {
+    std::string bytes = ReadInputFile(opt.Input);
+    // CSV through a pipe on Windows may come in the console's code page, as export writes it there.
+    if (opt.Input == StandardStream && format == TFormat::Csv && opt.Encoding.empty())
+      return StandardInputCsv(std::move(bytes));
+    return bytes;
+  });
   const TApplied& applied = import.Applied;
   if (opt.DryRun) {
     RefuseIfChanged(import.Loaded);
@@ -230,7 +237,9 @@ TCommand AddImport(CLI::App& app) {
                     "Bei jedem Fehler wird nichts gespeichert. --dry-run zeigt je Eintrag, was sich\n"
                     "ändern würde (alter und neuer Text auf einer Zeile, Umbrüche als ␍␊), und\n"
                     "speichert nichts.\n"
-                    "DATEI - liest die Standardeingabe; dann ist --format nötig.");
+                    "DATEI - liest die Standardeingabe; dann ist --format nötig. CSV aus einer\n"
+                    "Pipe der Konsole liest import unter Windows in der Codepage der Konsole\n"
+                    "(ohne BOM und --encoding; gültiges UTF-8 als UTF-8).");
   cmd->add_option("CODE", opt->Code, "Sprachcode, z. B. GER")->required();
   cmd->add_option("DATEI", opt->Input, ".xlsx-, .ods-, CSV-, PO- oder XLIFF-Datei; - für die Standardeingabe")
       ->required();

@@ -2,6 +2,7 @@
 #include "cli/clierror.h"
 #include "cli/arguments.h"
 #include "cli/command.h"
+#include "cli/console.h"
 #include "exchange/csv.h"
 #include "textutil/decimalcomma.h"
 #include "exchange/json.h"
@@ -101,7 +102,8 @@ void PrintJson(const std::vector<TRow>& rows, const std::string& ref, std::ostre
   formats::TJsonObject doc;
   if (ref.empty()) doc.AddNull("reference");
   else doc.Add("reference", ref);
-  out << doc.AddJson("languages", formats::JsonArray(languages)).Str() << '\n';
+  // UTF-8 by JSON's standard, also where a console's programs read a pipe.
+  WriteData(out, doc.AddJson("languages", formats::JsonArray(languages)).Str() + '\n', TDataKind::Declared);
 }
 
 // One row per language: entries, empty, equal to the reference, translated,

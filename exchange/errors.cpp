@@ -251,6 +251,9 @@ std::string FormatErrorText(const TFormatErrorFacts& f) {
       return "die Datei ist größer als " + Size(f.Limit) + ", mehr als eine Sprache mit 4096 Einträgen braucht";
     case K::StandardInputNotReadable: return "die Standardeingabe lässt sich nicht lesen";
     case K::OutputNotWritable: return "die Ausgabe lässt sich nicht schreiben";
+    case K::ConsoleLacksCharacter:
+      return "das Zeichen " + ShownCharacter(f.CodePoint.value_or(0)) + " fehlt in der Codepage " + Number(f.Value) +
+             " der Konsole, in der CSV in eine Pipe geht; nichts wurde ausgegeben. -o DATEI schreibt die Datei in UTF-8";
     case K::OutputIsFolder: return "ist ein Ordner; bitte den Namen einer Datei darin nennen";
     case K::OutputFolderMissing: return "den Ordner \"" + f.Detail + "\" gibt es nicht";
 

@@ -130,6 +130,7 @@ enum class TFormatErrorKind {
   InputTooLarge,            // Limit bytes
   StandardInputNotReadable,
   OutputNotWritable,
+  ConsoleLacksCharacter,    // CodePoint: the character; Value: the console's code page
   OutputIsFolder,           // File: the folder named as the output
   OutputFolderMissing,      // File: the output, Detail: the folder it would be in
 

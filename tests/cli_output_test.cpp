@@ -1,6 +1,9 @@
 // vorlix-cli's output: UTF-8 bytes to files and pipes, UTF-16 to a Windows
-// console, never a character cut in two on the way.
+// console, a pipe that a console's programs read in the console's code
+// page, never a character cut in two on the way.
 #include "cli/console.h"
+
+#include "cli/clierror.h"
 
 #include <gtest/gtest.h>
 
@@ -57,8 +60,8 @@ using vorlix::cli::TOutputBuffer;
 // and 4095 the output buffer (4 KiB) ends inside "ä" or "€".
 std::string CutText(std::size_t padding) { return std::string(padding, 'x') + "€ä Grüße\r\n"; }
 
-void Write(HANDLE h, const std::string& text) {
-  TOutputBuffer buffer(h);
+void Write(HANDLE h, const std::string& text, unsigned consoleCodePage = 0) {
+  TOutputBuffer buffer(h, consoleCodePage);
   std::ostream out(&buffer);
   out << text << std::flush;
 }
@@ -136,32 +139,129 @@ TEST(CliOutput, ChoosesTheConsoleOnlyForAConsole) {
                                  FILE_ATTRIBUTE_NORMAL, nullptr));
   const THandle nul(CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
                                 nullptr));
-  EXPECT_EQ(OutputKind(w.Get()), TOutputKind::Bytes) << "Pipe";
-  EXPECT_EQ(OutputKind(file.Get()), TOutputKind::Bytes) << "Datei";
-  EXPECT_EQ(OutputKind(nul.Get()), TOutputKind::Bytes) << "NUL";
-  EXPECT_EQ(OutputKind(INVALID_HANDLE_VALUE), TOutputKind::Bytes) << "keine Standardausgabe";
+  // A console's code page matters for a pipe alone, and only when it is not UTF-8.
+  EXPECT_EQ(OutputKind(w.Get(), 0), TOutputKind::Bytes) << "Pipe ohne Konsole";
+  EXPECT_EQ(OutputKind(w.Get(), 866), TOutputKind::ConsolePipe) << "Pipe einer Konsole";
+  EXPECT_EQ(OutputKind(w.Get(), 65001), TOutputKind::Bytes) << "Pipe einer Konsole in UTF-8";
+  for (const unsigned codePage : {0u, 866u}) {
+    EXPECT_EQ(OutputKind(file.Get(), codePage), TOutputKind::Bytes) << "Datei";
+    EXPECT_EQ(OutputKind(nul.Get(), codePage), TOutputKind::Bytes) << "NUL";
+    EXPECT_EQ(OutputKind(INVALID_HANDLE_VALUE, codePage), TOutputKind::Bytes) << "keine Standardausgabe";
+  }
   const THandle screen(NewScreen());
   NEED_SCREEN(screen.Get());
-  EXPECT_EQ(OutputKind(screen.Get()), TOutputKind::Console) << "Konsole";
+  EXPECT_EQ(OutputKind(screen.Get(), 0), TOutputKind::Console) << "Konsole";
+  EXPECT_EQ(OutputKind(screen.Get(), 866), TOutputKind::Console) << "Konsole";
 }
 
+// A pipe big enough to hold all that a test writes: nobody reads while it is written.
+struct TPipe {
+  TPipe() { CreatePipe(&Read, &Write, nullptr, 1 << 20); }
+  ~TPipe() {
+    if (Read) CloseHandle(Read);
+    if (Write) CloseHandle(Write);
+  }
+  TPipe(const TPipe&) = delete;
+  TPipe& operator=(const TPipe&) = delete;
+  // What the pipe holds once its writing end is closed.
+  std::string Drained() {
+    if (Write) CloseHandle(Write);
+    Write = nullptr;
+    std::string got;
+    char chunk[4096];
+    DWORD n = 0;
+    while (ReadFile(Read, chunk, sizeof chunk, &n, nullptr) && n > 0) got.append(chunk, n);
+    return got;
+  }
+  HANDLE Read = nullptr, Write = nullptr;
+};
+
 TEST(CliOutput, WritesUtf8UnchangedIntoAPipe) {
-  HANDLE readEnd = nullptr, writeEnd = nullptr;
-  // Big enough to hold all of it: nobody reads while it is written.
-  ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, nullptr, 1 << 20));
-  const THandle r(readEnd);
   std::string text;
   for (const std::size_t padding : {4092u, 4094u, 4095u}) text += CutText(padding);
   text += "\xf0\x9f\x98\x80 und ein Byte, das kein UTF-8 ist: \xff\n";
-  {
-    const THandle w(writeEnd);
-    Write(w.Get(), text);
+  // Without a console, and with one in UTF-8.
+  for (const unsigned codePage : {0u, 65001u}) {
+    SCOPED_TRACE(codePage);
+    TPipe pipe;
+    ASSERT_TRUE(pipe.Read);
+    Write(pipe.Write, text, codePage);
+    EXPECT_EQ(pipe.Drained(), text);
   }
-  std::string got;
-  char chunk[4096];
-  DWORD n = 0;
-  while (ReadFile(r.Get(), chunk, sizeof chunk, &n, nullptr) && n > 0) got.append(chunk, n);
-  EXPECT_EQ(got, text);
+}
+
+// What more and findstr read from a pipe of a console: its code page's bytes,
+// also for a character the 4 KiB buffer ends inside.
+TEST(CliOutput, WritesAPipeOfAConsoleInItsCodePage) {
+  struct TCase {
+    unsigned codePage;
+    std::string text;
+    std::string bytes;
+  };
+  const std::string pad(4093, 'x');
+  const std::vector<TCase> cases = {
+      {866, "Гонка, ж и Ё\r\n", "\x83\xae\xad\xaa\xa0, \xa6 \xa8 \xf0\r\n"},
+      {866, pad + "жё\r\n", pad + "\xa6\xf1\r\n"},  // ё cut after its first byte
+      {866, pad + "xжё\r\n", pad + "x\xa6\xf1\r\n"},  // ж cut
+      {437, "Grüße, Ärger\r\n", "Gr\x81\xe1" "e, \x8erger\r\n"},
+      {850, "Grüße, Ärger\r\n", "Gr\x81\xe1" "e, \x8erger\r\n"},
+      {1251, "Гонка\r\n", "\xc3\xee\xed\xea\xe0\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.codePage) + ": " + c.text.substr(c.text.size() > 20 ? c.text.size() - 20 : 0));
+    TPipe pipe;
+    ASSERT_TRUE(pipe.Read);
+    Write(pipe.Write, c.text, c.codePage);
+    EXPECT_EQ(pipe.Drained(), c.bytes);
+  }
+}
+
+// Data keeps its format's encoding; CSV goes in the console's code page or,
+// where that lacks a letter, is refused before any of it is written.
+TEST(CliOutput, DataThroughAPipeOfAConsole) {
+  using vorlix::cli::TDataKind;
+  using vorlix::cli::WriteData;
+  const std::string csv = "0,K,Гонка\r\n";
+  const std::string in866 = "0,K,\x83\xae\xad\xaa\xa0\r\n";
+  struct TCase {
+    const char* name;
+    unsigned codePage;
+    TDataKind kind;
+    std::string data;
+    std::string bytes;  // after "Hinweis: " written as text before
+    std::string error;  // what is refused, empty when nothing
+  };
+  const std::vector<TCase> cases = {
+      {"CSV, Konsole 866", 866, TDataKind::CsvText, csv, in866, ""},
+      {"PO, Konsole 866", 866, TDataKind::Declared, csv, csv, ""},
+      {"CSV ohne Konsole", 0, TDataKind::CsvText, csv, csv, ""},
+      {"CSV, Konsole in UTF-8", 65001, TDataKind::CsvText, csv, csv, ""},
+      {"€ in 866", 866, TDataKind::CsvText, csv + "1,L,100 €\r\n", "",
+       "das Zeichen „€“ (U+20AC) fehlt in der Codepage 866 der Konsole, in der CSV in eine Pipe geht; nichts wurde "
+       "ausgegeben. -o DATEI schreibt die Datei in UTF-8"},
+      {"ä in 866", 866, TDataKind::CsvText, "0,K,Grüße\r\n", "",
+       "das Zeichen „ü“ (U+00FC) fehlt in der Codepage 866 der Konsole, in der CSV in eine Pipe geht; nichts wurde "
+       "ausgegeben. -o DATEI schreibt die Datei in UTF-8"},
+      {"€ als PO", 866, TDataKind::Declared, "100 €", "100 €", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPipe pipe;
+    ASSERT_TRUE(pipe.Read);
+    {
+      TOutputBuffer buffer(pipe.Write, c.codePage);
+      std::ostream out(&buffer);
+      out << "Hinweis: ";
+      std::string error;
+      try {
+        WriteData(out, c.data, c.kind);
+      } catch (const vorlix::cli::ECliError& e) {
+        error = e.what();
+      }
+      EXPECT_EQ(error, c.error);
+    }
+    EXPECT_EQ(pipe.Drained(), "Hinweis: " + c.bytes);
+  }
 }
 
 TEST(CliOutput, ShowsUmlautsInAConsole) {

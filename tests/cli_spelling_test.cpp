@@ -68,7 +68,7 @@ TEST(CliSpelling, UnknownWordsAreHintsNamesAreNot) {
     const auto r = Cli(args);
     EXPECT_EQ(r.Status, c.status) << r.Err;
     EXPECT_EQ(r.Out, c.want);
-    EXPECT_EQ(r.Err, "");
+    EXPECT_EQ(r.Err, NoFontsLine);
   }
 }
 

@@ -77,6 +77,10 @@ int Wait(HANDLE process, std::string& failure) {
   return status;
 }
 
+// How a child starts: without a console (DETACHED_PROCESS), or with one of
+// its own that opens no window (CREATE_NO_WINDOW).
+DWORD ConsoleFlag(TConsole console) { return console == TConsole::Own ? CREATE_NO_WINDOW : DETACHED_PROCESS; }
+
 HANDLE Inheritable(const std::filesystem::path& path, bool write) {
   SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
   return CreateFileW(path.wstring().c_str(), write ? GENERIC_WRITE : GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -122,8 +126,8 @@ TRun Run(const std::string& program, const std::vector<std::string>& args, const
   std::string failure;
   for (HANDLE h : {si.hStdInput, si.hStdOutput, si.hStdError})
     if (h == INVALID_HANDLE_VALUE) failure += WindowsError("CreateFileW");
-  if (CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW,
-                     block.data(), nullptr, &si, &pi)) {
+  if (CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE,
+                     CREATE_UNICODE_ENVIRONMENT | ConsoleFlag(TConsole::None), block.data(), nullptr, &si, &pi)) {
     CloseHandle(pi.hThread);
     r.Status = Wait(pi.hProcess, failure);
   } else {
@@ -147,7 +151,7 @@ std::wstring CommandLine(const std::string& program, const std::vector<std::stri
 // Starts `program` with the given handles; the process handle, or null and
 // the reason in `failure`.
 HANDLE Start(const std::string& program, const std::vector<std::string>& args, HANDLE in, HANDLE out, HANDLE err,
-             std::string& failure) {
+             TConsole console, std::string& failure) {
   std::wstring cmd = CommandLine(program, args);
   STARTUPINFOW si{};
   si.cb = sizeof si;
@@ -156,7 +160,7 @@ HANDLE Start(const std::string& program, const std::vector<std::string>& args, H
   si.hStdOutput = out;
   si.hStdError = err;
   PROCESS_INFORMATION pi{};
-  if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi)) {
+  if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE, ConsoleFlag(console), nullptr, nullptr, &si, &pi)) {
     failure += WindowsError("CreateProcessW");
     return nullptr;
   }
@@ -169,7 +173,7 @@ int WaitStarted(HANDLE process, std::string& failure) { return process ? Wait(pr
 }  // namespace
 
 TPipeline RunPiped(const std::string& program, const std::vector<std::string>& fromArgs,
-                   const std::vector<std::string>& toArgs) {
+                   const std::vector<std::string>& toArgs, TConsole console) {
   TScratchDir io;
   WriteFileBytes(io.Path() / "in", "");
   SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
@@ -183,10 +187,10 @@ TPipeline RunPiped(const std::string& program, const std::vector<std::string>& f
   // end too would never see the pipe's end.
   SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
   std::string fromFailure, toFailure;
-  HANDLE from = Start(program, fromArgs, in, writeEnd, err1, fromFailure);
+  HANDLE from = Start(program, fromArgs, in, writeEnd, err1, console, fromFailure);
   SetHandleInformation(writeEnd, HANDLE_FLAG_INHERIT, 0);
   SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
-  HANDLE to = Start(program, toArgs, readEnd, out, err2, toFailure);
+  HANDLE to = Start(program, toArgs, readEnd, out, err2, console, toFailure);
   // Only the two programs hold the pipe now: the reader sees its end when the writer ends.
   CloseHandle(writeEnd);
   CloseHandle(readEnd);
@@ -199,7 +203,8 @@ TPipeline RunPiped(const std::string& program, const std::vector<std::string>& f
   return p;
 }
 
-TRun RunWithInput(const std::string& program, const std::vector<std::string>& args, const std::string& input) {
+TRun RunWithInput(const std::string& program, const std::vector<std::string>& args, const std::string& input,
+                  TConsole console) {
   TScratchDir io;
   SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
   HANDLE readEnd = nullptr, writeEnd = nullptr;
@@ -208,7 +213,7 @@ TRun RunWithInput(const std::string& program, const std::vector<std::string>& ar
   SetHandleInformation(writeEnd, HANDLE_FLAG_INHERIT, 0);
   HANDLE out = Inheritable(io.Path() / "out", true), err = Inheritable(io.Path() / "err", true);
   std::string failure;
-  HANDLE process = Start(program, args, readEnd, out, err, failure);
+  HANDLE process = Start(program, args, readEnd, out, err, console, failure);
   CloseHandle(readEnd);
   DWORD written = 0;
   for (std::size_t at = 0; process && at < input.size(); at += written)
@@ -218,6 +223,30 @@ TRun RunWithInput(const std::string& program, const std::vector<std::string>& ar
   CloseHandle(out);
   CloseHandle(err);
   r.Out = ReadFileBytes(io.Path() / "out");
+  r.Err = failure + ReadFileBytes(io.Path() / "err");
+  return r;
+}
+
+TRun RunIntoPipe(const std::string& program, const std::vector<std::string>& args, TConsole console) {
+  TScratchDir io;
+  WriteFileBytes(io.Path() / "in", "");
+  SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+  HANDLE readEnd = nullptr, writeEnd = nullptr;
+  TRun r;
+  if (!CreatePipe(&readEnd, &writeEnd, &sa, 0)) return r;
+  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+  HANDLE in = Inheritable(io.Path() / "in", false), err = Inheritable(io.Path() / "err", true);
+  std::string failure;
+  HANDLE process = Start(program, args, in, writeEnd, err, console, failure);
+  // Only the program holds the writing end now: the reading sees its end when it ends.
+  CloseHandle(writeEnd);
+  char chunk[4096];
+  DWORD n = 0;
+  while (process && ReadFile(readEnd, chunk, sizeof chunk, &n, nullptr) && n > 0) r.Out.append(chunk, n);
+  CloseHandle(readEnd);
+  r.Status = WaitStarted(process, failure);
+  CloseHandle(in);
+  CloseHandle(err);
   r.Err = failure + ReadFileBytes(io.Path() / "err");
   return r;
 }
@@ -263,7 +292,7 @@ int StatusIn(const std::filesystem::path& file) {
 }  // namespace
 
 TPipeline RunPiped(const std::string& program, const std::vector<std::string>& fromArgs,
-                   const std::vector<std::string>& toArgs) {
+                   const std::vector<std::string>& toArgs, TConsole) {
   TScratchDir io;
   const std::string d = io.Str();
   const std::string env = PlainEnv + "WINEPREFIX=" + Quote(d + "/no-prefix") + " ";
@@ -280,7 +309,8 @@ TPipeline RunPiped(const std::string& program, const std::vector<std::string>& f
   return p;
 }
 
-TRun RunWithInput(const std::string& program, const std::vector<std::string>& args, const std::string& input) {
+TRun RunWithInput(const std::string& program, const std::vector<std::string>& args, const std::string& input,
+                  TConsole) {
   TScratchDir io;
   const std::string d = io.Str();
   WriteFileBytes(io.Path() / "in", input);
@@ -289,6 +319,22 @@ TRun RunWithInput(const std::string& program, const std::vector<std::string>& ar
                           Command(program, args) + " >" + Quote(d + "/out") + " 2>" + Quote(d + "/err");
   TRun r;
   r.Status = ExitStatus(std::system(cmd.c_str()));
+  r.Out = ReadFileBytes(io.Path() / "out");
+  r.Err = ReadFileBytes(io.Path() / "err");
+  return r;
+}
+
+TRun RunIntoPipe(const std::string& program, const std::vector<std::string>& args, TConsole) {
+  TScratchDir io;
+  const std::string d = io.Str();
+  const std::string cmd = "{ " + PlainEnv + "WINEPREFIX=" + Quote(d + "/no-prefix") + " " + Command(program, args) +
+                          " 2>" + Quote(d + "/err") + " </dev/null; echo $? >" + Quote(d + "/status") + "; } | cat >" +
+                          Quote(d + "/out");
+  TRun r;
+  // The status that counts is the program's, not cat's.
+  const int pipeline = std::system(cmd.c_str());
+  (void)pipeline;
+  r.Status = StatusIn(io.Path() / "status");
   r.Out = ReadFileBytes(io.Path() / "out");
   r.Err = ReadFileBytes(io.Path() / "err");
   return r;

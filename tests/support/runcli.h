@@ -17,6 +17,12 @@ inline const std::string NoFontsLine =
     "vorlix-cli: Keine Schriften gefunden (.ffn-Dateien und .viv-Archive bis 4 Ordner tief): Zeichen und Breiten in "
     "Pixeln nicht geprüft.\n";
 
+// Whether a run has a console. Without one, as from a script, a service or
+// CI, output goes to pipes in UTF-8. With one of its own (Windows), as from
+// a console window: a new console is in the system's OEM code page, which
+// its programs read pipes in. Elsewhere the same as None.
+enum class TConsole { None, Own };
+
 // Status is -1 when the program could not be started or waited for; Err
 // then begins with the Windows error that said why.
 struct TRun {
@@ -57,9 +63,14 @@ struct TPipeline {
   TRun From, To;
 };
 TPipeline RunPiped(const std::string& program, const std::vector<std::string>& fromArgs,
-                   const std::vector<std::string>& toArgs);
+                   const std::vector<std::string>& toArgs, TConsole console = TConsole::None);
 
 // Runs `program` with `input` arriving through a real pipe on standard input.
-TRun RunWithInput(const std::string& program, const std::vector<std::string>& args, const std::string& input);
+TRun RunWithInput(const std::string& program, const std::vector<std::string>& args, const std::string& input,
+                  TConsole console = TConsole::None);
+
+// Runs `program` with its standard output a real pipe, read to its end, as
+// `program | more` does.
+TRun RunIntoPipe(const std::string& program, const std::vector<std::string>& args, TConsole console = TConsole::None);
 
 }  // namespace vorlix::test

@@ -30,11 +30,14 @@ printf '\004\000\000\000\271\352\000' >"$work/game/Text/text.POL"
 dir="Z:$(printf '%s' "$work/game" | tr / '\\')"
 
 # expect LANG WANT [OPTION...]
+# The export goes into a pipe without a console, as from a script: in UTF-8.
+# (Wine gives a program a console when a standard handle is a terminal, as
+# ctest's standard input is when started in one.)
 expect() {
   locale=$1 want=$2
   shift 2
-  out=$(env -u LC_ALL -u LC_CTYPE LANG="$locale" wine "$cli" --install-dir "$dir" "$@" export POL) ||
-    fail "$locale: export scheiterte"
+  out=$(env -u LC_ALL -u LC_CTYPE LANG="$locale" wine "$cli" --install-dir "$dir" "$@" export POL </dev/null 2>"$work/err") ||
+    fail "$locale: export scheiterte: $(cat "$work/err")"
   printf '%s' "$out" | grep -q "^0,K,$want" || fail "$locale $*: statt $want: $out"
   echo "$locale $*: $want"
 }
