@@ -2,6 +2,7 @@
 // alone; starting the editor against starting an empty Qt window the same
 // way, with the peak memory of each.
 #include "window/UMain.h"
+#include "window/memospelling.h"
 #include "bench/languages.h"
 #include "tests/support/loading.h"
 #include "text/reader.h"
@@ -13,6 +14,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -196,6 +199,45 @@ void BM_Start_EditorWithWorstCaseOpen(benchmark::State& state) {
 BENCHMARK(BM_Window_LoadLanguageAlone)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Window_Open)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Window_Command)->DenseRange(Open, Save)->Unit(benchmark::kMillisecond);
+// One keystroke in the middle of a 64 KB text of the memo, with the
+// spelling's underlines kept (en_US, Debian's hunspell-en-us) beside the
+// same keystroke without a dictionary: what the spelling adds per key.
+void BM_Window_KeystrokeIn64KbText(benchmark::State& state) {
+  TBenchGame game(TShape::Typical);
+  TSilent silent;
+  TStartup startup;
+  startup.GivenDir = game.Dir();
+  startup.Messages = &silent;
+  TfrmMain frm(std::move(startup));
+  frm.show();
+  frm.cmbLang->setCurrentIndex(frm.cmbLang->findText(QStringLiteral("ENG")));
+  frm.cmdReadClick();
+  const bool spelling = state.range(0) == 0;
+  if (!spelling) frm.Spelling().SetLanguage("");
+  for (int i = 0; spelling && !frm.Spelling().Ready() && i < 2000; ++i) {
+    QApplication::processEvents();
+    QThread::msleep(5);
+  }
+  if (spelling && !frm.Spelling().Ready()) {
+    state.SkipWithError("kein en_US (hunspell-en-us)");
+    return;
+  }
+  QString text;
+  const char* words[] = {"police ", "chase ", "Polize ", "%d ", "laps\n", "runde ", "12 "};
+  for (int k = 0; text.size() < 64 * 1024; ++k) text += QString::fromLatin1(words[k % 7]);
+  frm.memText->setPlainText(text);
+  state.SetLabel(spelling ? "mit Rechtschreibung" : "ohne Wörterbuch");
+  QTextCursor cursor(frm.memText->document());
+  int k = 0;
+  for (auto _ : state) {
+    cursor.setPosition(32 * 1024 + (k++ % 64));
+    cursor.insertText(QStringLiteral("x"));
+    cursor.deletePreviousChar();
+  }
+  state.counters["Unterstrichen"] = static_cast<double>(frm.Spelling().Underlined().size());
+}
+
+BENCHMARK(BM_Window_KeystrokeIn64KbText)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Start_EmptyWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Start_Editor)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Start_EditorWithWorstCaseOpen)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -15,6 +15,16 @@
 #include "codepage/codepage.h"
 #include "codepage/systemcodepage.h"
 #include "install/installation.h"
+#include "commands/glossary.h"
+#include "exchange/inputfile.h"
+#include "spelling/dictionaries.h"
+#include "spelling/errors.h"
+#include "spelling/speller.h"
+#include "spelling/wordlist.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
 
 #include <cstdio>
 #include <optional>
@@ -31,6 +41,10 @@ struct TCheckOptions {
   bool Strict = false;             // hints count as problems
   std::string Format;              // "" or "text": lines for people; "json": one document for scripts
   std::string Fonts;               // --fonts: other fonts than the game's
+  bool Spelling = false;           // the words each language's dictionary does not know, as hints
+  std::string Dictionary;          // NAME or FILE.dic (UTF-8) instead of the language's own; implies Spelling
+  std::string Words;               // the team's own words, a file (UTF-8); implies Spelling
+  std::string Glossary;            // the team's glossary, CSV or a workbook (UTF-8 path)
 };
 
 
@@ -175,6 +189,49 @@ std::string UndefinedMessage(const formats::TUndefinedByte& u, const TCodePage& 
          " nicht belegt";
 }
 
+std::string SpellingMessage(const formats::TSpellingHint& h, const TCodePage& codePage) {
+  std::string text = "\"" + codePage.ToUtf8(h.Word) + "\" unbekannt; ";
+  if (h.Suggestions.empty()) return text + "keine Vorschläge";
+  text += "Vorschläge: ";
+  for (std::size_t k = 0; k < h.Suggestions.size(); ++k) text += (k ? ", " : "") + codePage.ToUtf8(h.Suggestions[k]);
+  return text;
+}
+
+void PrintSpelling(const std::vector<formats::TLanguageSpelling>& all, const std::vector<std::optional<std::string>>& keys,
+                   const TLanguageCodePages& codePages, std::ostream& out) {
+  for (const auto& lang : all) {
+    if (lang.Hints.empty()) continue;
+    const TCodePage codePage = codePages.Of(lang.Code);
+    const std::string code = NameToUtf8(lang.Code);
+    out << "Rechtschreibung " << code << " (Wörterbuch " << lang.Dictionary << "):\n";
+    for (const auto& h : lang.Hints) {
+      out << code << ' ' << h.Index;
+      if (!formats::KeyOf(keys, h.Index).empty()) out << ' ' << formats::ShownKey(formats::KeyOf(keys, h.Index), codePage);
+      out << ": " << SpellingMessage(h, codePage) << '\n';
+    }
+  }
+}
+
+std::string GlossaryMessage(const formats::TGlossaryHint& h, const std::string& ref, const TCodePage& codePage) {
+  std::string text = "\"" + codePage.ToUtf8(h.Term->Term) + "\" aus " + ref + ", aber nicht \"" +
+                     codePage.ToUtf8(h.Term->Translation) + "\"";
+  if (!h.Term->Note.empty()) text += " (" + h.Term->Note + ")";
+  return text;
+}
+
+void PrintGlossary(const std::vector<formats::TLanguageGlossary>& all, const std::string& refCode,
+                   const std::vector<std::optional<std::string>>& keys, const TLanguageCodePages& codePages, std::ostream& out) {
+  const std::string ref = NameToUtf8(refCode);
+  out << "Glossar (verglichen mit " << ref << "):\n";
+  for (const auto& lang : all)
+    for (const auto& h : lang.Hints) {
+      const TCodePage& codePage = codePages.Run();  // the one the glossary's terms are read in
+      out << NameToUtf8(lang.Code) << ' ' << h.Index;
+      if (!formats::KeyOf(keys, h.Index).empty()) out << ' ' << formats::ShownKey(formats::KeyOf(keys, h.Index), codePage);
+      out << ": " << GlossaryMessage(h, ref, codePage) << '\n';
+    }
+}
+
 // Under one heading per code page, as the languages come.
 void PrintUndefined(const std::vector<formats::TLanguageUndefined>& all, const std::vector<std::optional<std::string>>& keys,
                     std::ostream& out) {
@@ -209,6 +266,13 @@ void PrintProblems(const std::vector<formats::TCheckProblem>& problems, const TL
   }
 }
 
+// "; Rechtschreibung mit de_DE (GER), en_US (ENG)"; nothing without the spelling check.
+std::string SpellingScope(const formats::TCheckResult& result) {
+  std::string spelt;
+  for (const auto& s : result.Spelling) spelt += (spelt.empty() ? "" : ", ") + s.Dictionary + " (" + NameToUtf8(s.Code) + ")";
+  return spelt.empty() ? std::string() : "; Rechtschreibung mit " + spelt;
+}
+
 std::string CheckSummary(const TCheckOptions& opt, const formats::TCheckRequest& request,
                          const formats::TCheckResult& result, int problems, int hintCount) {
   std::string checked;
@@ -216,7 +280,8 @@ std::string CheckSummary(const TCheckOptions& opt, const formats::TCheckRequest&
   if (checked.empty()) checked = "keine Sprache";
   const std::string scope = "geprüft: text.dbg, " + checked +
                             (result.Compared ? "; Platzhalter verglichen mit " + NameToUtf8(request.ReferenceCode)
-                                             : std::string());
+                                             : std::string()) +
+                            SpellingScope(result);
   const std::string hintText = hintCount == 0 ? std::string()
                                : std::to_string(hintCount) + (hintCount == 1 ? " Hinweis" : " Hinweise");
   return problems == 0 ? "Keine Probleme gefunden" + (hintText.empty() ? "" : ", " + hintText) + " (" + scope + ")."
@@ -241,6 +306,32 @@ void PrintCheckJson(const TCheckOptions& opt, const formats::TCheckRequest& requ
       hintItems.push_back(JsonItem("undefined-byte", lang.Code, u.Index, formats::KeyOf(result.Keys, u.Index),
                                    UndefinedMessage(u, lang.CodePage), lang.CodePage));
   FontHintsAsJson(result.FontHints, result.Keys, fontSet.Fonts.size(), codePages, hintItems);
+  for (const auto& lang : result.Spelling)
+    for (const auto& h : lang.Hints) {
+      const TCodePage codePage = codePages.Of(lang.Code);
+      std::string item = JsonItem("spelling", lang.Code, h.Index, formats::KeyOf(result.Keys, h.Index),
+                                  SpellingMessage(h, codePage), codePage);
+      item.pop_back();  // the word and its suggestions join the object
+      std::vector<std::string> suggestions;
+      for (const auto& s : h.Suggestions) suggestions.push_back(formats::JsonString(codePage.ToUtf8(s)));
+      hintItems.push_back(item + ", \"word\": " + formats::JsonString(codePage.ToUtf8(h.Word)) +
+                          ", \"dictionary\": " + formats::JsonString(lang.Dictionary) +
+                          ", \"suggestions\": " + formats::JsonArray(suggestions) + "}");
+    }
+  for (const auto& lang : result.Glossary)
+    for (const auto& h : lang.Hints) {
+      // The glossary's terms are read in the run's code page.
+      const TCodePage& codePage = codePages.Run();
+      std::string item = JsonItem("glossary", lang.Code, h.Index, formats::KeyOf(result.Keys, h.Index),
+                                  GlossaryMessage(h, NameToUtf8(request.ReferenceCode), codePage), codePage);
+      item.pop_back();  // the term joins the object
+      formats::TJsonObject t;
+      t.Add("term", codePage.ToUtf8(h.Term->Term)).Add("translation", codePage.ToUtf8(h.Term->Translation));
+      if (h.Term->Note.empty()) t.AddNull("note");
+      else t.Add("note", h.Term->Note);
+      std::string fields = t.Str();
+      hintItems.push_back(item + ", " + fields.substr(1));
+    }
   std::vector<std::string> checkedCodes;
   for (const auto& c : request.Codes) checkedCodes.push_back(formats::JsonString(NameToUtf8(c)));
   formats::TJsonObject doc;
@@ -252,6 +343,43 @@ void PrintCheckJson(const TCheckOptions& opt, const formats::TCheckRequest& requ
   doc.AddJson("fonts", FontsJson(fontSet)).AddJson("fontsSkipped", SkippedFontsJson(fontSet));
   // UTF-8 by JSON's standard, also where a console's programs read a pipe.
   WriteData(out, doc.Add("summary", summary).Str() + '\n', TDataKind::Declared);
+}
+
+// The dictionary of each language to check, opened once each, with the team's words.
+class TSpellers {
+public:
+  TSpellers(const TCheckOptions& opt, const std::vector<std::string>& codes, const TLanguageCodePages& codePages) {
+    const auto folders = spelling::DictionaryFolders();
+    std::vector<std::string> words;
+    if (!opt.Words.empty()) words = spelling::ReadWordList(std::u8string(opt.Words.begin(), opt.Words.end()));
+    std::map<std::filesystem::path, spelling::TSpeller*> byFile;
+    for (const auto& code : codes) {
+      if (!IsSafeLanguageCode(code)) continue;  // the check says what is wrong with it
+      const auto dictionary = opt.Dictionary.empty() ? spelling::FindDictionaryFor(NameToUtf8(code), folders)
+                                                     : spelling::DictionaryOfArgument(opt.Dictionary, folders);
+      auto& speller = byFile[dictionary.Dic];
+      if (!speller) {
+        owned_.push_back(std::make_unique<spelling::TSpeller>(dictionary));
+        speller = owned_.back().get();
+        speller->AddWords(words, codePages.Of(code));
+      }
+      byCode_[code] = speller;
+    }
+  }
+  const std::map<std::string, spelling::TSpeller*>& ByCode() const { return byCode_; }
+
+private:
+  std::vector<std::unique_ptr<spelling::TSpeller>> owned_;
+  std::map<std::string, spelling::TSpeller*> byCode_;
+};
+
+// A dictionary that is not there is no file's fault: its message names
+// where Vorlix looked; a file that cannot be used is named in front.
+ECliError SpellingFailure(const spelling::ESpellingError& e) {
+  using K = spelling::TSpellingErrorKind;
+  const auto& f = e.Facts();
+  const bool missing = f.Kind == K::NoDictionary || f.Kind == K::DictionaryNotFound;
+  return ECliError(e.what(), f.Line, missing ? std::string() : f.File);
 }
 
 // Prints one line per problem, "CODE index key: what" ("CODE index: what"
@@ -278,6 +406,21 @@ int CmdCheck(const TGame& game, const TCheckOptions& opt, const TLanguageCodePag
   request.MaxLengthRatio = opt.MaxLengthRatio;
   const fonts::TFontSet fontSet = LoadFonts(game, opt.Fonts);
   request.Fonts = &fontSet;
+  std::optional<TSpellers> spellers;
+  if (opt.Spelling || !opt.Dictionary.empty() || !opt.Words.empty()) {
+    try {
+      spellers.emplace(opt, request.Codes, codePages);
+    } catch (const spelling::ESpellingError& e) {
+      throw SpellingFailure(e);
+    }
+    request.Spellers = spellers->ByCode();
+  }
+  std::vector<formats::TGlossaryTerm> glossary;
+  if (!opt.Glossary.empty()) {
+    const std::string bytes = formats::ReadInputFile(std::u8string(opt.Glossary.begin(), opt.Glossary.end()), opt.Glossary);
+    glossary = formats::ParseGlossary(bytes, formats::GlossaryKindOf(opt.Glossary), opt.Glossary, codePages.Run());
+    request.Glossary = &glossary;
+  }
   const formats::TCheckResult result = formats::CheckGame(request);
   PrintFontNotices(fontSet, info, "vorlix-cli: ");
 
@@ -294,6 +437,8 @@ int CmdCheck(const TGame& game, const TCheckOptions& opt, const TLanguageCodePag
                  result.ReferenceCodePage, out);
     if (!result.Undefined.empty()) PrintUndefined(result.Undefined, result.Keys, out);
     if (!result.FontHints.empty()) PrintFontHints(result.FontHints, result.Keys, fontSet.Fonts.size(), codePages, out);
+    if (!result.Glossary.empty()) PrintGlossary(result.Glossary, request.ReferenceCode, result.Keys, codePages, out);
+    PrintSpelling(result.Spelling, result.Keys, codePages, out);
     out << summary << '\n';
   }
   return problems == 0 ? ExitDone : ExitProblemsFound;
@@ -316,7 +461,19 @@ TCommand AddCheck(CLI::App& app) {
                    "Dann eine Zusammenfassung. Exit-Status 0 ohne Probleme, 3 mit (mit --strict\n"
                    "zählen Hinweise als Probleme), 1 wenn check selbst scheitert.\n"
                    "Alle Dateien werden nur gelesen; nur ein vom Abbruch unterbrochenes Speichern\n"
-                   "wird vorher abgeschlossen, wie beim Laden (das alte Dateipaar kommt zurück).");
+                   "wird vorher abgeschlossen, wie beim Laden (das alte Dateipaar kommt zurück).\n"
+                   "--spelling: je Eintrag die Wörter, die das Wörterbuch der Sprache nicht kennt\n"
+                   "(GER de_DE, ENG en_US, POL pl_PL, RUS ru_RU …; Linux: /usr/share/hunspell,\n"
+                   "Windows: der Ordner dictionaries neben dem Programm und LibreOffice). Ein Wort,\n"
+                   "das unverändert im Text der Vergleichssprache steht, ist ein Name und kein\n"
+                   "Fehler; Platzhalter, Steuerzeichen, Zahlen und Wörter mit Ziffern oder _ werden\n"
+                   "nicht geprüft. JSON: kind \"spelling\" mit word und suggestions. Ohne\n"
+                   "Wörterbuch für eine Sprache: Exit-Status 1. --dictionary und --words schalten\n"
+                   "--spelling ein.\n"
+                   "--glossary DATEI: CSV (UTF-8) oder Arbeitsmappe mit den Spalten term,\n"
+                   "translation und note; ein Eintrag, dessen Text der Vergleichssprache einen\n"
+                   "Begriff als Wort enthält (Groß/klein gleich), dessen Text aber die Übersetzung\n"
+                   "nicht, ist ein Hinweis (JSON: kind \"glossary\" mit term, translation, note).");
   cmd->add_option("CODE", opt->Codes, "Nur diese Sprachen (sonst alle)");
   cmd->add_option("--source", opt->Source,
                        "Vergleichssprache für printf-Platzhalter, CR LF und Hinweise (Vorgabe: ENG, wenn vorhanden)")
@@ -329,6 +486,17 @@ TCommand AddCheck(CLI::App& app) {
                        "json: ein JSON-Dokument mit einem Objekt je Problem und Hinweis (für Skripte und CI)")
       ->type_name("FORMAT");
   cmd->add_flag("--strict", opt->Strict, "Hinweise zählen als Probleme (Exit-Status 3), etwa vor einer Veröffentlichung");
+  cmd->add_flag("--spelling", opt->Spelling,
+                "Rechtschreibung mit Hunspell: unbekannte Wörter als Hinweise, mit bis zu fünf Vorschlägen");
+  cmd->add_option("--dictionary", opt->Dictionary,
+                  "Dieses Wörterbuch statt dem der Sprache: ein Name (de_AT) oder eine Datei NAME.dic, die .aff daneben")
+      ->type_name("NAME|DATEI.dic");
+  cmd->add_option("--glossary", opt->Glossary,
+                  "Glossar des Teams (CSV in UTF-8 oder Arbeitsmappe; Spalten term, translation, note): ein Eintrag, "
+                  "dessen Vergleichstext einen Begriff enthält, ohne dessen Übersetzung, ist ein Hinweis")
+      ->type_name("DATEI");
+  cmd->add_option("--words", opt->Words, "Eigene Wörter des Teams: UTF-8, ein Wort je Zeile, # für Kommentare")
+      ->type_name("DATEI");
   cmd->add_option("--fonts", opt->Fonts, "Andere Schriften als die des Spiels (Ordner, .ffn-Datei oder .viv-Archiv)")
       ->type_name("ORDNER|DATEI");
   return {cmd, [opt](const TGame& game, const TLanguageCodePages& codePages) {

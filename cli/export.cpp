@@ -6,6 +6,8 @@
 #include "codepage/systemcodepage.h"
 #include "cli/console.h"
 #include "commands/exporting.h"
+#include "commands/glossary.h"
+#include "exchange/inputfile.h"
 
 #include <iostream>
 #include <memory>
@@ -26,6 +28,7 @@ struct TExportOptions {
   bool Excel = false;  // CSV with byte-order mark and ';'
   std::string Context;        // "CODE,CODE" or "all": those languages beside each text
   bool Untranslated = false;  // only the entries empty or equal to the reference
+  std::string Glossary;       // the team's glossary (UTF-8 path): its terms as notes beside each text
   std::string Fonts;          // --fonts: other fonts than the game's for the pixel budgets
 };
 
@@ -81,6 +84,12 @@ int CmdExport(const TGame& game, const TExportOptions& opt, const TLanguageCodeP
       info << "vorlix-cli: Schrift übergangen: " << NameToUtf8(s.Place) << ": " << s.Why << '\n';
     request.Fonts = &fontSet;
   }
+  std::vector<formats::TGlossaryTerm> glossary;
+  if (!opt.Glossary.empty()) {
+    const std::string bytes = formats::ReadInputFile(std::u8string(opt.Glossary.begin(), opt.Glossary.end()), opt.Glossary);
+    glossary = formats::ParseGlossary(bytes, formats::GlossaryKindOf(opt.Glossary), opt.Glossary, codePages.Run());
+    request.Glossary = &glossary;
+  }
   const TDestination to = DestinationOf(opt.Output, out);
   if (!to.IsStream()) {
     Export(request, to);
@@ -132,6 +141,11 @@ TCommand AddExport(CLI::App& app) {
       ->type_name("CODES");
   cmd->add_flag("--untranslated", opt->Untranslated,
                       "Nur Einträge, deren Text leer oder gleich der Vergleichssprache ist");
+  cmd->add_option("--glossary", opt->Glossary,
+                  "Die Begriffe des Glossars (CSV oder Arbeitsmappe: term, translation, note), die der Text der "
+                  "Vergleichssprache enthält, als Notiz daneben (PO #., XLIFF <note>, Spalte der Arbeitsmappe); "
+                  "nie eingelesen")
+      ->type_name("DATEI");
   cmd->add_option("--fonts", opt->Fonts,
                   "Andere Schriften als die des Spiels für die Budgets in Pixeln (Ordner, .ffn-Datei oder .viv-Archiv)")
       ->type_name("ORDNER|DATEI");

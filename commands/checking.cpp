@@ -362,6 +362,15 @@ void CheckLanguage(const TCheckRequest& request, const std::string& code, bool k
       found.Lengths = FindBudgetHints(lang.Strings, others, request.MaxLengthRatio);
     }
     if (found.Count() > 0) result.Hints.push_back({code, std::move(found), lang.Strings, codePage});
+    if (request.Glossary)
+      if (auto glossary = FindGlossaryHints(lang.Strings, refTexts, *request.Glossary, request.CodePages.Run()); !glossary.empty())
+        result.Glossary.push_back({code, std::move(glossary)});
+  }
+  if (const auto speller = request.Spellers.find(code); speller != request.Spellers.end() && speller->second) {
+    static const std::vector<std::optional<std::string>> none;
+    const bool names = result.Compared && UpperAscii(code) != UpperAscii(refCode);
+    result.Spelling.push_back({code, speller->second->Dictionary().Name,
+                               FindSpellingHints(lang.Strings, names ? refTexts : none, *speller->second, codePage)});
   }
   if (request.Fonts && !request.Fonts->Fonts.empty()) {
     TLanguageFontHints fontHints{code, FindGlyphHints(lang.Strings, request.Fonts->Fonts), {}};
@@ -433,6 +442,8 @@ int TCheckResult::HintCount() const {
   int count = 0;
   for (const auto& h : Hints) count += h.Hints.Count();
   for (const auto& u : Undefined) count += static_cast<int>(u.Bytes.size());
+  for (const auto& s : Spelling) count += static_cast<int>(s.Hints.size());
+  for (const auto& g : Glossary) count += static_cast<int>(g.Hints.size());
   for (const auto& f : FontHints) count += f.Count();
   return count;
 }

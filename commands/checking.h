@@ -8,13 +8,16 @@
 #include "codepage/codepage.h"
 #include "codepage/languagecodepages.h"
 #include "commands/entrychecks.h"
+#include "commands/glossary.h"
 #include "commands/fontchecks.h"
 #include "fonts/finding.h"
 #include "commands/hints.h"
+#include "commands/spellingcheck.h"
 #include "files/errors.h"
 #include "textutil/undefinedbytes.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,6 +73,19 @@ struct TLanguageHints {
   TCodePage CodePage = TCodePage::Windows1252();  // the one its texts are in
 };
 
+// The words of one language its dictionary does not know.
+struct TLanguageSpelling {
+  std::string Code;
+  std::string Dictionary;  // its name, "de_DE"
+  std::vector<TSpellingHint> Hints;
+};
+
+// The entries of one language that lack a glossary term's translation.
+struct TLanguageGlossary {
+  std::string Code;
+  std::vector<TGlossaryHint> Hints;
+};
+
 // The bytes of one language its code page leaves undefined.
 struct TLanguageUndefined {
   std::string Code;
@@ -95,6 +111,11 @@ struct TCheckRequest {
   std::string ReferenceCode;       // the reference language; "" for none
   bool ReferenceNamed = false;     // named by the user: that it cannot be read is a problem
   double MaxLengthRatio = DefaultMaxLengthRatio;
+  // With the spelling check: the dictionary of each language to check, by
+  // its code as named; a language without one is not spelt.
+  std::map<std::string, spelling::TSpeller*> Spellers;
+  // With a glossary: its terms, held against the reference (nullptr: none).
+  const std::vector<TGlossaryTerm>* Glossary = nullptr;
   const fonts::TFontSet* Fonts = nullptr;  // the game's fonts; none: nothing checked against fonts
 };
 
@@ -106,6 +127,8 @@ struct TCheckResult {
   TCodePage ReferenceCodePage = TCodePage::Windows1252();  // the one ReferenceTexts are in
   std::vector<TLanguageHints> Hints;                // languages with hints only
   std::vector<TLanguageUndefined> Undefined;        // languages with undefined bytes only
+  std::vector<TLanguageSpelling> Spelling;          // every language spelt, with or without hints
+  std::vector<TLanguageGlossary> Glossary;          // languages with glossary hints only
   std::vector<TLanguageFontHints> FontHints;        // languages with hints of the fonts only
   int HintCount() const;
 };

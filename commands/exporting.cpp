@@ -115,7 +115,27 @@ void Export(const TExportRequest& request, const TDestination& to) {
       reference = ownReference.get();
     }
   }
-  const TExtrasTables extras = ExportExtras(request, *table, reference, sourceCode, format.CarriesBudget);
+  TExtrasTables extras = ExportExtras(request, *table, reference, sourceCode, format.CarriesBudget);
+  if (request.Glossary) {
+    std::unique_ptr<TTextTable> glossaryReference;
+    const TTextTable* terms = source && UpperAscii(sourceCode) != UpperAscii(code) ? source.get() : reference;
+    if (!terms) {
+      const std::string refCode = DefaultReferenceCode(request.InstallDir);
+      if (!refCode.empty() && UpperAscii(refCode) != UpperAscii(code)) {
+        glossaryReference = LoadForReading(request.InstallDir, refCode);
+        terms = glossaryReference.get();
+      }
+    }
+    if (terms) {
+      // The glossary's terms are read in the run's code page, and matched in it.
+      const TCodePage& run = request.CodePages.Run();
+      const TGlossaryIndex index(*request.Glossary, run);
+      const TContextLanguage byPosition = ContextLanguage(code, *terms, table->TextCount, run);
+      extras.Extras.Glossary.resize(static_cast<std::size_t>(table->TextCount));
+      for (int i = 0; i < table->TextCount; ++i)
+        extras.Extras.Glossary[i] = GlossaryNote(index.TermsIn(ContextText(byPosition, i)), run);
+    }
+  }
   if (request.Sorted && format.TakesSorted) SortByKey(*table);
   std::vector<int> slots;
   for (int i = 0; i < table->TextCount; ++i)

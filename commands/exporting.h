@@ -6,6 +6,7 @@
 
 #include "commands/formattable.h"
 #include "codepage/languagecodepages.h"
+#include "commands/glossary.h"
 #include "exchange/destination.h"
 #include "fonts/finding.h"
 
@@ -30,6 +31,10 @@ struct TExportRequest {
   std::vector<std::string> Context;
   bool ContextAll = false;
   bool Untranslated = false;  // only the entries empty or equal to the reference
+  // The team's glossary: the terms each entry's reference holds go beside
+  // it as a note (PO "#.", XLIFF <note>, a workbook column), never imported.
+  // The reference is the one named, else ENG when the game has it.
+  const std::vector<TGlossaryTerm>* Glossary = nullptr;
   const fonts::TFontSet* Fonts = nullptr;  // the game's fonts: budgets in pixels too; none: characters only
 };
 

@@ -46,6 +46,13 @@ struct TExportExtras {
   // has its own; nothing: the same as the language's.
   std::optional<TCodePage> SourceCodePage;
   TCodePage SourceCodePageOr(const TCodePage& own) const { return SourceCodePage.value_or(own); }
+  // Per file position: the glossary's terms its reference holds, a note
+  // for the translator (UTF-8, "" for none); empty: no glossary.
+  std::vector<std::string> Glossary;
+  const std::string& GlossaryOf(int index) const {
+    static const std::string none;
+    return index >= 0 && index < static_cast<int>(Glossary.size()) ? Glossary[index] : none;
+  }
   bool Includes(int index) const { return Included.empty() || Included[index]; }
 };
 

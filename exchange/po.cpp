@@ -335,6 +335,7 @@ std::string BuildPo(const TTextTable& table, const std::string& code, const TTex
       const auto line = [&comment](const std::string& text) { comment += (comment.empty() ? "" : "\n") + text; };
       for (const auto& c : extras.Context) line(Cp1252ToUtf8(c.Code) + ": " + PoCommentText(ContextText(c, i), c.CodePage));
       if (!extras.Budgets.empty()) line(BudgetText(extras.Budgets[i]));
+      if (!extras.GlossaryOf(i).empty()) line(extras.GlossaryOf(i));
       if (!isTemplate) line(std::string(StartCommentPrefix) + StartRecord(table.Texts[slotOf[i]].Text));
       // A text still the same as its source (a language begun as a copy) is not translated yet: an empty
       // msgstr, which translation editors count as to do and the import leaves as it is.

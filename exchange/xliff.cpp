@@ -169,6 +169,11 @@ std::string BuildXliff(const TTextTable& table, const std::string& code, const T
       AppendXmlText(out, BudgetText(extras.Budgets[i]));
       out += "</note>\n";
     }
+    if (!extras.GlossaryOf(i).empty()) {
+      out += "<note from=\"glossary\">";
+      AppendXmlText(out, extras.GlossaryOf(i));
+      out += "</note>\n";
+    }
     out += "<note from=\"developer\">";
     AppendXmlText(out, UnitRecord(code, codePage, text));
     out += "</note>\n";

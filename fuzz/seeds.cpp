@@ -120,6 +120,21 @@ void MemoSeeds(const fs::path& folder) {
 }
 
 // Journals as a save writes them (with and without identities), and near misses.
+void WordListSeeds(const fs::path& folder) {
+  int n = 0;
+  Put(folder, n, "\xEF\xBB\xBF# unsere W\xC3\xB6rter\r\nVorlix\r\n\r\n  Nitro \n#Turbo\nK\xC3\xA4" "fer\n");
+  Put(folder, n, "gut\nK\xE4" "fer\n");
+  // The first byte picks the code page of the words after it.
+  Put(folder, n, std::string("\x01") + "Wy\x9c" "cig %s 3 GT2 klappt's E-Mail\r\nKEY_1 %5.2f%%");
+}
+
+void GlossarySeeds(const fs::path& folder) {
+  int n = 0;
+  Put(folder, n, "\xEF\xBB\xBFterm,translation,note\npolice,Polizei,\"Marke, so\"\nmain menu,Hauptmen\xC3\xBC,\n");
+  Put(folder, n, "note;translation;term\r\n;Laufbahn;career\r\n");
+  Put(folder, n, "term,translation\npolice,\n");
+}
+
 void JournalSeeds(const fs::path& folder) {
   int n = 0;
   const std::string tail = "\t~vorlix-1-aaaa.tmp\t-\t\t\n0\tunicodeText.ENG\t~vorlix-1-bbbb.tmp\t-\t\t\nend\n";
@@ -174,6 +189,8 @@ int main(int argc, char** argv) {
   PoSeeds(out / "po");
   MemoSeeds(out / "memo");
   JournalSeeds(out / "journal");
+  WordListSeeds(out / "wordlist");
+  GlossarySeeds(out / "glossary");
   FontSeeds(out / "ffn");
   ArchiveSeeds(out / "viv");
   return 0;

@@ -7,6 +7,8 @@
 #   libxlsxwriter writes .xlsx (CMake)
 #   libgettextpo  reads and writes PO (gettext's gettext-tools, only this library)
 #   expat         reads the XML of .xlsx and .ods (CMake; the library alone)
+#   hunspell      the spelling check (autotools; the library alone, its tools
+#                 do not build with mingw)
 #   libpng        writes the preview's PNG pictures (CMake; the static library alone)
 # Static libraries keep vorlix-cli.exe a single file. Their pkg-config files
 # carry everything a static link needs, so one PKG_CONFIG_LIBDIR of this
@@ -29,6 +31,7 @@ jobs=${VORLIX_LIBS_JOBS:-$(nproc)}
 xlsxwriter_src="libxlsxwriter=1.1.4-2 8e53fa5625ec415e16f62411036de83eed6ec93a3499c4e159d5b119dbbc81ba"
 gettext_src="gettext=0.21-12 1486eb00e01d7b91cef4ca45805c95ee8d8de6016136f231b5f9f5f74225b318"
 expat_src="expat=2.5.0-1+deb12u2 6fc87dbd01f49999ed368cfb37c08d35e41348dda2281d60642f3aa14cb77e32"
+hunspell_src="hunspell=1.7.1-1 183e319fbf5a23707768d1c68a304ba70b6a8a5581d0521da63e7c81e6da80ac"
 libpng_src="libpng1.6=1.6.39-2+deb12u6 efd9099f7f74c7bcd4f1540a97be3ce1cb9bc4ff97dfc2062ea66117b17ce686"
 zlib_version=$(dpkg-query -W -f='${Version}' libz-mingw-w64-dev 2>/dev/null) ||
   { echo "libz-mingw-w64-dev fehlt: scripts/install-deps.sh ausführen" >&2; exit 1; }
@@ -43,11 +46,13 @@ gettext_options="--disable-shared --enable-static --disable-nls --disable-java -
   --with-included-libunistring --with-included-libxml --enable-threads=windows"
 expat_options="-DEXPAT_SHARED_LIBS=OFF -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF
   -DEXPAT_BUILD_DOCS=OFF -DEXPAT_BUILD_FUZZERS=OFF -DEXPAT_BUILD_PKGCONFIG=OFF"
+hunspell_options="--disable-shared --enable-static --disable-nls --without-ui --without-readline
+  --disable-dependency-tracking"
 libpng_options="-DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DPNG_BUILD_ZLIB=OFF -DSKIP_INSTALL_PROGRAMS=ON"
 
-key=$(printf '%s\n' "$zlib_version" "$xlsxwriter_src" "$gettext_src" "$expat_src" "$libpng_src" \
+key=$(printf '%s\n' "$zlib_version" "$xlsxwriter_src" "$gettext_src" "$expat_src" "$hunspell_src" "$libpng_src" \
   "$($cc --version | head -n 1)" "$($cxx --version | head -n 1)" \
-  "$cflags" "$xlsxwriter_options" "$gettext_options" "$expat_options" "$libpng_options" |
+  "$cflags" "$xlsxwriter_options" "$gettext_options" "$expat_options" "$hunspell_options" "$libpng_options" |
   cat - "$0" | sha256sum | cut -c1-12)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/vorlix
 prefix=$cache/winlibs-$key
@@ -170,6 +175,37 @@ build_expat() {
   licence expat "$src/COPYING" "$work/src/expat/debian/copyright"
 }
 
+build_hunspell() {
+  source_of hunspell
+  src=$work/src/hunspell
+  # Hunspell opens a dictionary by a UTF-8 path given with the \\?\ prefix
+  # through the wide file functions, but only for MSVC's compiler; mingw's
+  # libstdc++ has the same wide open, so a folder with umlauts works too.
+  sed -i 's/defined(_WIN32) && defined(_MSC_VER)/defined(_WIN32)/' "$src/src/hunspell/csutil.cxx"
+  b=$work/build-hunspell
+  mkdir -p "$b"
+  : >"$work/hunspell.log"
+  # A static library: HUNSPELL_STATIC keeps its functions free of dllexport.
+  # shellcheck disable=SC2086 # the options are words without spaces
+  (cd "$b" && CXXFLAGS="$cflags -DHUNSPELL_STATIC" logged "$work/hunspell.log" "$src/configure" --host=$host \
+    --prefix="$prefix" $hunspell_options)
+  logged "$work/hunspell.log" make -C "$b/src/hunspell" -j "$jobs"
+  make -C "$b/src/hunspell" install-libLTLIBRARIES install-libhunspell_1_7_includeHEADERS >/dev/null
+  rm -f "$prefix/lib/libhunspell-1.7.la"
+  cat >"$prefix/lib/pkgconfig/hunspell.pc" <<EOF
+prefix=$prefix
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+
+Name: hunspell
+Description: Hunspell spellchecking library
+Version: ${hunspell_src#*=}
+Libs: -L\${libdir} -lhunspell-1.7
+Cflags: -I\${includedir}/hunspell -DHUNSPELL_STATIC
+EOF
+  licence hunspell "$src/COPYING.LESSER" "$src/COPYING.MPL" "$src/debian/copyright"
+}
+
 build_libpng() {
   source_of libpng
   src=$work/src/libpng
@@ -183,6 +219,7 @@ step zlib
 step xlsxwriter
 step gettextpo
 step expat
+step hunspell
 step libpng
 
 echo "zusammen: $(($(date +%s) - started)) s (diese Sitzung)" | tee -a "$work/times"

@@ -15,6 +15,9 @@ PACKAGES="
   clang libclang-rt-14-dev
   appstream pandoc dpkg-dev file
   hyperfine locales
+  libhunspell-dev hunspell
+  hunspell-de-de hunspell-en-us hunspell-fr hunspell-it hunspell-es
+  hunspell-pl hunspell-cs hunspell-hu hunspell-ru
 "
 
 # Wine gives a Windows program the ANSI code page of the user's locale only

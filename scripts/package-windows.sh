@@ -3,8 +3,9 @@
 #   vorlix-<version>-windows-x64.zip        unpack anywhere, start vorlix.exe
 #   vorlix-<version>-windows-x64-setup.exe  installer (this user or all users)
 # Both hold vorlix.exe, vorlix-cli.exe, Qt's DLLs, a short German LIESMICH.txt,
-# Vorlix's own licence (LIZENZ.txt, the GPL 3) and the licence texts of Qt and
-# of every library linked in.
+# Vorlix's own licence (LIZENZ.txt, the GPL 3), the licence texts of Qt and
+# of every library linked in, and in dictionaries/ the Hunspell dictionaries
+# of Debian's packages for the spelling check, each with its licence.
 #
 # usage: scripts/package-windows.sh [BUILD_DIR]    (default: build-mingw)
 # Runs scripts/cross-windows.sh first when BUILD_DIR holds no vorlix.exe.
@@ -55,6 +56,22 @@ done
 # and mingw-w64's winpthreads.
 crlf /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright >"$l/GCC-Laufzeit-copyright.txt"
 crlf /usr/share/doc/mingw-w64-x86-64-dev/copyright >"$l/mingw-w64-copyright.txt"
+
+# The spelling check's dictionaries, from Debian's packages (scripts/install-deps.sh),
+# beside the programs where they look for them; each package's record of its
+# licences (all compatible with the GPL 3) goes with it.
+dictionaries="de_DE en_US fr_FR it_IT es_ES pl_PL cs_CZ hu_HU ru_RU"
+mkdir -p "$stage/dictionaries"
+for dict in $dictionaries; do
+  for ext in aff dic; do
+    file=$(readlink -f "/usr/share/hunspell/$dict.$ext") ||
+      { echo "Wörterbuch $dict fehlt: scripts/install-deps.sh ausführen" >&2; exit 1; }
+    [ -f "$file" ] || { echo "Wörterbuch $dict fehlt: scripts/install-deps.sh ausführen" >&2; exit 1; }
+    cp "$file" "$stage/dictionaries/$dict.$ext"
+  done
+  package=$(dpkg -S "$(readlink -f "/usr/share/hunspell/$dict.dic")" | cut -d: -f1)
+  crlf "/usr/share/doc/$package/copyright" >"$l/$package-copyright.txt"
+done
 
 # The zip: one folder Vorlix.
 (cd "$pkg" && cmake -E tar cf "$name.zip" --format=zip Vorlix)

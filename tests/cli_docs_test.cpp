@@ -33,7 +33,10 @@ std::vector<std::string> Words(const std::string& line) {
 TEST(CliDocs, EveryVorlixCliLineOfLiesmichRuns) {
   TGameDir game;
   game.WriteLanguage("ENG", {"a", "b"}, {"one", "two"});
-  for (const char* code : {"GER", "POL"}) game.Write(std::string("text.") + code, game.Read("text.ENG"));
+  for (const char* code : {"GER", "POL"}) {
+    game.Write(std::string("text.") + code, game.Read("text.ENG"));
+    game.Write(std::string("unicodeText.") + code, game.Read("unicodeText.ENG"));
+  }
   TScratchDir work;
   std::istringstream lines(Source("packaging/windows/LIESMICH.txt"));
   std::string line;

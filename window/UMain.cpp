@@ -5,6 +5,7 @@
 #include "codepage/systemcodepage.h"
 #include "install/installation.h"
 #include "window/keylist.h"
+#include "window/memospelling.h"
 #include "window/memotext.h"
 
 #include <QCheckBox>
@@ -45,6 +46,8 @@ TfrmMain::TfrmMain(TStartup startup, QWidget* parent)
   setFixedSize(368, 312);
   CreateControls();
   memo_ = std::make_unique<TMemoText>(memText, codePage_);
+  spelling_ = std::make_unique<TMemoSpelling>(memText, codePage_, startup_.DictionaryFolders);
+  static_cast<TMemoEdit*>(memText)->ExtendMenu = [this](QMenu* menu, int at) { spelling_->AddSuggestions(menu, at); };
   ConnectHandlers();
   Report([this] { FormCreate(); });
 }

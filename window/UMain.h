@@ -10,6 +10,7 @@
 
 #include <QWidget>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,6 +30,7 @@ class QUrl;
 namespace vorlix {
 
 class TKeyListModel;
+class TMemoSpelling;
 class TMemoText;
 class TRegistry;
 
@@ -40,6 +42,8 @@ struct TStartup {
   TMessageSeam* Messages = nullptr;     // real message boxes when null
   std::function<void(const QUrl&)> OpenUrl;  // the desktop's browser when empty
   std::optional<TCodePage> CodePage;         // --codepage; the system's ANSI code page when empty
+  // Where the spelling's dictionaries are looked for; the system's when empty.
+  std::optional<std::vector<std::filesystem::path>> DictionaryFolders;
 };
 
 class TfrmMain : public QWidget {
@@ -109,6 +113,7 @@ private:
   bool linkPressed_ = false;  // the left button went down on Label2
   TKeyListModel* keys_ = nullptr;
   std::unique_ptr<TMemoText> memo_;  // memText's text as bytes
+  std::unique_ptr<TMemoSpelling> spelling_;  // memText's unknown words underlined
   // The file position (OrigIndex) of the entry whose text memText shows;
   // nothing while it shows none. Sorting moves entries under the rows, not this.
   std::optional<int> memoEntry_;
@@ -122,6 +127,8 @@ private:
 public:
   // The open language's table, as the window shows and changes it.
   const TTextTable& Table() const { return *table_; }
+  // The spelling of memText.
+  TMemoSpelling& Spelling() const { return *spelling_; }
 
 public:
   // The controls, named as the window's layout names them.

@@ -6,6 +6,7 @@
 #include "window/displaytext.h"
 #include "window/errors.h"
 #include "window/keylist.h"
+#include "window/memospelling.h"
 #include "window/memotext.h"
 #include "install/installation.h"
 #include "install/languagefiles.h"
@@ -66,9 +67,11 @@ void TfrmMain::cmdReadClick() {
     RefuseIfNotStamped(loaded_, readFrom);
   }
   EnableEdit(true);
+  spelling_->SetLanguage(NameToUtf8(SelectedCode()));
 }
 
 void TfrmMain::cmdUnloadClick() {
+  spelling_->SetLanguage("");
   table_->Clear();
   ClearKeys();
   {

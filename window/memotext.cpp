@@ -3,12 +3,15 @@
 #include "codepage/codepage.h"
 #include "window/displaytext.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
+#include <memory>
 
 namespace vorlix {
 
@@ -34,6 +37,16 @@ QMimeData* TMemoEdit::createMimeDataFromSelection() const {
   auto* data = new QMimeData;
   data->setText(text);
   return data;
+}
+
+void TMemoEdit::contextMenuEvent(QContextMenuEvent* event) {
+  if (!ExtendMenu) {
+    QPlainTextEdit::contextMenuEvent(event);
+    return;
+  }
+  const std::unique_ptr<QMenu> menu(createStandardContextMenu());
+  ExtendMenu(menu.get(), cursorForPosition(event->pos()).position());
+  menu->exec(event->globalPos());
 }
 
 TMemoText::TMemoText(QPlainTextEdit* memo, const TCodePage& codePage) : memo_(memo), codePage_(codePage) {

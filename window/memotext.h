@@ -15,11 +15,14 @@
 #include <QPlainTextEdit>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class QContextMenuEvent;
+class QMenu;
 class QMimeData;
 
 namespace vorlix {
@@ -30,8 +33,13 @@ class TMemoEdit : public QPlainTextEdit {
 public:
   using QPlainTextEdit::QPlainTextEdit;
 
+  // What the context menu gets at its top, for the document position
+  // clicked (the spelling's suggestions); the standard menu alone without.
+  std::function<void(QMenu*, int)> ExtendMenu;
+
 protected:
   QMimeData* createMimeDataFromSelection() const override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 };
 
 class TMemoText {

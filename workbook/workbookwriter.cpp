@@ -57,6 +57,7 @@ void WriteXlsxFile(const std::string& path, const TTextTable& table, const std::
   }
   for (const auto& c : extras.Context) columns.emplace_back(Cp1252ToUtf8(c.Code) + NotImported, 40);
   if (!extras.Budgets.empty()) columns.emplace_back("Länge" + std::string(NotImported), 24);
+  if (!extras.Glossary.empty()) columns.emplace_back("Glossar" + std::string(NotImported), 40);
   // The record of each text's start, last and hidden: for the import, not the translator.
   columns.emplace_back(StartColumn, 10);
   for (lxw_col_t c = 0; c < columns.size(); ++c) {
@@ -78,6 +79,7 @@ void WriteXlsxFile(const std::string& path, const TTextTable& table, const std::
     }
     for (const auto& c : extras.Context) fields.push_back(ToCellText(ContextText(c, t.OrigIndex), c.CodePage));
     if (!extras.Budgets.empty()) fields.push_back(BudgetText(extras.Budgets[t.OrigIndex]));
+    if (!extras.Glossary.empty()) fields.push_back(extras.GlossaryOf(t.OrigIndex));
     fields.push_back(StartRecord(t.Text));
     for (lxw_col_t c = 0; c < fields.size(); ++c) {
       if (source && c == 4) continue;  // Notiz
