@@ -13,6 +13,6 @@ exec 9>"$WINEPREFIX/.vorlix-run.lock"
 flock 9
 wine_start
 status=0
-wine "$@" || status=$?
+wine_fixed_layout wine "$@" || status=$?
 wine_stop
 exit $status

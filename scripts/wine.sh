@@ -7,6 +7,17 @@
 # not become entries in the menus, file types and icons of the desktop
 # running the build.
 export WINEDEBUG=-all
+
+# wine_fixed_layout COMMAND...: runs COMMAND, and every Wine process it
+# starts, without address space randomization where the system allows it.
+# Debian's Wine has no preloader to reserve the addresses a Windows process
+# needs, so now and then the kernel has placed something at the one page
+# every process maps at a fixed address: the new process dies in its
+# start-up ("failed to map the shared user data"), and CreateProcess fails
+# with ERROR_INTERNAL_ERROR (1359). About one start in a thousand did so.
+wine_fixed_layout() {
+  if setarch -R true 2>/dev/null; then setarch -R "$@"; else "$@"; fi
+}
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 
 # The desktop's menu and data folders (XDG_DATA_HOME, XDG_CONFIG_HOME), where
