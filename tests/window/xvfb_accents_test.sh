@@ -39,13 +39,16 @@ fail() {
 # memText inside its frame and left of its scroll bar.
 memo=185x81+156+76
 
+# The games' language is ACC, a code no dictionary spells: the window would
+# underline the words it does not know once its dictionary has loaded (on a
+# thread, at no fixed moment), and an underline is no accent.
 # Entries: the first line alone, the second alone (below an empty line), both.
 # 1250: "ŁÓDŹ gją" and "ŚCIEŻKA ŃĆ ČŘŮ ŐŰ".
 line1='\243\323D\217 gj\271' line2='\214CIE\257KA \321\306 \310\330\331 \325\333'
-accent_game "$work/pl" POL "$line1" "\\r\\n$line2" "$line1\\r\\n$line2"
+accent_game "$work/pl" ACC "$line1" "\\r\\n$line2" "$line1\\r\\n$line2"
 # 1251: "ДУГА руд" and "ЙЁ ЁЛКИ ЙОД".
 line1='\304\323\303\300 \360\363\344' line2='\311\250 \250\313\312\310 \311\316\304'
-accent_game "$work/ru" RUS "$line1" "\\r\\n$line2" "$line1\\r\\n$line2"
+accent_game "$work/ru" ACC "$line1" "\\r\\n$line2" "$line1\\r\\n$line2"
 
 # lines GAME CODEPAGE: opens the game, grabs memText for each entry
 # ($work/CODEPAGE-N.rgb) and checks that the two lines' ink keeps apart.
@@ -79,7 +82,7 @@ kill "$pid"; wait "$pid" 2>/dev/null || true
 # same letters. The term is copied from memText into txtSearch: letters
 # xdotool types beyond the keyboard's go through a key it remaps for the
 # moment, which a busy program may read after the moment has passed.
-accent_game "$work/box" POL '\214\306\257' 'SCZ' 'x'
+accent_game "$work/box" ACC '\214\306\257' 'SCZ' 'x'
 click() {
   xdotool mousemove --window "$wid" "$1" "$2" click 1
   sleep 0.5
