@@ -104,6 +104,10 @@ std::string ReadInputFile(const std::string& path) {
   return formats::ReadInputFile(Utf8Path(path), path);
 }
 
+std::vector<formats::TGlossaryTerm> GlossaryArg(const std::string& path, const TCodePage& codePage) {
+  return formats::ParseGlossary(formats::ReadInputFile(Utf8Path(path), path), formats::GlossaryKindOf(path), path, codePage);
+}
+
 namespace {
 
 // The console as Windows names it: what is written there is what `-` writes.

@@ -4,6 +4,7 @@
 // ECliError / EFileError (status 1) or EUsageError (status 2).
 
 #include "codepage/codepage.h"
+#include "commands/glossary.h"
 #include "codepage/languagecodepages.h"
 #include "exchange/destination.h"
 #include "commands/formattable.h"
@@ -65,6 +66,8 @@ inline constexpr char StandardInputName[] = "(Standardeingabe)";
 // Reads a whole file given on the command line, standard input for "-"
 // (once, to its end); raises ECliError.
 std::string ReadInputFile(const std::string& path);
+// The terms of the glossary file given for --glossary, in `codePage`; raises EPlacedError.
+std::vector<formats::TGlossaryTerm> GlossaryArg(const std::string& path, const TCodePage& codePage);
 // A file name given on the command line (UTF-8) as the file layer names files.
 std::string OutputPath(const std::string& path);
 // Where a file given on the command line goes: standard output `out` for ""

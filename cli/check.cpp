@@ -50,15 +50,22 @@ struct TCheckOptions {
 
 // One problem or hint as JSON; no index for a whole file, no key where it is unknown or empty.
 // Keys are shown in `codePage`, the language's, as export writes them.
-std::string JsonItem(const std::string& kind, const std::string& code, std::optional<int> index, const std::string& key,
-                     const std::string& message, const TCodePage& codePage) {
+// Kinds with more to say add their fields after the message.
+formats::TJsonObject JsonObject(const std::string& kind, const std::string& code, std::optional<int> index,
+                                const std::string& key, const std::string& message, const TCodePage& codePage) {
   formats::TJsonObject o;
   o.Add("kind", kind).Add("language", NameToUtf8(code));
   if (index) o.Add("index", *index);
   else o.AddNull("index");
   if (key.empty()) o.AddNull("key");
   else o.Add("key", codePage.ToUtf8(key));
-  return o.Add("message", message).Str();
+  o.Add("message", message);
+  return o;
+}
+
+std::string JsonItem(const std::string& kind, const std::string& code, std::optional<int> index, const std::string& key,
+                     const std::string& message, const TCodePage& codePage) {
+  return JsonObject(kind, code, index, key, message, codePage).Str();
 }
 
 // What a problem is, as JSON names it.
@@ -172,11 +179,11 @@ void HintsAsJson(const std::vector<formats::TLanguageHints>& all, const std::str
                                            : formats::ToPoText(*refTexts[i], refCodePage);
         entries.push_back(e.Add("text", text).Str());
       }
-      std::string item = JsonItem(oneSource ? "translated-differently" : "same-translation", lang.Code,
-                                  g.Entries.front(), formats::KeyOf(keys, g.Entries.front()),
-                                  GroupMessage(g, ref, codePage, refCodePage), codePage);
-      item.pop_back();  // the entries join the object
-      items.push_back(item + ", \"entries\": " + formats::JsonArray(entries) + "}");
+      items.push_back(JsonObject(oneSource ? "translated-differently" : "same-translation", lang.Code,
+                                 g.Entries.front(), formats::KeyOf(keys, g.Entries.front()),
+                                 GroupMessage(g, ref, codePage, refCodePage), codePage)
+                          .AddJson("entries", formats::JsonArray(entries))
+                          .Str());
     }
     for (const auto& h : lang.Hints.Lengths)
       items.push_back(
@@ -309,28 +316,25 @@ void PrintCheckJson(const TCheckOptions& opt, const formats::TCheckRequest& requ
   for (const auto& lang : result.Spelling)
     for (const auto& h : lang.Hints) {
       const TCodePage codePage = codePages.Of(lang.Code);
-      std::string item = JsonItem("spelling", lang.Code, h.Index, formats::KeyOf(result.Keys, h.Index),
-                                  SpellingMessage(h, codePage), codePage);
-      item.pop_back();  // the word and its suggestions join the object
       std::vector<std::string> suggestions;
-      for (const auto& s : h.Suggestions) suggestions.push_back(formats::JsonString(codePage.ToUtf8(s)));
-      hintItems.push_back(item + ", \"word\": " + formats::JsonString(codePage.ToUtf8(h.Word)) +
-                          ", \"dictionary\": " + formats::JsonString(lang.Dictionary) +
-                          ", \"suggestions\": " + formats::JsonArray(suggestions) + "}");
+      for (const auto& w : h.Suggestions) suggestions.push_back(formats::JsonString(codePage.ToUtf8(w)));
+      hintItems.push_back(JsonObject("spelling", lang.Code, h.Index, formats::KeyOf(result.Keys, h.Index),
+                                     SpellingMessage(h, codePage), codePage)
+                              .Add("word", codePage.ToUtf8(h.Word))
+                              .Add("dictionary", lang.Dictionary)
+                              .AddJson("suggestions", formats::JsonArray(suggestions))
+                              .Str());
     }
   for (const auto& lang : result.Glossary)
     for (const auto& h : lang.Hints) {
       // The glossary's terms are read in the run's code page.
       const TCodePage& codePage = codePages.Run();
-      std::string item = JsonItem("glossary", lang.Code, h.Index, formats::KeyOf(result.Keys, h.Index),
-                                  GlossaryMessage(h, NameToUtf8(request.ReferenceCode), codePage), codePage);
-      item.pop_back();  // the term joins the object
-      formats::TJsonObject t;
-      t.Add("term", codePage.ToUtf8(h.Term->Term)).Add("translation", codePage.ToUtf8(h.Term->Translation));
-      if (h.Term->Note.empty()) t.AddNull("note");
-      else t.Add("note", h.Term->Note);
-      std::string fields = t.Str();
-      hintItems.push_back(item + ", " + fields.substr(1));
+      formats::TJsonObject o = JsonObject("glossary", lang.Code, h.Index, formats::KeyOf(result.Keys, h.Index),
+                                          GlossaryMessage(h, NameToUtf8(request.ReferenceCode), codePage), codePage);
+      o.Add("term", codePage.ToUtf8(h.Term->Term)).Add("translation", codePage.ToUtf8(h.Term->Translation));
+      if (h.Term->Note.empty()) o.AddNull("note");
+      else o.Add("note", h.Term->Note);
+      hintItems.push_back(o.Str());
     }
   std::vector<std::string> checkedCodes;
   for (const auto& c : request.Codes) checkedCodes.push_back(formats::JsonString(NameToUtf8(c)));
@@ -417,8 +421,7 @@ int CmdCheck(const TGame& game, const TCheckOptions& opt, const TLanguageCodePag
   }
   std::vector<formats::TGlossaryTerm> glossary;
   if (!opt.Glossary.empty()) {
-    const std::string bytes = formats::ReadInputFile(std::u8string(opt.Glossary.begin(), opt.Glossary.end()), opt.Glossary);
-    glossary = formats::ParseGlossary(bytes, formats::GlossaryKindOf(opt.Glossary), opt.Glossary, codePages.Run());
+    glossary = GlossaryArg(opt.Glossary, codePages.Run());
     request.Glossary = &glossary;
   }
   const formats::TCheckResult result = formats::CheckGame(request);

@@ -86,8 +86,7 @@ int CmdExport(const TGame& game, const TExportOptions& opt, const TLanguageCodeP
   }
   std::vector<formats::TGlossaryTerm> glossary;
   if (!opt.Glossary.empty()) {
-    const std::string bytes = formats::ReadInputFile(std::u8string(opt.Glossary.begin(), opt.Glossary.end()), opt.Glossary);
-    glossary = formats::ParseGlossary(bytes, formats::GlossaryKindOf(opt.Glossary), opt.Glossary, codePages.Run());
+    glossary = GlossaryArg(opt.Glossary, codePages.Run());
     request.Glossary = &glossary;
   }
   const TDestination to = DestinationOf(opt.Output, out);

@@ -93,6 +93,18 @@ TExtrasTables ExportExtras(const TExportRequest& request, const TTextTable& tabl
 
 }  // namespace
 
+namespace {
+
+// The game's reference language (ENG when it has it), unless that is the
+// language exported; null for none.
+std::unique_ptr<TTextTable> DefaultReference(const TExportRequest& request) {
+  const std::string refCode = DefaultReferenceCode(request.InstallDir);
+  if (refCode.empty() || UpperAscii(refCode) == UpperAscii(request.Code)) return nullptr;
+  return LoadForReading(request.InstallDir, refCode);
+}
+
+}  // namespace
+
 void Export(const TExportRequest& request, const TDestination& to) {
   const TFormatInfo& format = InfoOf(request.Format);
   const std::string& code = request.Code;
@@ -109,22 +121,16 @@ void Export(const TExportRequest& request, const TDestination& to) {
   std::unique_ptr<TTextTable> ownReference;
   const TTextTable* reference = source.get();
   if (request.Untranslated && !reference && !format.AlwaysSource) {
-    const std::string refCode = DefaultReferenceCode(request.InstallDir);
-    if (!refCode.empty() && UpperAscii(refCode) != UpperAscii(code)) {
-      ownReference = LoadForReading(request.InstallDir, refCode);
-      reference = ownReference.get();
-    }
+    ownReference = DefaultReference(request);
+    reference = ownReference.get();
   }
   TExtrasTables extras = ExportExtras(request, *table, reference, sourceCode, format.CarriesBudget);
   if (request.Glossary) {
     std::unique_ptr<TTextTable> glossaryReference;
     const TTextTable* terms = source && UpperAscii(sourceCode) != UpperAscii(code) ? source.get() : reference;
     if (!terms) {
-      const std::string refCode = DefaultReferenceCode(request.InstallDir);
-      if (!refCode.empty() && UpperAscii(refCode) != UpperAscii(code)) {
-        glossaryReference = LoadForReading(request.InstallDir, refCode);
-        terms = glossaryReference.get();
-      }
+      glossaryReference = DefaultReference(request);
+      terms = glossaryReference.get();
     }
     if (terms) {
       // The glossary's terms are read in the run's code page, and matched in it.
